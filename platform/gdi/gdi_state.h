@@ -1,0 +1,42 @@
+// The GDI family's state on the device and the internal calls other families make.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include "gdi/device_context.h"
+#include "gdi/objects.h"
+#include "kernel/device.h"
+#include "kernel/handle_table.h"
+
+namespace gdi {
+
+struct GdiState : device::Component {
+  GdiState();
+  ~GdiState() override;
+  std::shared_ptr<Surface> screen;
+  device::HandleTable<DeviceContext> dcs{device::HandleSpace::DeviceContext};
+  device::HandleTable<GdiObject> objects{device::HandleSpace::GdiObject};
+  device::HandleTable<IconObject> icons{device::HandleSpace::Icon};
+  HGDIOBJ stockObjects[20] = {};
+};
+
+GdiState& state();
+DeviceContext* findDC(HDC dc);
+GdiObject* findObject(HGDIOBJ object);
+
+// The device screen (created with the device's screen size).
+Surface& screen();
+
+// For the user family: a DC that draws on the screen at ORIGIN, clipped to CLIP (screen coordinates).
+HDC createWindowDC(HWND window, POINT origin, const Region& clip);
+// Releases a DC of createWindowDC, putting back the stock objects (ReleaseDC).
+bool releaseWindowDC(HDC dc);
+
+// For the resource loaders: a bitmap or an icon from decoded pixels.
+HBITMAP createBitmapFromPixels(int width, int height, const Pixel* pixels);
+HICON createIconFromPixels(int width, int height, const Pixel* pixels, const bool* transparent);
+
+// The screen as a PNG file; false with the reason on failure.
+bool writePng(const Surface& surface, const std::filesystem::path& file, std::string* error);
+
+}  // namespace gdi

@@ -1,0 +1,30 @@
+// What text is drawn where on a surface, so the screen can say which texts are visible.
+#pragma once
+#include <string>
+#include <vector>
+#include "windef.h"
+
+namespace gdi {
+
+struct TextItem {
+  std::wstring text;
+  RECT rect;  // surface coordinates of the drawn line, clipped to what was painted
+};
+
+class TextMap {
+ public:
+  void add(std::wstring text, const RECT& rect);
+  // An opaque fill or copy over AREA removes the texts it paints over.
+  void erase(const RECT& area);
+  // A blit copies the texts of SOURCE inside SOURCE_RECT, moved by (dx, dy) and clipped to CLIP.
+  void copyFrom(const TextMap& source, const RECT& sourceRect, int dx, int dy, const RECT& clip);
+  // A stretching blit scales the rectangles too.
+  void copyScaled(const TextMap& source, const RECT& sourceRect, const RECT& destRect, const RECT& clip);
+  void clear() { items_.clear(); }
+  const std::vector<TextItem>& items() const { return items_; }
+
+ private:
+  std::vector<TextItem> items_;
+};
+
+}  // namespace gdi

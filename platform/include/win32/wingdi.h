@@ -1,0 +1,3 @@
+// placeholder, filled by its family
+#pragma once
+#include "windef.h"

@@ -1,0 +1,136 @@
+// Opening, laying out and closing the device directory.
+#include "kernel/device.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "kernel/wide_text.h"
+
+namespace device {
+namespace {
+
+std::unique_ptr<Device>& openDevice() {
+  static std::unique_ptr<Device> device;
+  return device;
+}
+
+std::vector<BootCheck>& bootChecks() {
+  static std::vector<BootCheck> checks;
+  return checks;
+}
+
+}  // namespace
+
+void registerBootCheck(BootCheck check) { bootChecks().push_back(std::move(check)); }
+
+Device::Device(std::filesystem::path dir, const OpenOptions& options)
+    : directory_(std::move(dir)), clock_(options.clock) {}
+
+Device::~Device() {
+  while (!components_.empty()) components_.pop_back();
+}
+
+Device* Device::open(const std::filesystem::path& dir, const OpenOptions& options, std::string* error) {
+  close();
+  std::error_code ec;
+  std::filesystem::create_directories(dir / "Windows", ec);
+  if (ec) {
+    if (error) *error = "cannot create device directory " + dir.string() + ": " + ec.message();
+    return nullptr;
+  }
+  std::unique_ptr<Device> device(new Device(std::filesystem::absolute(dir), options));
+  if (!device->loadSettings(error)) return nullptr;
+  setTimeZone(device->settings_.timeZone);
+  openDevice() = std::move(device);
+  for (auto& check : bootChecks()) {
+    if (!check(*openDevice(), error)) {
+      openDevice().reset();
+      return nullptr;
+    }
+  }
+  return openDevice().get();
+}
+
+void Device::close() { openDevice().reset(); }
+bool Device::isOpen() { return openDevice() != nullptr; }
+
+Device& current() {
+  if (!openDevice()) {
+    std::fputs("device: the API was used with no device open\n", stderr);
+    std::abort();
+  }
+  return *openDevice();
+}
+
+bool Device::loadSettings(std::string* error) {
+  auto path = directory_ / "device.conf";
+  std::ifstream in(path);
+  if (!in) {
+    std::ofstream out(path);
+    out << "# Device settings: screen, locale and time zone (empty: the host's TZ).\n"
+        << "screen=240x320\ndpi=96\nlocale=en-US\ntimezone=\n";
+    return true;
+  }
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    auto eq = line.find('=');
+    auto fail = [&](const std::string& why) {
+      if (error) *error = path.string() + ":" + std::to_string(number) + ": " + why;
+      return false;
+    };
+    if (eq == std::string::npos) return fail("expected NAME=VALUE");
+    std::string name = line.substr(0, eq), value = line.substr(eq + 1);
+    if (name == "screen") {
+      int w = 0, h = 0;
+      if (std::sscanf(value.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return fail("bad screen size");
+      settings_.screenWidth = w;
+      settings_.screenHeight = h;
+    } else if (name == "dpi") {
+      settings_.dpi = std::atoi(value.c_str());
+      if (settings_.dpi <= 0) return fail("bad dpi");
+    } else if (name == "locale") {
+      settings_.locale = value;
+    } else if (name == "timezone") {
+      settings_.timeZone = value;
+    } else {
+      return fail("unknown setting '" + name + "'");
+    }
+  }
+  return true;
+}
+
+std::filesystem::path Device::hostPath(std::wstring_view devicePath) const {
+  if (devicePath.empty() || devicePath[0] != L'\\') return {};
+  std::filesystem::path path = directory_;
+  bool exists = true;
+  size_t start = 1;
+  while (start <= devicePath.size()) {
+    size_t end = devicePath.find(L'\\', start);
+    if (end == std::wstring_view::npos) end = devicePath.size();
+    std::wstring_view part = devicePath.substr(start, end - start);
+    start = end + 1;
+    if (part.empty()) continue;
+    if (part == L"." || part == L"..") return {};
+    std::string name = narrow(part);
+    if (exists) {
+      std::error_code ec;
+      bool found = false;
+      for (auto& entry : std::filesystem::directory_iterator(path, ec)) {
+        if (equalsIgnoreCase(widen(entry.path().filename().string()), part)) {
+          name = entry.path().filename().string();
+          found = true;
+          break;
+        }
+      }
+      exists = found;
+    }
+    path /= name;
+  }
+  return path;
+}
+
+}  // namespace device

@@ -1,0 +1,106 @@
+// The device: one directory with its settings, clock, accounting, event log and the state of every family.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "kernel/accounting.h"
+#include "kernel/clock.h"
+#include "kernel/event_log.h"
+
+namespace device {
+
+// Settings kept in DIR/device.conf.
+struct DeviceSettings {
+  int screenWidth = 240;
+  int screenHeight = 320;
+  int dpi = 96;
+  std::string locale = "en-US";
+  std::string timeZone;  // empty: the host's TZ
+};
+
+// State a family keeps per device; destroyed when the device closes, newest first.
+class Component {
+ public:
+  virtual ~Component() = default;
+};
+
+// Moves the device's time while serving its windows; the user family installs the message pump.
+class Scheduler {
+ public:
+  virtual ~Scheduler() = default;
+  virtual void advance(int64_t ms) = 0;  // due timers fire in order
+  virtual void sleep(uint32_t ms) = 0;   // Sleep: the loop keeps serving every window
+};
+
+struct OpenOptions {
+  Clock::Mode clock = Clock::Mode::Real;
+};
+
+class Device {
+ public:
+  // Opens DIR, laying it out when new. Returns nullptr with the reason when the device cannot start
+  // (a damaged registry, an unreadable settings file).
+  static Device* open(const std::filesystem::path& dir, const OpenOptions& options, std::string* error);
+  static void close();
+  static bool isOpen();
+
+  const std::filesystem::path& directory() const { return directory_; }
+  DeviceSettings& settings() { return settings_; }
+  Clock& clock() { return clock_; }
+  Accounting& accounting() { return accounting_; }
+  EventLog& eventLog() { return eventLog_; }
+
+  Scheduler* scheduler() const { return scheduler_; }
+  void setScheduler(Scheduler* scheduler) { scheduler_ = scheduler; }
+
+  // The host path of a device path such as "\Windows\Norvane.exe": each existing component is matched
+  // case-insensitively, missing ones keep the given spelling. Empty for a relative or malformed path.
+  std::filesystem::path hostPath(std::wstring_view devicePath) const;
+
+  template <class T>
+  T& component() {
+    for (auto& [type, object] : components_)
+      if (type == std::type_index(typeid(T))) return static_cast<T&>(*object);
+    auto object = std::make_unique<T>();
+    T& ref = *object;
+    components_.emplace_back(std::type_index(typeid(T)), std::move(object));
+    return ref;
+  }
+  template <class T>
+  T* findComponent() {
+    for (auto& [type, object] : components_)
+      if (type == std::type_index(typeid(T))) return static_cast<T*>(object.get());
+    return nullptr;
+  }
+
+  ~Device();
+
+ private:
+  Device(std::filesystem::path dir, const OpenOptions& options);
+  bool loadSettings(std::string* error);
+
+  std::filesystem::path directory_;
+  DeviceSettings settings_;
+  Clock clock_;
+  Accounting accounting_;
+  EventLog eventLog_;
+  Scheduler* scheduler_ = nullptr;
+  std::vector<std::pair<std::type_index, std::unique_ptr<Component>>> components_;
+};
+
+// The open device. Using the API with no device open is a fault of the harness and aborts.
+Device& current();
+inline Accounting& accounting() { return current().accounting(); }
+inline EventLog& eventLog() { return current().eventLog(); }
+inline Clock& clock() { return current().clock(); }
+
+// A family's check at device start (the registry validates its file). Registered by static objects.
+using BootCheck = std::function<bool(Device&, std::string* error)>;
+void registerBootCheck(BootCheck check);
+
+}  // namespace device

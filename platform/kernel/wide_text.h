@@ -1,0 +1,19 @@
+// Conversions between the host's wchar_t text, UTF-8 and the UTF-16 of resources and files.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace device {
+
+std::wstring widen(std::string_view utf8);
+std::string narrow(std::wstring_view text);
+std::wstring fromUtf16(std::u16string_view text);
+std::u16string toUtf16(std::wstring_view text);
+// Case folding of the device for names (files, classes, keys): ASCII and Latin-1 letters.
+wchar_t foldCase(wchar_t c);
+std::wstring foldCase(std::wstring_view text);
+bool equalsIgnoreCase(std::wstring_view a, std::wstring_view b);
+// Length of a terminated wide string, bounded by LIMIT.
+size_t boundedLength(const wchar_t* text, size_t limit);
+
+}  // namespace device
