@@ -8,4 +8,5 @@
 #include "winuser.h"
 #include "winreg.h"
 #include "oleauto.h"
+#include "winresources.h"
 #include "ce_extras.h"

@@ -1,3 +1,4 @@
-// placeholder, filled by its family
+// USER of the device: windows, messages, timers, painting, input.
 #pragma once
 #include "windef.h"
+#include "winresrc.h"

@@ -1,0 +1,1 @@
+// Keeps the gdi library non-empty until its first source lands.

@@ -1,1 +1,0 @@
-// gdi family

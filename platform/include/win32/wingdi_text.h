@@ -1,0 +1,3 @@
+// GDI text of the device: fonts, metrics, DrawTextW.
+#pragma once
+#include "windef.h"

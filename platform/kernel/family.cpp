@@ -1,0 +1,1 @@
+// Keeps the kernel library non-empty until its first source lands.

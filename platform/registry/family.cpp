@@ -1,0 +1,1 @@
+// Keeps the registry library non-empty until its first source lands.

@@ -1,0 +1,1 @@
+// Keeps the user library non-empty until its first source lands.
