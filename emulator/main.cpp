@@ -1,7 +1,183 @@
-// norvane-emu: entry point.
+// norvane-emu: the command line through which a person uses the device (scenarios, registry, screen).
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
-int main() {
-  std::puts("norvane-emu");
+#include "gdi/gdi_state.h"
+#include "kernel/device.h"
+#include "script.h"
+#include "user/input.h"
+
+namespace {
+
+constexpr int exitFailure = 1;
+constexpr int exitUsage = 2;
+
+std::filesystem::path defaultDeviceDirectory() {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+    return std::filesystem::path(data) / "norvane" / "device";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "norvane" / "device";
+}
+
+void printHelp(std::ostream& out) {
+  out << "usage: norvane-emu [--device DIR] COMMAND ...\n"
+         "\n"
+         "The device lives in DIR (default $XDG_DATA_HOME/norvane/device or ~/.local/share/norvane/device).\n"
+         "\n"
+         "commands:\n"
+         "  script FILE        run a scenario (FILE - reads standard input); exit 1 with 'line N: reason'\n"
+         "                     on the first line that fails\n"
+         "  reg get KEY NAME | reg set KEY NAME dword N | reg set KEY NAME sz TEXT\n"
+         "  reg delete KEY [NAME] | reg dump KEY\n"
+         "                     the registry, as the scenario verbs of the same name\n"
+         "  shot FILE.png      boot the device, let it settle and save its screen\n"
+         "  --help             this text\n"
+         "\n"
+         "scenario lines: one verb a line; words or \"quoted strings\" (\\\" and \\\\ escape inside quotes);\n"
+         "# outside quotes starts a comment. KEY is written like HKLM\\Software\\Microsoft (HKLM, HKCU,\n"
+         "HKCR, HKU or HKEY_LOCAL_MACHINE...). The clock is manual: it moves only by clock, advance,\n"
+         "Sleep and hold.\n"
+         "\n"
+         "verbs:\n";
+  for (const auto& verb : emulator::verbTable()) {
+    std::string line = "  " + emulator::usage(verb);
+    if (line.size() < 36) line.resize(36, ' ');
+    else line += "\n" + std::string(36, ' ');
+    out << line << verb.summary << '\n';
+  }
+}
+
+int usageError(const std::string& why) {
+  std::cerr << "norvane-emu: " << why << " (see norvane-emu --help)\n";
+  return exitUsage;
+}
+
+bool readScript(const std::string& file, std::string* text) {
+  std::ostringstream content;
+  if (file == "-") {
+    content << std::cin.rdbuf();
+  } else {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    content << in.rdbuf();
+  }
+  *text = content.str();
+  return true;
+}
+
+// Closes the device when the command ends, whatever way it ends.
+struct OpenDevice {
+  OpenDevice(const std::filesystem::path& dir, device::Clock::Mode clock, std::string* error) {
+    device::OpenOptions options;
+    options.clock = clock;
+    opened = device::Device::open(dir, options, error) != nullptr;
+  }
+  ~OpenDevice() {
+    if (opened) device::Device::close();
+  }
+  bool opened = false;
+};
+
+int runScript(const std::filesystem::path& dir, const std::string& file) {
+  std::string text;
+  if (!readScript(file, &text)) {
+    std::cerr << "norvane-emu: cannot read " << file << "\n";
+    return exitFailure;
+  }
+  std::string error;
+  // A scenario's clock starts at the real time and then moves only when the scenario moves it.
+  OpenDevice device(dir, device::Clock::Mode::Manual, &error);
+  if (!device.opened) {
+    std::cerr << "norvane-emu: cannot open the device: " << error << "\n";
+    return exitFailure;
+  }
+  emulator::Script script(text, std::cout);
+  user::setInputSource(&script);
+  bool ok = script.run();
+  user::setInputSource(nullptr);
+  std::cout.flush();
+  if (!ok) {
+    std::cerr << script.failureMessage() << "\n";
+    return exitFailure;
+  }
   return 0;
+}
+
+// A command outside a scenario: the words of the command line as one scenario line.
+int runCommand(const std::filesystem::path& dir, const std::vector<std::string>& words) {
+  std::string line;
+  for (const auto& word : words) line += (line.empty() ? "" : " ") + emulator::bareOrQuoted(word);
+  std::string error;
+  OpenDevice device(dir, device::Clock::Mode::Real, &error);
+  if (!device.opened) {
+    std::cerr << "norvane-emu: cannot open the device: " << error << "\n";
+    return exitFailure;
+  }
+  emulator::Script script(line, std::cout);
+  while (script.next()) {
+  }
+  std::cout.flush();
+  if (script.failed()) {
+    std::cerr << "norvane-emu: " << script.failureReason() << "\n";
+    return exitFailure;
+  }
+  return 0;
+}
+
+int saveShot(const std::filesystem::path& dir, const std::string& file) {
+  std::string error;
+  OpenDevice device(dir, device::Clock::Mode::Real, &error);
+  if (!device.opened) {
+    std::cerr << "norvane-emu: cannot open the device: " << error << "\n";
+    return exitFailure;
+  }
+  user::pumpUntilIdle();
+  if (!gdi::writePng(gdi::screen(), file, &error)) {
+    std::cerr << "norvane-emu: " << error << "\n";
+    return exitFailure;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::filesystem::path dir = defaultDeviceDirectory();
+  size_t at = 0;
+  while (at < args.size() && args[at].rfind("--", 0) == 0) {
+    if (args[at] == "--help") {
+      printHelp(std::cout);
+      return 0;
+    }
+    if (args[at] == "--device" && at + 1 < args.size()) {
+      dir = args[at + 1];
+      at += 2;
+      continue;
+    }
+    return usageError(args[at] == "--device" ? "--device needs a directory" : "unknown option " + args[at]);
+  }
+  if (at == args.size()) return usageError("no command given");
+  const std::string& command = args[at];
+  std::vector<std::string> rest(args.begin() + static_cast<long>(at) + 1, args.end());
+  if (command == "help") {
+    printHelp(std::cout);
+    return 0;
+  }
+  if (command == "script") {
+    if (rest.size() != 1) return usageError("script needs one FILE (or -)");
+    return runScript(dir, rest[0]);
+  }
+  if (command == "shot") {
+    if (rest.size() != 1) return usageError("shot needs one FILE.png");
+    return saveShot(dir, rest[0]);
+  }
+  if (command == "reg") return runCommand(dir, std::vector<std::string>(args.begin() + static_cast<long>(at), args.end()));
+  return usageError("unknown command '" + command + "'");
 }

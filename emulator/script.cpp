@@ -1,0 +1,56 @@
+// Running a scenario line by line, as the top-level loop or as the input source of a nested program loop.
+#include "script.h"
+
+namespace emulator {
+
+Script::Script(std::string_view text, std::ostream& out, std::span<const Verb> verbs) : out_(out), verbs_(verbs) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    lines_.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+bool Script::fail(int line, std::string reason) {
+  failureLine_ = line;
+  failureReason_ = std::move(reason);
+  pending_.clear();
+  return false;
+}
+
+std::string Script::failureMessage() const {
+  return "line " + std::to_string(failureLine_) + ": " + failureReason_;
+}
+
+bool Script::next() {
+  if (failed()) return false;
+  std::string error;
+  if (!pending_.empty()) {
+    // Taken off first: a loop nested inside the step asks for the step after it.
+    Step step = std::move(pending_.front());
+    pending_.pop_front();
+    int line = pendingLine_;
+    return step(&error) || fail(line, error);
+  }
+  while (cursor_ < lines_.size()) {
+    int line = static_cast<int>(++cursor_);
+    std::vector<Token> tokens;
+    if (!tokenize(lines_[cursor_ - 1], &tokens, &error)) return fail(line, error);
+    if (tokens.empty()) continue;
+    Args args;
+    const Verb* verb = matchVerb(verbs_, tokens, &args, &error);
+    if (!verb) return fail(line, error);
+    pendingLine_ = line;
+    return verb->handler(*this, args, &error) || fail(line, error);
+  }
+  return false;
+}
+
+bool Script::run() {
+  while (next()) user::pumpUntilIdle();
+  return !failed();
+}
+
+}  // namespace emulator

@@ -1,0 +1,57 @@
+// A running scenario: its lines, the cursor, and the steps a line left for the following input requests.
+#pragma once
+#include <deque>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "user/input.h"
+#include "verb_table.h"
+#include "windef.h"
+
+namespace emulator {
+
+// The device's input source while a scenario runs: each request runs the next step or line, so a program
+// loop nested inside a verb pulls the following lines itself.
+class Script : public user::InputSource {
+ public:
+  using Step = std::function<bool(std::string* error)>;
+
+  Script(std::string_view text, std::ostream& out, std::span<const Verb> verbs = verbTable());
+
+  // Runs the next pending step or the next line; false at the end of the script or once a line failed.
+  bool next() override;
+  // The top-level loop: every line, with the device settled (pumped until idle) in between.
+  bool run();
+
+  bool failed() const { return failureLine_ != 0; }
+  int failureLine() const { return failureLine_; }
+  const std::string& failureReason() const { return failureReason_; }
+  // "line N: reason"
+  std::string failureMessage() const;
+
+  // For the verbs: their output, and work left for after the device has handled what the line queued.
+  std::ostream& out() { return out_; }
+  void then(Step step) { pending_.push_back(std::move(step)); }
+  // Where press put the stylus down; empty while it is up.
+  std::optional<POINT>& pressedAt() { return pressedAt_; }
+
+ private:
+  bool fail(int line, std::string reason);
+
+  std::vector<std::string> lines_;
+  size_t cursor_ = 0;
+  std::ostream& out_;
+  std::span<const Verb> verbs_;
+  std::deque<Step> pending_;
+  int pendingLine_ = 0;
+  int failureLine_ = 0;
+  std::string failureReason_;
+  std::optional<POINT> pressedAt_;
+};
+
+}  // namespace emulator

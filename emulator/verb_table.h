@@ -1,0 +1,54 @@
+// The scenario verbs: each is one table entry (name, argument shape, summary, handler).
+#pragma once
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "script_syntax.h"
+
+namespace emulator {
+
+class Script;
+
+// A line's arguments, checked against the verb's shape: placeholders by name, literals by presence.
+class Args {
+ public:
+  bool has(std::string_view name) const { return values_.count(std::string(name)) != 0; }
+  const std::string& text(std::string_view name) const;
+  int integer(std::string_view name) const { return static_cast<int>(numbers_.at(std::string(name))); }
+  int64_t duration(std::string_view name) const { return numbers_.at(std::string(name)); }
+  DWORD dword(std::string_view name) const { return static_cast<DWORD>(numbers_.at(std::string(name))); }
+
+  void set(std::string name, std::string value) { values_[std::move(name)] = std::move(value); }
+  void setNumber(const std::string& name, int64_t value) { numbers_[name] = value; }
+
+ private:
+  std::map<std::string, std::string, std::less<>> values_;
+  std::map<std::string, int64_t, std::less<>> numbers_;
+};
+
+// Returns false with the reason when the line fails.
+using VerbHandler = bool (*)(Script& script, const Args& args, std::string* error);
+
+// SHAPE lists the arguments: UPPERCASE words are placeholders, lowercase words literals, and a trailing
+// [group] is optional. The placeholder's name gives its type: X Y W H are integers, DURATION a
+// duration, N a dword; any other is text.
+struct Verb {
+  std::string_view name;
+  std::string_view shape;
+  std::string_view summary;
+  VerbHandler handler;
+};
+
+std::span<const Verb> verbTable();
+
+// Finds the verb of TOKENS and checks its arguments; nullptr with the reason when none fits.
+const Verb* matchVerb(std::span<const Verb> table, const std::vector<Token>& tokens, Args* args, std::string* error);
+
+// "name shape" of a verb, as --help and usage errors print it.
+std::string usage(const Verb& verb);
+
+}  // namespace emulator

@@ -1,0 +1,31 @@
+// The handlers of the scenario verbs, grouped by what they drive (clock, stylus, screen, log, registry).
+#pragma once
+#include <string>
+
+namespace emulator {
+
+class Script;
+class Args;
+
+bool verbClock(Script& script, const Args& args, std::string* error);
+bool verbAdvance(Script& script, const Args& args, std::string* error);
+
+bool verbTap(Script& script, const Args& args, std::string* error);
+bool verbHold(Script& script, const Args& args, std::string* error);
+bool verbPress(Script& script, const Args& args, std::string* error);
+bool verbRelease(Script& script, const Args& args, std::string* error);
+
+bool verbShot(Script& script, const Args& args, std::string* error);
+bool verbText(Script& script, const Args& args, std::string* error);
+bool verbExpectText(Script& script, const Args& args, std::string* error);
+bool verbExpectNoText(Script& script, const Args& args, std::string* error);
+
+bool verbLog(Script& script, const Args& args, std::string* error);
+bool verbExpectLog(Script& script, const Args& args, std::string* error);
+
+bool verbRegSet(Script& script, const Args& args, std::string* error);
+bool verbRegGet(Script& script, const Args& args, std::string* error);
+bool verbRegDelete(Script& script, const Args& args, std::string* error);
+bool verbRegDump(Script& script, const Args& args, std::string* error);
+
+}  // namespace emulator
