@@ -1,1 +1,0 @@
-// Keeps the registry library non-empty until its first source lands.
