@@ -18,11 +18,18 @@ struct GdiState : device::Component {
   device::HandleTable<GdiObject> objects{device::HandleSpace::GdiObject};
   device::HandleTable<IconObject> icons{device::HandleSpace::Icon};
   HGDIOBJ stockObjects[20] = {};
+  HGDIOBJ stockBitmap = nullptr;  // the 1x1 monochrome bitmap a new memory DC holds
 };
 
 GdiState& state();
 DeviceContext* findDC(HDC dc);
 GdiObject* findObject(HGDIOBJ object);
+IconObject* findIcon(HICON icon);
+// The stock object of GetStockObject's index, or nullptr.
+HGDIOBJ stockObject(int index);
+
+// Adds a created object (a font of the text calls, say) to the table and counts it; DeleteObject uncounts it.
+HGDIOBJ addObject(std::unique_ptr<GdiObject> object);
 
 // The device screen (created with the device's screen size).
 Surface& screen();

@@ -14,6 +14,7 @@ class Region {
   bool empty() const { return rects_.empty(); }
   bool contains(int x, int y) const;
   RECT bounds() const;
+  long long area() const;  // pixels covered
 
   void intersect(const RECT& r);
   void intersect(const Region& other);

@@ -6,6 +6,10 @@
 extern "C" {
 #endif
 
+// Copies a memory DC's or a bitmap's rectangle (hSrc is either), stretched, leaving TransparentColor out.
+BOOL WINAPI TransparentImage(HDC hdcDest, LONG DstX, LONG DstY, LONG DstCx, LONG DstCy, HANDLE hSrc, LONG SrcX,
+                             LONG SrcY, LONG SrcCx, LONG SrcCy, COLORREF TransparentColor);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,235 @@
+// Copies between surfaces: BitBlt, StretchBlt (nearest neighbour), TransparentImage, DrawIconEx.
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+#include "gdi/gdi_internal.h"
+#include "gdi/raster.h"
+#include "wingdi.h"
+#include "ce_extras.h"
+
+using namespace gdi;
+
+namespace {
+
+constexpr Pixel kWhitePixel = 0xFFFFFF;
+
+// One side of a blit: a span that may run backwards (a negative extent mirrors a stretching blit).
+struct Span {
+  int start;
+  int extent;
+  int low() const { return extent < 0 ? start + extent : start; }
+  int size() const { return std::abs(extent); }
+};
+
+struct BlitSource {
+  const Surface* surface;
+  POINT origin;      // the source DC's origin, (0, 0) for a bitmap
+  COLORREF bkColor;  // colour pixels equal to it turn white on a monochrome destination
+};
+
+struct BlitRequest {
+  Span destX, destY, sourceX, sourceY;
+  DWORD rop = SRCCOPY;
+  std::optional<Pixel> transparentKey;  // TransparentImage: source pixels of this value are left out
+};
+
+// Source index for destination index I of a span of DEST pixels taking SOURCE pixels (nearest neighbour).
+int sampleIndex(int i, int dest, int source, bool mirrored) {
+  int j = static_cast<int>((2LL * i + 1) * source / (2LL * dest));
+  return mirrored ? source - 1 - j : j;
+}
+
+Pixel convert(Pixel s, const Surface& from, const BlitSource& source, const DeviceContext& dest) {
+  bool fromMono = from.bitsPerPixel == 1, toMono = dest.surface->bitsPerPixel == 1;
+  if (fromMono && !toMono) return s == 0 ? toPixel(dest.textColor) : toPixel(dest.bkColor);
+  if (!fromMono && toMono) return s == toPixel(source.bkColor) ? kWhitePixel : 0;
+  return s;
+}
+
+const BrushObject* selectedBrush(const DeviceContext& dc) {
+  GdiObject* object = findObject(dc.brush);
+  return object && object->kind == GdiObject::Kind::Brush ? static_cast<const BrushObject*>(object) : nullptr;
+}
+
+void blit(DeviceContext& dest, const BlitSource* source, const BlitRequest& request) {
+  int destWidth = request.destX.size(), destHeight = request.destY.size();
+  if (destWidth == 0 || destHeight == 0) return;
+  bool usesSource = source && ropUsesSource(request.rop);
+  int sourceWidth = usesSource ? request.sourceX.size() : destWidth;
+  int sourceHeight = usesSource ? request.sourceY.size() : destHeight;
+  if (sourceWidth == 0 || sourceHeight == 0) return;
+  bool mirrorX = usesSource && ((request.destX.extent < 0) != (request.sourceX.extent < 0));
+  bool mirrorY = usesSource && ((request.destY.extent < 0) != (request.sourceY.extent < 0));
+
+  Pixel pattern = 0;
+  if (ropUsesPattern(request.rop)) {
+    const BrushObject* brush = selectedBrush(dest);
+    if (!brush || brush->hollow) return;  // a hollow pattern paints nothing
+    pattern = colorOn(*dest.surface, brush->color);
+  }
+
+  Surface& target = *dest.surface;
+  RECT destRect = toSurface(dest, RECT{request.destX.low(), request.destY.low(), request.destX.low() + destWidth,
+                                       request.destY.low() + destHeight});
+  Region area = drawingClip(dest);
+  area.intersect(destRect);
+  if (area.empty()) return;
+
+  // A copy within one surface reads what was there before the copy began.
+  std::optional<Surface> snapshot;
+  const Surface* from = usesSource ? source->surface : nullptr;
+  if (from == &target) from = &snapshot.emplace(target);
+  int sourceLeft = usesSource ? request.sourceX.low() + source->origin.x : 0;
+  int sourceTop = usesSource ? request.sourceY.low() + source->origin.y : 0;
+
+  uint8_t rop = ropIndex(request.rop);
+  for (const RECT& r : area.rects())
+    for (int y = r.top; y < r.bottom; ++y) {
+      int sy = 0;
+      if (usesSource) {
+        sy = sourceTop + sampleIndex(y - destRect.top, destHeight, sourceHeight, mirrorY);
+        if (sy < 0 || sy >= from->height) continue;
+      }
+      for (int x = r.left; x < r.right; ++x) {
+        Pixel s = 0;
+        if (usesSource) {
+          int sx = sourceLeft + sampleIndex(x - destRect.left, destWidth, sourceWidth, mirrorX);
+          if (sx < 0 || sx >= from->width) continue;
+          s = from->get(sx, sy);
+          if (request.transparentKey && s == *request.transparentKey) continue;
+          s = convert(s, *from, *source, dest);
+        }
+        target.set(x, y, applyRop(rop, pattern, s, target.get(x, y)));
+      }
+    }
+
+  // Texts: a copy carries the source's texts; painting that ignores what was there hides the texts below.
+  TextMap carried;
+  if (usesSource) {
+    RECT sourceRect{sourceLeft, sourceTop, sourceLeft + sourceWidth, sourceTop + sourceHeight};
+    carried.copyScaled(from->texts, sourceRect, destRect, area);
+  }
+  if (!ropUsesDestination(request.rop) && !request.transparentKey) target.texts.erase(area);
+  for (const TextItem& item : carried.items()) target.texts.add(item.text, item.rect);
+}
+
+// The source of a blit from a DC; ERROR_INVALID_HANDLE when the ROP needs one and it is not a DC.
+bool sourceFromDC(HDC hdc, DWORD rop, std::optional<BlitSource>& source) {
+  if (!ropUsesSource(rop)) return true;
+  DeviceContext* dc = dcOrFail(hdc);
+  if (!dc) return false;
+  source = BlitSource{dc->surface.get(), dc->origin, dc->bkColor};
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+BOOL WINAPI BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hdcSrc, int nXSrc, int nYSrc,
+                   DWORD dwRop) {
+  return guarded<BOOL>(FALSE, [&]() -> BOOL {
+    DeviceContext* dest = dcOrFail(hdcDest);
+    if (!dest) return FALSE;
+    std::optional<BlitSource> source;
+    if (!sourceFromDC(hdcSrc, dwRop, source)) return FALSE;
+    if (nWidth <= 0 || nHeight <= 0) return TRUE;
+    BlitRequest request{{nXDest, nWidth}, {nYDest, nHeight}, {nXSrc, nWidth}, {nYSrc, nHeight}, dwRop, {}};
+    blit(*dest, source ? &*source : nullptr, request);
+    return TRUE;
+  });
+}
+
+BOOL WINAPI StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest, int nHeightDest,
+                       HDC hdcSrc, int nXOriginSrc, int nYOriginSrc, int nWidthSrc, int nHeightSrc, DWORD dwRop) {
+  return guarded<BOOL>(FALSE, [&]() -> BOOL {
+    DeviceContext* dest = dcOrFail(hdcDest);
+    if (!dest) return FALSE;
+    std::optional<BlitSource> source;
+    if (!sourceFromDC(hdcSrc, dwRop, source)) return FALSE;
+    BlitRequest request{{nXOriginDest, nWidthDest},
+                        {nYOriginDest, nHeightDest},
+                        {nXOriginSrc, nWidthSrc},
+                        {nYOriginSrc, nHeightSrc},
+                        dwRop,
+                        {}};
+    blit(*dest, source ? &*source : nullptr, request);
+    return TRUE;
+  });
+}
+
+BOOL WINAPI TransparentImage(HDC hdcDest, LONG DstX, LONG DstY, LONG DstCx, LONG DstCy, HANDLE hSrc, LONG SrcX,
+                             LONG SrcY, LONG SrcCx, LONG SrcCy, COLORREF TransparentColor) {
+  return guarded<BOOL>(FALSE, [&]() -> BOOL {
+    DeviceContext* dest = dcOrFail(hdcDest);
+    if (!dest) return FALSE;
+    // The source is a DC or a bitmap, as the device accepts both.
+    std::optional<BlitSource> source;
+    if (DeviceContext* dc = findDC(static_cast<HDC>(hSrc))) {
+      source = BlitSource{dc->surface.get(), dc->origin, dc->bkColor};
+    } else if (GdiObject* object = findObject(hSrc); object && object->kind == GdiObject::Kind::Bitmap) {
+      source = BlitSource{static_cast<BitmapObject*>(object)->surface.get(), POINT{0, 0}, dest->bkColor};
+    } else {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    if (DstCx < 0 || DstCy < 0 || SrcCx < 0 || SrcCy < 0) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    BlitRequest request{{DstX, DstCx}, {DstY, DstCy}, {SrcX, SrcCx}, {SrcY, SrcCy}, SRCCOPY,
+                        toPixel(TransparentColor)};
+    blit(*dest, &*source, request);
+    return TRUE;
+  });
+}
+
+BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT istepIfAniCur,
+                       HBRUSH hbrFlickerFreeDraw, UINT diFlags) {
+  (void)istepIfAniCur;  // icons have a single frame
+  return guarded<BOOL>(FALSE, [&]() -> BOOL {
+    DeviceContext* dc = dcOrFail(hdc);
+    if (!dc) return FALSE;
+    IconObject* icon = findIcon(hIcon);
+    if (!icon) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    const BrushObject* background = nullptr;
+    if (hbrFlickerFreeDraw && !(background = objectOrFail<BrushObject>(hbrFlickerFreeDraw, GdiObject::Kind::Brush)))
+      return FALSE;
+    if ((diFlags & DI_NORMAL) == 0 || cxWidth < 0 || cyWidth < 0) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    int width = cxWidth ? cxWidth : icon->width, height = cyWidth ? cyWidth : icon->height;
+    Surface& target = *dc->surface;
+    RECT destRect = toSurface(*dc, RECT{xLeft, yTop, xLeft + width, yTop + height});
+    Region area = drawingClip(*dc);
+    area.intersect(destRect);
+    // With a brush the icon is composed over that background, so the brush shows where the icon is clear.
+    Pixel backgroundPixel = background && !background->hollow ? colorOn(target, background->color) : 0;
+    bool paintBackground = background && !background->hollow;
+    bool useMask = diFlags & DI_MASK, useImage = diFlags & DI_IMAGE;
+    for (const RECT& r : area.rects())
+      for (int y = r.top; y < r.bottom; ++y) {
+        int iy = sampleIndex(y - destRect.top, height, icon->height, false);
+        for (int x = r.left; x < r.right; ++x) {
+          int ix = sampleIndex(x - destRect.left, width, icon->width, false);
+          size_t i = static_cast<size_t>(iy) * icon->width + ix;
+          Pixel d = paintBackground ? backgroundPixel : target.get(x, y);
+          Pixel image = colorOn(target, toColorRef(icon->color[i]));
+          bool clear = icon->mask[i];
+          // The mask ANDs the destination (clear pixels keep it), then the image XORs over it.
+          if (useMask) d = clear ? d : 0;
+          if (useImage) d = useMask ? (d ^ image) : image;
+          target.set(x, y, d);
+        }
+      }
+    target.texts.erase(area);
+    return TRUE;
+  });
+}
+
+}  // extern "C"

@@ -1,1 +1,0 @@
-// Keeps the gdi library non-empty until its first source lands.

@@ -1,0 +1,49 @@
+// What the GDI sources share among themselves: DC and object bookkeeping, argument checks, API guards.
+#pragma once
+#include <exception>
+#include <memory>
+#include <new>
+#include "gdi/gdi_state.h"
+#include "winbase.h"
+#include "winerror.h"
+
+namespace gdi {
+
+// Selects the stock brush, pen and font into a new DC (its bitmap, if any, is set by the caller).
+void selectDefaults(DeviceContext& dc);
+HDC addDC(std::unique_ptr<DeviceContext> dc);
+// Unselects everything the DC holds and frees it.
+bool removeDC(HDC dc);
+// Frees a created object that no DC holds; false for stock, selected or unknown objects.
+bool removeObject(HGDIOBJ object);
+bool removeIcon(HICON icon);
+
+// The DC, or nullptr with ERROR_INVALID_HANDLE.
+inline DeviceContext* dcOrFail(HDC handle) {
+  DeviceContext* dc = findDC(handle);
+  if (!dc) SetLastError(ERROR_INVALID_HANDLE);
+  return dc;
+}
+
+template <class T>
+T* objectOrFail(HGDIOBJ handle, GdiObject::Kind kind) {
+  GdiObject* object = findObject(handle);
+  if (!object || object->kind != kind) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  return static_cast<T*>(object);
+}
+
+// Runs an API body; an exception (only allocation can throw) becomes FAILURE with ERROR_NOT_ENOUGH_MEMORY.
+template <class R, class Body>
+R guarded(R failure, Body&& body) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return failure;
+  }
+}
+
+}  // namespace gdi

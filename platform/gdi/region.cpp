@@ -1,0 +1,109 @@
+// Regions as lists of non-overlapping rectangles, and the rectangle helpers the families share.
+#include "gdi/region.h"
+
+#include <algorithm>
+
+namespace gdi {
+
+bool isEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+bool intersectRect(RECT& out, const RECT& a, const RECT& b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  if (isEmptyRect(r)) {
+    out = RECT{0, 0, 0, 0};
+    return false;
+  }
+  out = r;
+  return true;
+}
+
+namespace {
+
+// The parts of R outside CUT (at most four: a band above, below, and the two sides between).
+void appendDifference(std::vector<RECT>& out, const RECT& r, const RECT& cut) {
+  RECT overlap;
+  if (!intersectRect(overlap, r, cut)) {
+    out.push_back(r);
+    return;
+  }
+  if (r.top < overlap.top) out.push_back(RECT{r.left, r.top, r.right, overlap.top});
+  if (overlap.bottom < r.bottom) out.push_back(RECT{r.left, overlap.bottom, r.right, r.bottom});
+  if (r.left < overlap.left) out.push_back(RECT{r.left, overlap.top, overlap.left, overlap.bottom});
+  if (overlap.right < r.right) out.push_back(RECT{overlap.right, overlap.top, r.right, overlap.bottom});
+}
+
+}  // namespace
+
+bool Region::contains(int x, int y) const {
+  for (const RECT& r : rects_)
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+  return false;
+}
+
+RECT Region::bounds() const {
+  if (rects_.empty()) return RECT{0, 0, 0, 0};
+  RECT b = rects_.front();
+  for (const RECT& r : rects_) {
+    b.left = std::min(b.left, r.left);
+    b.top = std::min(b.top, r.top);
+    b.right = std::max(b.right, r.right);
+    b.bottom = std::max(b.bottom, r.bottom);
+  }
+  return b;
+}
+
+long long Region::area() const {
+  long long total = 0;
+  for (const RECT& r : rects_) total += static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+  return total;
+}
+
+void Region::intersect(const RECT& clip) {
+  std::vector<RECT> kept;
+  for (const RECT& r : rects_) {
+    RECT part;
+    if (intersectRect(part, r, clip)) kept.push_back(part);
+  }
+  rects_ = std::move(kept);
+}
+
+void Region::intersect(const Region& other) {
+  std::vector<RECT> kept;
+  for (const RECT& a : rects_)
+    for (const RECT& b : other.rects_) {
+      RECT part;
+      if (intersectRect(part, a, b)) kept.push_back(part);
+    }
+  rects_ = std::move(kept);
+}
+
+void Region::subtract(const RECT& cut) {
+  if (isEmptyRect(cut)) return;
+  std::vector<RECT> kept;
+  for (const RECT& r : rects_) appendDifference(kept, r, cut);
+  rects_ = std::move(kept);
+}
+
+void Region::unite(const RECT& added) {
+  if (isEmptyRect(added)) return;
+  // Only the parts of ADDED not yet covered are appended, so the rectangles never overlap.
+  std::vector<RECT> pieces{added};
+  for (const RECT& existing : rects_) {
+    std::vector<RECT> next;
+    for (const RECT& p : pieces) appendDifference(next, p, existing);
+    pieces = std::move(next);
+    if (pieces.empty()) return;
+  }
+  rects_.insert(rects_.end(), pieces.begin(), pieces.end());
+}
+
+void Region::offset(int dx, int dy) {
+  for (RECT& r : rects_) {
+    r.left += dx;
+    r.right += dx;
+    r.top += dy;
+    r.bottom += dy;
+  }
+}
+
+}  // namespace gdi

@@ -1,0 +1,80 @@
+// The text map: texts per surface, removed by opaque painting and carried by blits.
+#include "gdi/text_map.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gdi {
+
+namespace {
+
+long long rectArea(const RECT& r) {
+  return isEmptyRect(r) ? 0 : static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+}
+
+// True when the part of RECT inside AREA is at least half of RECT.
+bool mostlyInside(const RECT& rect, const Region& area) {
+  Region covered(rect);
+  covered.intersect(area);
+  return covered.area() * 2 >= rectArea(rect);
+}
+
+// Scales an edge from the source rectangle's span into the destination's (nearest pixel edge).
+LONG scaleEdge(LONG value, LONG sourceStart, LONG sourceSize, LONG destStart, LONG destSize) {
+  double scaled = destStart + static_cast<double>(value - sourceStart) * destSize / sourceSize;
+  return static_cast<LONG>(std::lround(scaled));
+}
+
+}  // namespace
+
+void TextMap::add(std::wstring text, const RECT& rect) {
+  if (isEmptyRect(rect)) return;
+  for (const TextItem& item : items_)
+    if (item.text == text && item.rect.left == rect.left && item.rect.top == rect.top &&
+        item.rect.right == rect.right && item.rect.bottom == rect.bottom)
+      return;
+  items_.push_back(TextItem{std::move(text), rect});
+}
+
+void TextMap::erase(const RECT& area) { erase(Region(area)); }
+
+void TextMap::erase(const Region& area) {
+  if (area.empty()) return;
+  std::erase_if(items_, [&](const TextItem& item) { return mostlyInside(item.rect, area); });
+}
+
+void TextMap::copyFrom(const TextMap& source, const RECT& sourceRect, int dx, int dy, const RECT& clip) {
+  copyFrom(source, sourceRect, dx, dy, Region(clip));
+}
+
+void TextMap::copyFrom(const TextMap& source, const RECT& sourceRect, int dx, int dy, const Region& clip) {
+  RECT destRect{sourceRect.left + dx, sourceRect.top + dy, sourceRect.right + dx, sourceRect.bottom + dy};
+  copyScaled(source, sourceRect, destRect, clip);
+}
+
+void TextMap::copyScaled(const TextMap& source, const RECT& sourceRect, const RECT& destRect, const RECT& clip) {
+  copyScaled(source, sourceRect, destRect, Region(clip));
+}
+
+void TextMap::copyScaled(const TextMap& source, const RECT& sourceRect, const RECT& destRect, const Region& clip) {
+  LONG sourceWidth = sourceRect.right - sourceRect.left, sourceHeight = sourceRect.bottom - sourceRect.top;
+  LONG destWidth = destRect.right - destRect.left, destHeight = destRect.bottom - destRect.top;
+  if (sourceWidth <= 0 || sourceHeight <= 0 || destWidth <= 0 || destHeight <= 0) return;
+  // Copy first: SOURCE may be this map.
+  std::vector<TextItem> copied;
+  for (const TextItem& item : source.items_) {
+    RECT mapped{scaleEdge(item.rect.left, sourceRect.left, sourceWidth, destRect.left, destWidth),
+                scaleEdge(item.rect.top, sourceRect.top, sourceHeight, destRect.top, destHeight),
+                scaleEdge(item.rect.right, sourceRect.left, sourceWidth, destRect.left, destWidth),
+                scaleEdge(item.rect.bottom, sourceRect.top, sourceHeight, destRect.top, destHeight)};
+    if (isEmptyRect(mapped)) continue;
+    Region visible(mapped);
+    visible.intersect(destRect);
+    visible.intersect(clip);
+    if (visible.empty() || visible.area() * 2 < rectArea(mapped)) continue;
+    copied.push_back(TextItem{item.text, visible.bounds()});
+  }
+  for (TextItem& item : copied) add(std::move(item.text), item.rect);
+}
+
+}  // namespace gdi
