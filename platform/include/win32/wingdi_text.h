@@ -126,6 +126,12 @@ BOOL WINAPI GetTextExtentExPointW(HDC hdc, LPCWSTR lpszString, int cchString, in
 int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
 BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString,
                         UINT c, const INT* lpDx);
+#define CreateFontIndirect CreateFontIndirectW
+#define GetTextMetrics GetTextMetricsW
+#define GetTextExtentPoint32 GetTextExtentPoint32W
+#define GetTextExtentExPoint GetTextExtentExPointW
+#define DrawText DrawTextW
+#define ExtTextOut ExtTextOutW
 
 #ifdef __cplusplus
 }

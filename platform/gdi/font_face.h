@@ -1,0 +1,71 @@
+// The font rasteriser: FreeType faces per font file and pixel size, metrics and monochrome glyphs of a LOGFONT.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+#include "wingdi.h"
+
+namespace gdi {
+
+// One glyph as the hinted monochrome rendering gives it.
+struct GlyphBitmap {
+  int advance = 0;  // whole pixels the pen moves
+  int left = 0;     // first ink column, from the pen position
+  int top = 0;      // ink rows above the baseline
+  int width = 0;
+  int rows = 0;
+  std::vector<uint8_t> ink;  // width * rows, 1 where the glyph is inked
+};
+
+class SizedFace;  // a loaded font file at one pixel size, shared by every font that uses it
+struct DesignMetrics;  // a font file's own metrics, in font units
+
+// Font files the device maps faces to.
+struct FontFiles {
+  static const std::filesystem::path& tahoma();
+  static const std::filesystem::path& tahomaBold();
+  static const std::filesystem::path& fallback();
+  static const std::filesystem::path& fallbackBold();
+};
+
+// Weights from this one up select the bold file.
+constexpr LONG kBoldWeightThreshold = FW_SEMIBOLD;
+// lfHeight 0 asks for the default size: this cell height.
+constexpr LONG kDefaultCellHeight = 12;
+
+class FontFace {
+ public:
+  // The rasteriser for LF: Tahoma for "Tahoma" or no face name, DejaVu Sans for any other face; nullptr
+  // when its font file cannot be loaded.
+  static std::shared_ptr<FontFace> forLogFont(const LOGFONTW& lf);
+
+  const TEXTMETRICW& metrics() const { return metrics_; }
+  const std::filesystem::path& file() const;
+  int emPixels() const { return emPixels_; }
+  int advance(wchar_t c) const;
+  int textWidth(const wchar_t* text, size_t length) const;
+  const GlyphBitmap& glyph(wchar_t c) const;
+
+  bool underline() const { return metrics_.tmUnderlined != 0; }
+  bool strikeOut() const { return metrics_.tmStruckOut != 0; }
+  // Rows of the underline and of the strike-out, from the top of the cell.
+  int underlineTop() const { return underlineTop_; }
+  int underlineThickness() const { return underlineThickness_; }
+  int strikeOutTop() const { return strikeOutTop_; }
+  int strikeOutThickness() const { return strikeOutThickness_; }
+
+  // CELL_HEIGHT is the requested cell height, or minus the character height.
+  FontFace(std::shared_ptr<SizedFace> sized, const DesignMetrics& design, const LOGFONTW& lf, LONG cellHeight);
+
+ private:
+  std::shared_ptr<SizedFace> sized_;
+  TEXTMETRICW metrics_{};
+  int emPixels_ = 0;
+  int underlineTop_ = 0;
+  int underlineThickness_ = 1;
+  int strikeOutTop_ = 0;
+  int strikeOutThickness_ = 1;
+};
+
+}  // namespace gdi

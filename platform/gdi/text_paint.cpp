@@ -1,0 +1,100 @@
+// Painting text onto surfaces: glyph ink, underline and strike-out strokes, opaque cells, clipping.
+#include <algorithm>
+
+#include "gdi/font_text.h"
+#include "gdi/gdi_state.h"
+#include "gdi/objects.h"
+
+namespace gdi {
+
+const FontFace* defaultFace() {
+  static const std::shared_ptr<FontFace> face = FontFace::forLogFont(LOGFONTW{});
+  return face.get();
+}
+
+const FontFace* selectedFace(const DeviceContext& dc) {
+  GdiObject* object = dc.font ? findObject(dc.font) : nullptr;
+  if (!object || object->kind != GdiObject::Kind::Font) return defaultFace();
+  auto* font = static_cast<FontObject*>(object);
+  if (!font->face) font->face = FontFace::forLogFont(font->logFont);
+  return font->face ? font->face.get() : defaultFace();
+}
+
+RECT clippedBounds(const Region& clip, const RECT& area) {
+  RECT bounds{0, 0, 0, 0};
+  bool any = false;
+  for (const RECT& r : clip.rects()) {
+    RECT piece;
+    if (!intersectRect(piece, r, area)) continue;
+    if (!any) {
+      bounds = piece;
+      any = true;
+      continue;
+    }
+    bounds.left = std::min(bounds.left, piece.left);
+    bounds.top = std::min(bounds.top, piece.top);
+    bounds.right = std::max(bounds.right, piece.right);
+    bounds.bottom = std::max(bounds.bottom, piece.bottom);
+  }
+  return bounds;
+}
+
+namespace {
+
+// Sets every pixel of AREA that lies inside CLIP and on the surface.
+void fillInside(Surface& surface, const Region& clip, const RECT& area, Pixel color) {
+  RECT onSurface{0, 0, surface.width, surface.height};
+  for (const RECT& r : clip.rects()) {
+    RECT inClip, piece;
+    if (!intersectRect(inClip, r, area) || !intersectRect(piece, inClip, onSurface)) continue;
+    for (LONG y = piece.top; y < piece.bottom; ++y)
+      std::fill_n(surface.pixels.begin() + static_cast<ptrdiff_t>(y) * surface.width + piece.left,
+                  piece.right - piece.left, color);
+  }
+}
+
+void paintGlyph(Surface& surface, const Region& clip, const GlyphBitmap& glyph, int left, int top, Pixel color) {
+  if (glyph.ink.empty()) return;
+  RECT box{left, top, left + glyph.width, top + glyph.rows};
+  RECT onSurface{0, 0, surface.width, surface.height};
+  for (const RECT& r : clip.rects()) {
+    RECT inClip, piece;
+    if (!intersectRect(inClip, r, box) || !intersectRect(piece, inClip, onSurface)) continue;
+    for (LONG y = piece.top; y < piece.bottom; ++y) {
+      const uint8_t* row = glyph.ink.data() + static_cast<size_t>(y - top) * glyph.width;
+      for (LONG x = piece.left; x < piece.right; ++x)
+        if (row[x - left]) surface.set(x, y, color);
+    }
+  }
+}
+
+}  // namespace
+
+void fillOpaque(Surface& surface, const Region& clip, const RECT& area, Pixel color) {
+  Region painted = clip;
+  painted.intersect(area);
+  fillInside(surface, painted, area, color);
+  surface.texts.erase(painted);
+}
+
+void paintLine(Surface& surface, const Region& clip, const FontFace& face, const TextLine& line, int x, int y,
+               Pixel color, bool tabsExpanded) {
+  int baseline = y + face.metrics().tmAscent;
+  for (size_t i = 0; i < line.text.size(); ++i) {
+    wchar_t c = line.text[i];
+    if (c == L'\t' && tabsExpanded) continue;
+    const GlyphBitmap& glyph = face.glyph(c);
+    paintGlyph(surface, clip, glyph, x + line.x[i] + glyph.left, baseline - glyph.top, color);
+  }
+  auto stroke = [&](int from, int to, int top, int thickness) {
+    fillInside(surface, clip, RECT{x + from, y + top, x + to, y + top + thickness}, color);
+  };
+  if (face.underline()) stroke(0, line.width, face.underlineTop(), face.underlineThickness());
+  if (face.strikeOut()) stroke(0, line.width, face.strikeOutTop(), face.strikeOutThickness());
+  for (size_t i : line.prefixed) {
+    int end = i + 1 < line.x.size() ? line.x[i + 1] : line.width;
+    stroke(line.x[i], end, face.underlineTop(), face.underlineThickness());
+  }
+}
+
+}  // namespace gdi
