@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "kernel/modules.h"
 #include "kernel/wide_text.h"
 
 namespace device {
@@ -27,7 +28,9 @@ void registerBootCheck(BootCheck check) { bootChecks().push_back(std::move(check
 Device::Device(std::filesystem::path dir, const OpenOptions& options)
     : directory_(std::move(dir)), clock_(options.clock) {}
 
-Device::~Device() {
+Device::~Device() { destroyComponents(); }
+
+void Device::destroyComponents() {
   while (!components_.empty()) components_.pop_back();
 }
 
@@ -52,7 +55,16 @@ Device* Device::open(const std::filesystem::path& dir, const OpenOptions& option
   return openDevice().get();
 }
 
-void Device::close() { openDevice().reset(); }
+void Device::close() {
+  if (!openDevice()) return;
+  Device& device = *openDevice();
+  // As at a process exit: modules are detached first, while every family still works; their code stays
+  // mapped until every family's state is gone, since that teardown may still call into it.
+  std::unique_ptr<Component> modules = detachModules(device);
+  device.destroyComponents();
+  modules.reset();
+  openDevice().reset();
+}
 bool Device::isOpen() { return openDevice() != nullptr; }
 
 Device& current() {

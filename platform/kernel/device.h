@@ -77,12 +77,24 @@ class Device {
       if (type == std::type_index(typeid(T))) return static_cast<T*>(object.get());
     return nullptr;
   }
+  // Takes a family's state out of the device, so its owner decides when it goes.
+  template <class T>
+  std::unique_ptr<T> releaseComponent() {
+    for (auto it = components_.begin(); it != components_.end(); ++it) {
+      if (it->first != std::type_index(typeid(T))) continue;
+      std::unique_ptr<T> object(static_cast<T*>(it->second.release()));
+      components_.erase(it);
+      return object;
+    }
+    return nullptr;
+  }
 
   ~Device();
 
  private:
   Device(std::filesystem::path dir, const OpenOptions& options);
   bool loadSettings(std::string* error);
+  void destroyComponents();
 
   std::filesystem::path directory_;
   DeviceSettings settings_;

@@ -58,4 +58,13 @@ class HandleTable {
 template <class H>
 H toHandle(uintptr_t value) { return reinterpret_cast<H>(value); }
 
+// The kind of a handle value made by a HandleTable; Other for anything else.
+inline HandleSpace handleSpaceOf(uintptr_t value) {
+  uintptr_t space = value >> 24;
+  if (value >= (uintptr_t{1} << 31) || (value & 3) != 0 || space < static_cast<uintptr_t>(HandleSpace::Window) ||
+      space > static_cast<uintptr_t>(HandleSpace::Other))
+    return HandleSpace::Other;
+  return static_cast<HandleSpace>(space);
+}
+
 }  // namespace device

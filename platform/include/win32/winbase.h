@@ -70,6 +70,8 @@ BOOL WINAPI FreeLibrary(HMODULE hLibModule);
 FARPROC WINAPI GetProcAddressW(HMODULE hModule, LPCWSTR lpProcName);
 HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName);
 DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize);
+// A module's entry point, called on load and unload; declared here so a definition has C linkage.
+BOOL WINAPI DllMain(HANDLE hinstDLL, DWORD fdwReason, LPVOID lpvReserved);
 #define LoadLibrary LoadLibraryW
 #define GetProcAddress GetProcAddressW
 #define GetModuleHandle GetModuleHandleW

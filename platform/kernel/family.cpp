@@ -1,1 +1,0 @@
-// Keeps the kernel library non-empty until its first source lands.

@@ -1,0 +1,42 @@
+// Dates in a locale's words and order: the pictures of GetDateFormatW, formatting and parsing them.
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "windef.h"
+#include "winbase.h"
+
+namespace device {
+
+struct DateLocale {
+  std::string_view name;  // "en-US"
+  LANGID language;        // the LCID's language part, e.g. 0x0409
+  std::wstring_view shortDate;
+  std::wstring_view longDate;
+  std::array<std::wstring_view, 7> dayNames;  // Sunday first
+  std::array<std::wstring_view, 7> abbreviatedDayNames;
+  std::array<std::wstring_view, 12> monthNames;
+  std::array<std::wstring_view, 12> abbreviatedMonthNames;
+};
+
+// A locale by name ("de-DE", case-insensitive, '_' accepted); nullptr when the device carries none.
+const DateLocale* findDateLocale(std::string_view name);
+// The locale of DeviceSettings::locale; an unknown name falls back to en-US.
+const DateLocale& deviceDateLocale();
+// LOCALE_USER_DEFAULT/LOCALE_SYSTEM_DEFAULT mean the device locale; otherwise by language. nullptr: unknown.
+const DateLocale* dateLocaleForLcid(LCID locale);
+
+// PICTURE with d/dd/ddd/dddd, M/MM/MMM/MMMM, y/yy/yyyy and 'quoted' text; other characters are copied.
+std::wstring formatDate(const DateLocale& locale, std::wstring_view picture, const SYSTEMTIME& date);
+// Reads TEXT written with PICTURE: numbers of one or two digits for d/M, names for MMM/MMMM (either
+// length), day names skipped, two-digit years in 1930..2029. Only the date fields are set.
+std::optional<SYSTEMTIME> parseDate(const DateLocale& locale, std::wstring_view picture, std::wstring_view text);
+
+// The device locale's short date picture, and formatting/parsing with it.
+std::wstring shortDatePattern();
+std::wstring formatShortDate(const SYSTEMTIME& date);
+std::optional<SYSTEMTIME> parseShortDate(std::wstring_view text);
+
+}  // namespace device

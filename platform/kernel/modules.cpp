@@ -1,0 +1,323 @@
+// LoadLibraryW and its family over shared objects installed in the device, plus in-process modules.
+#include "kernel/modules.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "kernel/device.h"
+#include "kernel/handle_table.h"
+#include "kernel/wide_text.h"
+#include "winerror.h"
+
+namespace device {
+namespace {
+
+using EntryPoint = BOOL (*)(HANDLE, DWORD, LPVOID);
+constexpr const char* kEntryPointName = "DllMain";
+constexpr const char* kResourcesSymbol = "DeviceModuleResources";
+constexpr const char* kResourcesSizeSymbol = "DeviceModuleResourcesSize";
+constexpr std::wstring_view kModuleFolder = L"\\Windows\\";
+constexpr std::wstring_view kDefaultExtension = L".dll";
+
+struct SharedObject {
+  void* handle = nullptr;
+  explicit SharedObject(void* h) : handle(h) {}
+  SharedObject(const SharedObject&) = delete;
+  SharedObject& operator=(const SharedObject&) = delete;
+  ~SharedObject() {
+    if (handle) dlclose(handle);
+  }
+};
+
+struct LoadedModule {
+  std::wstring devicePath;  // as spelled in the device's file system
+  std::wstring identity;    // the folded file name without its extension: the device loads a name once
+  std::unique_ptr<SharedObject> library;  // none for an in-process module
+  int references = 1;
+  bool attached = false;  // DllMain said yes and has not been told to detach
+  bool hostProgram = false;
+  std::span<const uint8_t> inProcessResources;
+  std::map<std::string, FARPROC> inProcessExports;
+};
+
+// A symbol the shared object defines itself (dlsym also answers from the objects it depends on).
+void* ownSymbol(void* library, const char* name) {
+  void* symbol = dlsym(library, name);
+  if (!symbol) return nullptr;
+  struct link_map* own = nullptr;
+  struct link_map* where = nullptr;
+  Dl_info info{};
+  if (dlinfo(library, RTLD_DI_LINKMAP, &own) != 0 ||
+      !dladdr1(symbol, &info, reinterpret_cast<void**>(&where), RTLD_DL_LINKMAP) || where != own)
+    return nullptr;
+  return symbol;
+}
+
+std::wstring fileNameOf(std::wstring_view path) {
+  size_t slash = path.find_last_of(L"\\/");
+  return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
+}
+
+std::wstring identityOf(std::wstring_view path) {
+  std::wstring name = fileNameOf(path);
+  size_t dot = name.rfind(L'.');
+  if (dot != std::wstring::npos) name.erase(dot);
+  return foldCase(name);
+}
+
+class ModuleRegistry : public Component {
+ public:
+  HandleTable<LoadedModule> modules{HandleSpace::Module};
+  std::vector<uintptr_t> loadOrder;  // oldest first; the host program is not in it
+  uintptr_t hostProgram = 0;
+  uintptr_t mainModule = 0;
+
+  ~ModuleRegistry() override {
+    for (auto it = loadOrder.rbegin(); it != loadOrder.rend(); ++it) modules.remove(*it);
+  }
+
+  LoadedModule* find(HMODULE module) { return modules.find(module); }
+
+  uintptr_t findByIdentity(const std::wstring& identity) {
+    uintptr_t found = 0;
+    modules.forEach([&](uintptr_t value, LoadedModule& m) {
+      if (m.identity == identity) found = value;
+    });
+    return found;
+  }
+
+  uintptr_t hostProgramModule() {
+    if (hostProgram) return hostProgram;
+    auto module = std::make_unique<LoadedModule>();
+    std::error_code ec;
+    std::wstring exe = widen(std::filesystem::read_symlink("/proc/self/exe", ec).filename().string());
+    module->devicePath = std::wstring(kModuleFolder) + exe;
+    module->identity = identityOf(exe);
+    module->library = std::make_unique<SharedObject>(dlopen(nullptr, RTLD_NOW));
+    module->hostProgram = true;
+    hostProgram = modules.add(std::move(module));
+    return hostProgram;
+  }
+
+  uintptr_t main() {
+    if (mainModule && modules.find(mainModule)) return mainModule;
+    return hostProgramModule();
+  }
+
+  // Takes a module out of the registry: its code goes when the returned record does.
+  std::unique_ptr<LoadedModule> unregister(uintptr_t value) {
+    loadOrder.erase(std::remove(loadOrder.begin(), loadOrder.end(), value), loadOrder.end());
+    accounting().closed(Counted::Module);
+    return modules.remove(value);
+  }
+};
+
+ModuleRegistry& registry() { return current().component<ModuleRegistry>(); }
+
+EntryPoint entryPointOf(const LoadedModule& module) {
+  if (!module.library || module.hostProgram) return nullptr;
+  return reinterpret_cast<EntryPoint>(ownSymbol(module.library->handle, kEntryPointName));
+}
+
+void callEntryPoint(EntryPoint entry, uintptr_t module, DWORD reason, BOOL* result) {
+  try {
+    *result = entry(toHandle<HANDLE>(module), reason, nullptr);
+  } catch (...) {
+    *result = FALSE;
+  }
+}
+
+// The device path LoadLibraryW looks at: a bare name is in \Windows, a name without an extension a .dll.
+std::wstring libraryPath(std::wstring_view name) {
+  std::wstring path(name);
+  if (path.find(L'\\') == std::wstring::npos)
+    path = std::wstring(kModuleFolder) + path;
+  else if (path[0] != L'\\')
+    path.insert(path.begin(), L'\\');
+  if (fileNameOf(path).find(L'.') == std::wstring::npos) path += kDefaultExtension;
+  return path;
+}
+
+// The device's spelling of an existing host path inside the device directory.
+std::wstring devicePathOf(const Device& dev, const std::filesystem::path& host) {
+  std::wstring path;
+  for (const auto& part : host.lexically_relative(dev.directory())) path += L"\\" + widen(part.string());
+  return path;
+}
+
+}  // namespace
+
+std::span<const uint8_t> moduleResources(HMODULE handle) {
+  ModuleRegistry& modules = registry();
+  LoadedModule* module = handle ? modules.find(handle) : modules.modules.find(modules.main());
+  if (!module) return {};
+  if (!module->library) return module->inProcessResources;
+  auto* bytes = static_cast<const uint8_t*>(ownSymbol(module->library->handle, kResourcesSymbol));
+  auto* size = static_cast<const uint32_t*>(ownSymbol(module->library->handle, kResourcesSizeSymbol));
+  if (!bytes || !size) return {};
+  return {bytes, *size};
+}
+
+HMODULE registerInProcessModule(std::wstring_view fileName, std::span<const uint8_t> resources,
+                                std::map<std::string, FARPROC> exports) {
+  ModuleRegistry& modules = registry();
+  auto module = std::make_unique<LoadedModule>();
+  module->devicePath = std::wstring(kModuleFolder) + std::wstring(fileName);
+  module->identity = identityOf(fileName);
+  module->inProcessResources = resources;
+  module->inProcessExports = std::move(exports);
+  uintptr_t value = modules.modules.add(std::move(module));
+  modules.loadOrder.push_back(value);
+  accounting().opened(Counted::Module);
+  return toHandle<HMODULE>(value);
+}
+
+void setMainModule(HMODULE module) { registry().mainModule = reinterpret_cast<uintptr_t>(module); }
+
+std::unique_ptr<Component> detachModules(Device& dev) {
+  ModuleRegistry* modules = dev.findComponent<ModuleRegistry>();
+  if (!modules) return nullptr;
+  // A module's detach may load or free others: walk a copy, skipping what is already gone.
+  std::vector<uintptr_t> order = modules->loadOrder;
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    LoadedModule* module = modules->modules.find(*it);
+    if (!module || !module->attached) continue;
+    module->attached = false;
+    if (EntryPoint entry = entryPointOf(*module)) {
+      BOOL ignored;
+      callEntryPoint(entry, *it, DLL_PROCESS_DETACH, &ignored);
+    }
+  }
+  return dev.releaseComponent<ModuleRegistry>();
+}
+
+}  // namespace device
+
+using device::LoadedModule;
+
+extern "C" HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
+  if (!lpLibFileName || !*lpLibFileName) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  try {
+    device::Device& dev = device::current();
+    device::ModuleRegistry& modules = device::registry();
+    std::wstring path = device::libraryPath(lpLibFileName);
+    std::wstring identity = device::identityOf(path);
+    // The device loads a module name once: any later load, from any folder, shares it.
+    if (uintptr_t loaded = modules.findByIdentity(identity)) {
+      LoadedModule* module = modules.modules.find(loaded);
+      if (!module->hostProgram) ++module->references;
+      return device::toHandle<HMODULE>(loaded);
+    }
+    std::filesystem::path host = dev.hostPath(path);
+    std::error_code ec;
+    if (host.empty() || !std::filesystem::is_regular_file(host, ec)) {
+      SetLastError(ERROR_MOD_NOT_FOUND);
+      return nullptr;
+    }
+    void* library = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+      SetLastError(ERROR_BAD_FORMAT);
+      return nullptr;
+    }
+    auto record = std::make_unique<LoadedModule>();
+    record->devicePath = device::devicePathOf(dev, host);
+    record->identity = identity;
+    record->library = std::make_unique<device::SharedObject>(library);
+    device::EntryPoint entry = device::entryPointOf(*record);
+    uintptr_t value = modules.modules.add(std::move(record));
+    modules.loadOrder.push_back(value);
+    device::accounting().opened(device::Counted::Module);
+    // Registered before attach, so the entry point can already use its own handle.
+    BOOL accepted = TRUE;
+    if (entry) device::callEntryPoint(entry, value, DLL_PROCESS_ATTACH, &accepted);
+    if (!accepted) {
+      modules.unregister(value);  // unloaded without a detach
+      SetLastError(ERROR_DLL_INIT_FAILED);
+      return nullptr;
+    }
+    if (LoadedModule* module = modules.modules.find(value)) module->attached = entry != nullptr;
+    return device::toHandle<HMODULE>(value);
+  } catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+}
+
+extern "C" BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
+  device::ModuleRegistry& modules = device::registry();
+  LoadedModule* module = modules.find(hLibModule);
+  if (!module) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (module->hostProgram || --module->references > 0) return TRUE;
+  uintptr_t value = reinterpret_cast<uintptr_t>(hLibModule);
+  if (module->attached) {
+    module->attached = false;
+    if (device::EntryPoint entry = device::entryPointOf(*module)) {
+      BOOL ignored;
+      device::callEntryPoint(entry, value, DLL_PROCESS_DETACH, &ignored);
+    }
+  }
+  // Static objects of the module are destroyed here, after its detach.
+  modules.unregister(value);
+  return TRUE;
+}
+
+extern "C" FARPROC WINAPI GetProcAddressW(HMODULE hModule, LPCWSTR lpProcName) {
+  LoadedModule* module = device::registry().find(hModule);
+  if (!module) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  // Shared objects have no export ordinals, so the emulation finds exports by name only.
+  if (IS_INTRESOURCE(lpProcName)) {
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+  }
+  std::string name = device::narrow(lpProcName);
+  FARPROC proc = nullptr;
+  if (!module->library) {
+    auto it = module->inProcessExports.find(name);
+    if (it != module->inProcessExports.end()) proc = it->second;
+  } else {
+    proc = reinterpret_cast<FARPROC>(device::ownSymbol(module->library->handle, name.c_str()));
+  }
+  if (!proc) SetLastError(ERROR_PROC_NOT_FOUND);
+  return proc;
+}
+
+extern "C" HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName) {
+  device::ModuleRegistry& modules = device::registry();
+  if (!lpModuleName) return device::toHandle<HMODULE>(modules.main());
+  modules.hostProgramModule();
+  uintptr_t found = modules.findByIdentity(device::identityOf(lpModuleName));
+  if (!found) SetLastError(ERROR_MOD_NOT_FOUND);
+  return device::toHandle<HMODULE>(found);
+}
+
+// Follows the device: a long name is cut to nSize - 1 characters, always terminated; returns the count copied.
+extern "C" DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {
+  device::ModuleRegistry& modules = device::registry();
+  LoadedModule* module = hModule ? modules.find(hModule) : modules.modules.find(modules.main());
+  if (!module) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  if (!lpFilename || nSize == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  size_t count = std::min<size_t>(module->devicePath.size(), nSize - 1);
+  std::memcpy(lpFilename, module->devicePath.data(), count * sizeof(WCHAR));
+  lpFilename[count] = 0;
+  return static_cast<DWORD>(count);
+}
