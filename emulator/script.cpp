@@ -24,6 +24,12 @@ std::string Script::failureMessage() const {
   return "line " + std::to_string(failureLine_) + ": " + failureReason_;
 }
 
+bool Script::finish(bool ok, int line, const std::string& error) {
+  // A line run by a loop nested inside this one may have failed already; its failure stands.
+  if (failed()) return false;
+  return ok || fail(line, error);
+}
+
 bool Script::next() {
   if (failed()) return false;
   std::string error;
@@ -32,7 +38,7 @@ bool Script::next() {
     Step step = std::move(pending_.front());
     pending_.pop_front();
     int line = pendingLine_;
-    return step(&error) || fail(line, error);
+    return finish(step(&error), line, error);
   }
   while (cursor_ < lines_.size()) {
     int line = static_cast<int>(++cursor_);
@@ -43,7 +49,7 @@ bool Script::next() {
     const Verb* verb = matchVerb(verbs_, tokens, &args, &error);
     if (!verb) return fail(line, error);
     pendingLine_ = line;
-    return verb->handler(*this, args, &error) || fail(line, error);
+    return finish(verb->handler(*this, args, &error), line, error);
   }
   return false;
 }

@@ -42,6 +42,7 @@ class Script : public user::InputSource {
 
  private:
   bool fail(int line, std::string reason);
+  bool finish(bool ok, int line, const std::string& error);
 
   std::vector<std::string> lines_;
   size_t cursor_ = 0;

@@ -11,6 +11,7 @@ constexpr Verb verbs[] = {
                            "advance, Sleep and held input", verbClock},
     {"advance", "DURATION", "move the clock forward (70ms, 2s, 5min, 1h, 1d); due timers fire in order",
      verbAdvance},
+    {"expect clock", "DATE TIME", "the device's local time is DATE TIME, to the second", verbExpectClock},
     {"tap", "X Y", "stylus down and up at the point", verbTap},
     {"hold", "X Y [DURATION]", "stylus down, the clock advances by DURATION (default 1s), stylus up", verbHold},
     {"press", "X Y", "stylus down at the point; it stays down while other lines run", verbPress},
