@@ -79,7 +79,10 @@ TEST_F(RegistryApiTest, CreateMakesIntermediateKeysAndReportsDisposition) {
   EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
   ASSERT_EQ(RegOpenKeyExW(key, L"", 0, 0, &same), ERROR_SUCCESS);
   EXPECT_NE(same, key);
-  for (HKEY open : {key, parent, child, same}) EXPECT_EQ(RegCloseKey(open), ERROR_SUCCESS);
+  // A trailing backslash names the same key.
+  HKEY trailing = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\", 0, 0, &trailing), ERROR_SUCCESS);
+  for (HKEY open : {key, parent, child, same, trailing}) EXPECT_EQ(RegCloseKey(open), ERROR_SUCCESS);
 }
 
 // The sizes a caller sees: probing with no buffer, exact and short buffers, strings counted in bytes of WCHAR.

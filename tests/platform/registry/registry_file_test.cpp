@@ -140,6 +140,7 @@ TEST_F(RegistryFileTest, FileIsReadableText) {
 
 TEST_F(RegistryFileTest, HandWrittenFileIsRead) {
   device::Device::close();
+  dev = nullptr;
   std::ofstream(file()) << "# comments and blank lines are skipped\n\n"
                         << "  [hkey_local_machine\\Software\\Microsoft\\today\\items\\Norvane]  \r\n"
                         << "\"dHeightLimit\" = dword:9\r\n"
