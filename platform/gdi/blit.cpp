@@ -14,7 +14,8 @@ namespace {
 
 constexpr Pixel kWhitePixel = 0xFFFFFF;
 
-// One side of a blit: a span that may run backwards (a negative extent mirrors a stretching blit).
+// One side of a blit: [start, start + extent), or [start + extent, start) for a negative extent, which
+// mirrors a stretching blit when the other side runs forwards.
 struct Span {
   int start;
   int extent;

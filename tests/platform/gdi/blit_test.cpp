@@ -1,0 +1,177 @@
+// Pixels of BitBlt, StretchBlt, TransparentImage and DrawIconEx, with formats, clipping and overlaps.
+#include "gdi_fixture.h"
+
+namespace {
+
+using namespace gdi_testing;
+using Picture = std::vector<std::string>;
+
+class GdiBlit : public GdiTest {
+ protected:
+  // A 3x2 source: red, green, blue / blue, red, green.
+  MemoryCanvas stripes() {
+    MemoryCanvas c = canvas(3, 2);
+    const COLORREF colours[2][3] = {{kRed, kGreen, kBlue}, {kBlue, kRed, kGreen}};
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) SetPixel(c.dc, x, y, colours[y][x]);
+    return c;
+  }
+};
+
+TEST_F(GdiBlit, BitBltCopiesClippedToBothSurfaces) {
+  MemoryCanvas source = stripes();
+  MemoryCanvas dest = canvas(4, 3);
+  EXPECT_TRUE(BitBlt(dest.dc, 1, 1, 3, 2, source.dc, 0, 0, SRCCOPY));
+  EXPECT_EQ(picture(dest.dc, 4, 3, kRed), (Picture{"....", ".#..", "..#."}));
+  EXPECT_EQ(picture(dest.dc, 4, 3, kBlue), (Picture{"....", "...#", ".#.."}));
+
+  // Source pixels outside the source bitmap leave the destination as it was.
+  MemoryCanvas shifted = canvas(4, 2);
+  BitBlt(shifted.dc, 0, 0, 4, 2, source.dc, 1, 0, SRCCOPY);
+  EXPECT_EQ(picture(shifted.dc, 4, 2, kWhite), (Picture{"..##", "..##"}));
+  EXPECT_EQ(GetPixel(shifted.dc, 0, 1), kRed);
+}
+
+TEST_F(GdiBlit, RasterOperationsCombineSourceAndDestination) {
+  MemoryCanvas source = canvas(1, 1, RGB(0xF0, 0x0F, 0x33));
+  MemoryCanvas dest = canvas(1, 1);
+  struct Row {
+    DWORD rop;
+    COLORREF expected;
+  } rows[] = {{SRCCOPY, RGB(0xF0, 0x0F, 0x33)},  {SRCAND, RGB(0x80, 0x0C, 0x11)},
+              {SRCPAINT, RGB(0xF8, 0x3F, 0x77)}, {SRCINVERT, RGB(0x78, 0x33, 0x66)},
+              {NOTSRCCOPY, RGB(0x0F, 0xF0, 0xCC)}, {DSTINVERT, RGB(0x77, 0xC3, 0xAA)},
+              {BLACKNESS, kBlack},               {WHITENESS, kWhite},
+              {MERGEPAINT, RGB(0x8F, 0xFC, 0xDD)}};
+  for (const Row& row : rows) {
+    SetPixel(dest.dc, 0, 0, RGB(0x88, 0x3C, 0x55));
+    EXPECT_TRUE(BitBlt(dest.dc, 0, 0, 1, 1, source.dc, 0, 0, row.rop));
+    EXPECT_EQ(GetPixel(dest.dc, 0, 0), row.expected) << std::hex << row.rop;
+  }
+  // Operations without a source need no source DC.
+  EXPECT_TRUE(BitBlt(dest.dc, 0, 0, 1, 1, nullptr, 0, 0, BLACKNESS));
+  EXPECT_EQ(GetPixel(dest.dc, 0, 0), kBlack);
+}
+
+TEST_F(GdiBlit, MonochromeConversionsUseTheDCColours) {
+  MemoryCanvas colour = canvas(2, 1);
+  SetPixel(colour.dc, 0, 0, kGreen);
+  HDC monoDC = CreateCompatibleDC(nullptr);
+  HBITMAP mono = CreateCompatibleBitmap(monoDC, 2, 1);
+  HGDIOBJ old = SelectObject(monoDC, mono);
+
+  // To monochrome: the source's background colour becomes white, everything else black.
+  SetBkColor(colour.dc, kGreen);
+  BitBlt(monoDC, 0, 0, 2, 1, colour.dc, 0, 0, SRCCOPY);
+  EXPECT_EQ(GetPixel(monoDC, 0, 0), kWhite);
+  EXPECT_EQ(GetPixel(monoDC, 1, 0), kBlack);
+
+  // From monochrome: black takes the destination's text colour, white its background colour.
+  SetTextColor(colour.dc, kRed);
+  SetBkColor(colour.dc, kBlue);
+  BitBlt(colour.dc, 0, 0, 2, 1, monoDC, 0, 0, SRCCOPY);
+  EXPECT_EQ(GetPixel(colour.dc, 0, 0), kBlue);
+  EXPECT_EQ(GetPixel(colour.dc, 1, 0), kRed);
+  SelectObject(monoDC, old);
+  DeleteObject(mono);
+  DeleteDC(monoDC);
+}
+
+TEST_F(GdiBlit, OverlappingCopyWithinOneBitmapReadsTheOriginal) {
+  MemoryCanvas c = canvas(5, 1);
+  const COLORREF row[] = {kRed, kGreen, kBlue, kBlack, kWhite};
+  for (int x = 0; x < 5; ++x) SetPixel(c.dc, x, 0, row[x]);
+  BitBlt(c.dc, 1, 0, 4, 1, c.dc, 0, 0, SRCCOPY);
+  const COLORREF expected[] = {kRed, kRed, kGreen, kBlue, kBlack};
+  for (int x = 0; x < 5; ++x) EXPECT_EQ(GetPixel(c.dc, x, 0), expected[x]) << x;
+}
+
+TEST_F(GdiBlit, StretchBltSamplesTheNearestPixel) {
+  MemoryCanvas source = stripes();
+  MemoryCanvas dest = canvas(6, 4);
+  EXPECT_TRUE(StretchBlt(dest.dc, 0, 0, 6, 4, source.dc, 0, 0, 3, 2, SRCCOPY));
+  EXPECT_EQ(picture(dest.dc, 6, 4, kRed), (Picture{"##....", "##....", "..##..", "..##.."}));
+  EXPECT_EQ(picture(dest.dc, 6, 4, kBlue), (Picture{"....##", "....##", "##....", "##...."}));
+
+  MemoryCanvas shrunk = canvas(1, 1);
+  StretchBlt(shrunk.dc, 0, 0, 1, 1, source.dc, 0, 0, 3, 2, SRCCOPY);
+  EXPECT_EQ(GetPixel(shrunk.dc, 0, 0), kRed) << "centre of the source: (1, 1)";
+
+  MemoryCanvas mirrored = canvas(3, 1);
+  StretchBlt(mirrored.dc, 3, 0, -3, 1, source.dc, 0, 0, 3, 1, SRCCOPY);  // spans [0, 3)
+  EXPECT_EQ(GetPixel(mirrored.dc, 0, 0), kBlue) << "opposite signs mirror";
+  EXPECT_EQ(GetPixel(mirrored.dc, 2, 0), kRed);
+}
+
+TEST_F(GdiBlit, TransparentImageKeepsTheDestinationUnderTheKeyColour) {
+  // A 2x2 source with red corners in a column: the red pixels are the key.
+  MemoryCanvas source = canvas(2, 2, kRed);
+  SetPixel(source.dc, 1, 0, kBlue);
+  SetPixel(source.dc, 0, 1, kGreen);
+  MemoryCanvas dest = canvas(4, 4, kBlack);
+
+  EXPECT_TRUE(TransparentImage(dest.dc, 0, 0, 2, 2, source.dc, 0, 0, 2, 2, kRed));
+  EXPECT_EQ(picture(dest.dc, 2, 2, kBlack), (Picture{"#.", ".#"}));
+  EXPECT_EQ(GetPixel(dest.dc, 1, 0), kBlue);
+  EXPECT_EQ(GetPixel(dest.dc, 0, 1), kGreen);
+
+  // The source may be the bitmap itself, and the copy stretches.
+  SelectObject(source.dc, source.replaced);
+  EXPECT_TRUE(TransparentImage(dest.dc, 0, 2, 4, 2, source.bitmap, 0, 0, 2, 1, kRed));
+  EXPECT_EQ(picture(dest.dc, 4, 4, kBlue), (Picture{".#..", "....", "..##", "..##"}));
+  EXPECT_EQ(picture(dest.dc, 4, 4, kBlack), (Picture{"#.##", ".###", "##..", "##.."}));
+  SelectObject(source.dc, source.bitmap);
+
+  SetLastError(0);
+  EXPECT_FALSE(TransparentImage(dest.dc, 0, 0, -1, 2, source.dc, 0, 0, 2, 2, kRed));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(GdiBlit, DrawIconExAppliesTheMaskAndStretches) {
+  // 2x2 icon: blue top-left, red bottom-right, the other two transparent.
+  const gdi::Pixel colours[] = {0x0000FF, 0, 0, 0xFF0000};
+  const bool transparent[] = {false, true, true, false};
+  HICON icon = gdi::createIconFromPixels(2, 2, colours, transparent);
+  ASSERT_NE(icon, nullptr);
+  MemoryCanvas dest = canvas(5, 4, kGreen);
+
+  EXPECT_TRUE(DrawIconEx(dest.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
+  EXPECT_EQ(picture(dest.dc, 5, 4, kGreen), (Picture{".####", "#.###", "#####", "#####"}));
+  EXPECT_EQ(GetPixel(dest.dc, 0, 0), kBlue);
+  EXPECT_EQ(GetPixel(dest.dc, 1, 1), kRed);
+
+  EXPECT_TRUE(DrawIconEx(dest.dc, 1, 0, icon, 4, 4, 0, nullptr, DI_NORMAL));
+  EXPECT_EQ(picture(dest.dc, 5, 4, kBlue), (Picture{"###..", ".##..", ".....", "....."}));
+  EXPECT_EQ(picture(dest.dc, 5, 4, kRed), (Picture{".....", ".....", "...##", "...##"}));
+
+  // With a brush the clear parts show the brush instead of what was there.
+  MemoryCanvas backed = canvas(2, 2, kGreen);
+  HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  EXPECT_TRUE(DrawIconEx(backed.dc, 0, 0, icon, 0, 0, 0, white, DI_NORMAL));
+  EXPECT_EQ(GetPixel(backed.dc, 1, 0), kWhite);
+  EXPECT_EQ(GetPixel(backed.dc, 0, 0), kBlue);
+
+  MemoryCanvas masked = canvas(2, 2, kGreen);
+  DrawIconEx(masked.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_MASK);
+  EXPECT_EQ(picture(masked.dc, 2, 2, kBlack), (Picture{"#.", ".#"}));
+
+  auto before = dev->accounting().count(device::Counted::Icon);
+  EXPECT_TRUE(DestroyIcon(icon));
+  EXPECT_EQ(dev->accounting().count(device::Counted::Icon), before - 1);
+  EXPECT_FALSE(DrawIconEx(dest.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
+}
+
+TEST_F(GdiBlit, BlitOntoAWindowDCIsClippedToItsVisibleRegion) {
+  MemoryCanvas source = canvas(20, 20, kRed);
+  HDC window = gdi::createWindowDC(nullptr, POINT{100, 100}, gdi::Region(RECT{100, 100, 110, 105}));
+  BitBlt(window, -5, -5, 20, 20, source.dc, 0, 0, SRCCOPY);
+  gdi::Surface& screen = gdi::screen();
+  EXPECT_EQ(screen.get(100, 100), 0xFF0000u);
+  EXPECT_EQ(screen.get(109, 104), 0xFF0000u);
+  EXPECT_EQ(screen.get(110, 104), 0xFFFFFFu);
+  EXPECT_EQ(screen.get(99, 100), 0xFFFFFFu);
+  EXPECT_EQ(screen.get(100, 105), 0xFFFFFFu);
+  gdi::releaseWindowDC(window);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The texts a surface remembers: removed by opaque painting over them, carried by blits.
+#include "gdi_fixture.h"
+
+namespace {
+
+using namespace gdi_testing;
+
+class SurfaceTexts : public GdiTest {
+ protected:
+  static std::vector<std::wstring> textsOf(const gdi::Surface& surface) {
+    std::vector<std::wstring> texts;
+    for (const gdi::TextItem& item : surface.texts.items()) texts.push_back(item.text);
+    return texts;
+  }
+  static gdi::Surface& surfaceOf(HDC dc) { return *gdi::findDC(dc)->surface; }
+  static bool sameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  }
+};
+
+TEST_F(SurfaceTexts, OpaquePaintRemovesTextsItMostlyCovers) {
+  MemoryCanvas c = canvas(240, 60);
+  gdi::TextMap& texts = surfaceOf(c.dc).texts;
+  HBRUSH brush = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+  struct Row {
+    const char* paint;
+    RECT area;
+    bool removed;
+  } rows[] = {
+      {"a 10x10 icon beside the text", {35, 12, 45, 22}, false},
+      {"an icon over its left end", {18, 10, 30, 24}, false},
+      {"the band repainted", {0, 10, 240, 24}, true},
+      {"its left half and more", {0, 0, 71, 60}, true},
+      {"a band just above", {0, 0, 240, 10}, false},
+  };
+  for (const Row& row : rows) {
+    texts.clear();
+    texts.add(L"Meeting", RECT{20, 10, 120, 24});
+    FillRect(c.dc, &row.area, brush);
+    EXPECT_EQ(texts.items().empty(), row.removed) << row.paint;
+  }
+
+  // A NULL brush, a transparent copy and a line paint nothing opaque.
+  texts.clear();
+  texts.add(L"Meeting", RECT{20, 10, 120, 24});
+  RECT all{0, 0, 240, 60};
+  FillRect(c.dc, &all, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
+  MemoryCanvas key = canvas(240, 60, kRed);
+  TransparentImage(c.dc, 0, 0, 240, 60, key.dc, 0, 0, 240, 60, kRed);
+  POINT line[] = {{0, 15}, {240, 15}};
+  Polyline(c.dc, line, 2);
+  EXPECT_EQ(textsOf(surfaceOf(c.dc)), std::vector<std::wstring>{L"Meeting"});
+}
+
+TEST_F(SurfaceTexts, BitBltCarriesTheTextsOfTheSourceRectangle) {
+  MemoryCanvas view = canvas(240, 300);
+  gdi::TextMap& viewTexts = surfaceOf(view.dc).texts;
+  viewTexts.add(L"Today", RECT{2, 0, 60, 14});
+  viewTexts.add(L"10:00 Meeting", RECT{2, 20, 150, 34});
+  viewTexts.add(L"Half out", RECT{2, 94, 80, 108});   // 6 of 14 rows inside the copied slice
+  viewTexts.add(L"Mostly in", RECT{2, 90, 80, 104});  // 10 of 14 rows inside
+  MemoryCanvas back = canvas(240, 100);
+  surfaceOf(back.dc).texts.add(L"Old", RECT{0, 50, 100, 64});
+
+  // The visible slice from y 16 down, placed at the top: texts move up by 16 and are cut to the slice.
+  BitBlt(back.dc, 0, 0, 240, 84, view.dc, 0, 16, SRCCOPY);
+  const auto& items = surfaceOf(back.dc).texts.items();
+  ASSERT_EQ(textsOf(surfaceOf(back.dc)), (std::vector<std::wstring>{L"10:00 Meeting", L"Mostly in"}))
+      << "the old text was painted over; the cut ones stay out";
+  EXPECT_TRUE(sameRect(items[0].rect, RECT{2, 4, 150, 18}));
+  EXPECT_TRUE(sameRect(items[1].rect, RECT{2, 74, 80, 84}));
+  EXPECT_EQ(viewTexts.items().size(), 4u) << "the source keeps its texts";
+
+  // Copying onto the screen through a window DC lands in the screen's map, in screen coordinates.
+  HDC window = gdi::createWindowDC(nullptr, POINT{0, 40}, gdi::Region(RECT{0, 40, 240, 320}));
+  BitBlt(window, 0, 0, 240, 84, back.dc, 0, 0, SRCCOPY);
+  ASSERT_EQ(gdi::screen().texts.items().size(), 2u);
+  EXPECT_TRUE(sameRect(gdi::screen().texts.items()[0].rect, RECT{2, 44, 150, 58}));
+
+  // Painting the same texts again at the same place does not list them twice.
+  BitBlt(window, 0, 0, 240, 84, back.dc, 0, 0, SRCCOPY);
+  TransparentImage(window, 0, 0, 240, 84, back.dc, 0, 0, 240, 84, RGB(27, 157, 0));
+  EXPECT_EQ(gdi::screen().texts.items().size(), 2u);
+  gdi::releaseWindowDC(window);
+}
+
+TEST_F(SurfaceTexts, StretchAndTransparentCopiesScaleAndKeep) {
+  MemoryCanvas source = canvas(40, 20);
+  surfaceOf(source.dc).texts.add(L"Tab", RECT{10, 4, 30, 16});
+  MemoryCanvas dest = canvas(100, 50);
+  surfaceOf(dest.dc).texts.add(L"Under", RECT{0, 0, 100, 50});
+
+  TransparentImage(dest.dc, 0, 0, 80, 40, source.dc, 0, 0, 40, 20, kRed);
+  EXPECT_EQ(textsOf(surfaceOf(dest.dc)), (std::vector<std::wstring>{L"Under", L"Tab"}))
+      << "a transparent copy removes nothing";
+  EXPECT_TRUE(sameRect(surfaceOf(dest.dc).texts.items()[1].rect, RECT{20, 8, 60, 32}));
+
+  StretchBlt(dest.dc, 0, 0, 100, 50, source.dc, 0, 0, 40, 20, SRCCOPY);
+  ASSERT_EQ(textsOf(surfaceOf(dest.dc)), std::vector<std::wstring>{L"Tab"});
+  EXPECT_TRUE(sameRect(surfaceOf(dest.dc).texts.items()[0].rect, RECT{25, 10, 75, 40}));
+}
+
+}  // namespace
