@@ -29,6 +29,9 @@ constexpr Verb verbs[] = {
     {"reg get", "KEY NAME", "print NAME dword N or NAME sz \"TEXT\"; a missing value fails", verbRegGet},
     {"reg delete", "KEY [NAME]", "delete the value NAME, or the key with its subkeys", verbRegDelete},
     {"reg dump", "KEY", "print every value of the key, one a line", verbRegDump},
+    {"expect reg", "KEY NAME dword N", "the value is a REG_DWORD equal to N", verbExpectReg},
+    {"expect reg", "KEY NAME sz TEXT", "the value is a REG_SZ equal to TEXT", verbExpectReg},
+    {"expect no-reg", "KEY [NAME]", "the key (or its value NAME) does not exist", verbExpectNoReg},
 };
 
 struct ShapeItem {

@@ -28,5 +28,7 @@ bool verbRegSet(Script& script, const Args& args, std::string* error);
 bool verbRegGet(Script& script, const Args& args, std::string* error);
 bool verbRegDelete(Script& script, const Args& args, std::string* error);
 bool verbRegDump(Script& script, const Args& args, std::string* error);
+bool verbExpectReg(Script& script, const Args& args, std::string* error);
+bool verbExpectNoReg(Script& script, const Args& args, std::string* error);
 
 }  // namespace emulator

@@ -49,6 +49,22 @@ bool openKey(const Args& args, KeyPath* path, OpenKey* key, std::string* error) 
   return report(RegOpenKeyExW(path->root, path->subkey.c_str(), 0, 0, key->out()), "key " + args.text("KEY"), error);
 }
 
+// The value NAME of KEY, its type and bytes.
+bool readValue(const Args& args, DWORD* type, std::vector<uint8_t>* data, std::string* error) {
+  KeyPath path;
+  OpenKey key;
+  if (!openKey(args, &path, &key, error)) return false;
+  std::wstring name = device::widen(args.text("NAME"));
+  DWORD size = 0;
+  LONG status = RegQueryValueExW(key.get(), name.c_str(), nullptr, type, nullptr, &size);
+  data->assign(size, 0);
+  if (status == ERROR_SUCCESS && size > 0)
+    status = RegQueryValueExW(key.get(), name.c_str(), nullptr, type, data->data(), &size);
+  if (!report(status, "value " + bareOrQuoted(args.text("NAME")) + " of " + args.text("KEY"), error)) return false;
+  data->resize(size);
+  return true;
+}
+
 }  // namespace
 
 bool verbRegSet(Script&, const Args& args, std::string* error) {
@@ -71,19 +87,43 @@ bool verbRegSet(Script&, const Args& args, std::string* error) {
 }
 
 bool verbRegGet(Script& script, const Args& args, std::string* error) {
+  DWORD type = 0;
+  std::vector<uint8_t> data;
+  if (!readValue(args, &type, &data, error)) return false;
+  script.out() << formatValue(device::widen(args.text("NAME")), type, data) << '\n';
+  return true;
+}
+
+bool verbExpectReg(Script&, const Args& args, std::string* error) {
+  DWORD type = 0;
+  std::vector<uint8_t> data;
+  if (!readValue(args, &type, &data, error)) return false;
+  std::wstring name = device::widen(args.text("NAME"));
+  std::string actual = formatValue(name, type, data);
+  std::string wanted = bareOrQuoted(args.text("NAME")) +
+                       (args.has("dword") ? " dword " + std::to_string(args.dword("N")) : " sz " + quote(args.text("TEXT")));
+  if (actual == wanted) return true;
+  *error = "expected " + wanted + ", found " + actual;
+  return false;
+}
+
+bool verbExpectNoReg(Script&, const Args& args, std::string* error) {
   KeyPath path;
   OpenKey key;
-  if (!openKey(args, &path, &key, error)) return false;
+  if (!parseKeyPath(args.text("KEY"), &path, error)) return false;
+  LONG status = RegOpenKeyExW(path.root, path.subkey.c_str(), 0, 0, key.out());
+  if (status == ERROR_FILE_NOT_FOUND) return true;
+  if (!report(status, "key " + args.text("KEY"), error)) return false;
+  if (!args.has("NAME")) {
+    *error = "key " + args.text("KEY") + " exists";
+    return false;
+  }
   std::wstring name = device::widen(args.text("NAME"));
-  DWORD type = 0, size = 0;
-  LONG status = RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, nullptr, &size);
-  std::vector<uint8_t> data(size);
-  if (status == ERROR_SUCCESS && size > 0)
-    status = RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, data.data(), &size);
-  if (!report(status, "value " + bareOrQuoted(args.text("NAME")) + " of " + args.text("KEY"), error)) return false;
-  data.resize(size);
-  script.out() << formatValue(name, type, data) << '\n';
-  return true;
+  status = RegQueryValueExW(key.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr);
+  if (status == ERROR_FILE_NOT_FOUND) return true;
+  if (!report(status, "value " + bareOrQuoted(args.text("NAME")), error)) return false;
+  *error = "value " + bareOrQuoted(args.text("NAME")) + " of " + args.text("KEY") + " exists";
+  return false;
 }
 
 bool verbRegDelete(Script&, const Args& args, std::string* error) {

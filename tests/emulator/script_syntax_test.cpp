@@ -80,7 +80,9 @@ TEST(DurationTest, UnitsAndRefusals) {
     std::string error;
     auto ms = parseDuration(c.text, &error);
     EXPECT_EQ(ms, c.ms) << c.text;
-    if (c.error) EXPECT_NE(error.find(c.error), std::string::npos) << c.text << ": " << error;
+    if (c.error) {
+      EXPECT_NE(error.find(c.error), std::string::npos) << c.text << ": " << error;
+    }
   }
 }
 

@@ -1,0 +1,141 @@
+// The device verbs run in-process on a fresh device: screen texts, held stylus input, registry lines.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "gdi/gdi_state.h"
+#include "script.h"
+#include "support/device_fixture.h"
+#include "windows.h"
+
+namespace emulator {
+namespace {
+
+class DeviceVerbsTest : public testing_support::DeviceTest {
+ protected:
+  // Runs TEXT as the top-level loop does, with this script as the device's input source.
+  bool run(const std::string& text) {
+    out.str("");
+    script = std::make_unique<Script>(text, out);
+    user::setInputSource(script.get());
+    bool ok = script->run();
+    user::setInputSource(nullptr);
+    return ok;
+  }
+  std::ostringstream out;
+  std::unique_ptr<Script> script;
+};
+
+TEST_F(DeviceVerbsTest, TextListsVisibleTextsTopToBottomThenLeftToRight) {
+  auto& texts = gdi::screen().texts;
+  texts.add(L"Tasks", RECT{120, 40, 160, 53});
+  texts.add(L"Say \"hi\"", RECT{4, 40, 50, 53});
+  texts.add(L"Today", RECT{2, 2, 40, 15});
+  texts.add(L"off screen", RECT{250, 2, 300, 15});
+
+  ASSERT_TRUE(run("text")) << script->failureMessage();
+  EXPECT_EQ(out.str(), "2 2 38 13 \"Today\"\n4 40 46 13 \"Say \\\"hi\\\"\"\n120 40 40 13 \"Tasks\"\n");
+
+  // With an area, the text's whole rectangle must lie inside it.
+  EXPECT_TRUE(run("expect text ask\nexpect text Tasks in 120 40 40 13\nexpect no-text screen")) << script->failureMessage();
+  EXPECT_FALSE(run("expect text Tasks in 120 40 39 13"));
+  EXPECT_EQ(script->failureMessage(),
+            "line 1: no visible text contains \"Tasks\" inside 120 40 39 13 (found outside it: 120 40 40 13 \"Tasks\")");
+  EXPECT_FALSE(run("expect no-text Tod"));
+  EXPECT_EQ(script->failureReason(), "\"Tod\" is visible: 2 2 38 13 \"Today\"");
+  EXPECT_FALSE(run("expect text \"off screen\""));
+}
+
+// Records the stylus and timer messages with the device tick at which each arrived.
+std::vector<std::string>* recorded = nullptr;
+constexpr UINT_PTR holdTimer = 7;
+
+LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto note = [&](const char* what) {
+    recorded->push_back(std::string(what) + " " + std::to_string(LOWORD(lParam)) + "," +
+                        std::to_string(HIWORD(lParam)) + " @" + std::to_string(GetTickCount()));
+  };
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      note("down");
+      SetTimer(window, holdTimer, 500, nullptr);
+      return 0;
+    case WM_MOUSEMOVE:
+      note("move");
+      return 0;
+    case WM_LBUTTONUP:
+      note("up");
+      KillTimer(window, holdTimer);
+      return 0;
+    case WM_TIMER:
+      recorded->push_back("timer @" + std::to_string(GetTickCount()));
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+TEST_F(DeviceVerbsTest, HoldDeliversDownThenTimersAsTheClockMovesThenUp) {
+  std::vector<std::string> messages;
+  recorded = &messages;
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = recordingProc;
+  wc.lpszClassName = L"StylusProbe";
+  ASSERT_NE(RegisterClassW(&wc), 0);
+  HWND window = CreateWindowExW(0, L"StylusProbe", L"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  DWORD start = GetTickCount();
+  auto at = [&](DWORD ms) { return " @" + std::to_string(start + ms); };
+
+  ASSERT_TRUE(run("hold 30 40 1200ms\ntap 5 6\npress 1 2\nadvance 600ms\nrelease 9 8")) << script->failureMessage();
+  std::vector<std::string> expected = {
+      "down 30,40" + at(0),   "timer" + at(500),    "timer" + at(1000), "up 30,40" + at(1200),
+      "down 5,6" + at(1200),  "up 5,6" + at(1200),  "down 1,2" + at(1200), "timer" + at(1700),
+      "move 9,8" + at(1800),  "up 9,8" + at(1800),
+  };
+  EXPECT_EQ(messages, expected);
+  EXPECT_FALSE(user::stylusIsDown());
+  DestroyWindow(window);
+  recorded = nullptr;
+}
+
+TEST_F(DeviceVerbsTest, StylusAndRegistryLinesThatFail) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"press 1 1\ntap 2 2", "line 2: the stylus is still pressed at 1 1 (release it first)"},
+      {"press 1 1\nhold 2 2", "line 2: the stylus is still pressed at 1 1 (release it first)"},
+      {"release 1 1", "line 1: the stylus is not pressed"},
+      {"reg get HKLM\\Software\\Nowhere Name", "line 1: key HKLM\\Software\\Nowhere: not found"},
+      {"reg set HKLM\\Software\\X A dword 1\nreg get HKLM\\Software\\X B", "line 2: value B of HKLM\\Software\\X: not found"},
+      {"reg delete HKLM\\Software\\Nowhere", "line 1: key HKLM\\Software\\Nowhere: not found"},
+      {"reg delete HKLM", "line 1: a root key cannot be deleted"},
+      {"reg dump Software", "line 1: unknown registry root in 'Software'"},
+      {"clock 2026-02-30 10:00", "line 1: bad date '2026-02-30' (expected YYYY-MM-DD)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(run(c.text)) << c.text;
+    EXPECT_EQ(script->failureMessage(), c.message);
+  }
+}
+
+TEST_F(DeviceVerbsTest, RegistryLinesRoundTripAndDeleteKeysWithTheirSubkeys) {
+  ASSERT_TRUE(run("reg set \"HKCU\\Software\\Norvane Test\" Count dword 4294967295\n"
+                  "reg set \"HKCU\\Software\\Norvane Test\" \"\" sz \"default \\\\ value\"\n"
+                  "reg set \"HKCU\\Software\\Norvane Test\" Count dword 3  # replaces the value\n"
+                  "reg set \"HKCU\\Software\\Norvane Test\\Sub\" Deep sz x\n"
+                  "reg get \"hkcu\\software\\norvane test\" count\n"
+                  "reg dump \"HKCU\\Software\\Norvane Test\"\n"
+                  "reg delete \"HKCU\\Software\\Norvane Test\" \"\"\n"
+                  "reg dump \"HKCU\\Software\\Norvane Test\"\n"
+                  "reg delete \"HKCU\\Software\\Norvane Test\"\n"))
+      << script->failureMessage();
+  EXPECT_EQ(out.str(), "count dword 3\nCount dword 3\n\"\" sz \"default \\\\ value\"\nCount dword 3\n");
+  EXPECT_FALSE(run("reg dump \"HKCU\\Software\\Norvane Test\\Sub\""));
+  EXPECT_EQ(script->failureReason(), "key HKCU\\Software\\Norvane Test\\Sub: not found");
+}
+
+}  // namespace
+}  // namespace emulator
