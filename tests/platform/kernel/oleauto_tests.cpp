@@ -1,0 +1,151 @@
+// OLE Automation dates both ways, their failures and rounding, and BSTR allocation.
+#include <windows.h>
+
+#include <cmath>
+
+#include "support/device_fixture.h"
+
+namespace {
+
+using testing_support::DeviceTest;
+
+SYSTEMTIME makeTime(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
+  SYSTEMTIME st{};
+  st.wYear = static_cast<WORD>(y);
+  st.wMonth = static_cast<WORD>(mo);
+  st.wDay = static_cast<WORD>(d);
+  st.wHour = static_cast<WORD>(h);
+  st.wMinute = static_cast<WORD>(mi);
+  st.wSecond = static_cast<WORD>(s);
+  st.wMilliseconds = static_cast<WORD>(ms);
+  return st;
+}
+
+constexpr double kSecond = 1.0 / 86400.0;
+
+struct DateRow {
+  SYSTEMTIME time;
+  double date;
+  int dayOfWeek;
+};
+
+const DateRow kDates[] = {
+    {makeTime(1899, 12, 30), 0.0, 6},
+    {makeTime(1900, 1, 1, 12), 2.5, 1},
+    {makeTime(1900, 1, 2, 6), 3.25, 2},
+    {makeTime(1899, 12, 29, 6), -1.25, 5},  // before the epoch the fraction still counts forward
+    {makeTime(1899, 12, 29, 18), -1.75, 5},
+    {makeTime(2026, 1, 15), 46037.0, 4},
+    {makeTime(2026, 1, 15, 10, 30, 15), 46037.0 + (10 * 3600 + 30 * 60 + 15) * kSecond, 4},
+    {makeTime(100, 1, 1), -657434.0, 5},
+    {makeTime(9999, 12, 31, 23, 59, 59), 2958466.0 - kSecond, 5},
+};
+
+TEST(VariantTime, SystemTimeToDate) {
+  for (const auto& row : kDates) {
+    SYSTEMTIME in = row.time;
+    in.wDayOfWeek = 3;  // ignored
+    double date = 0;
+    ASSERT_TRUE(SystemTimeToVariantTime(&in, &date)) << row.date;
+    EXPECT_NEAR(date, row.date, 1e-9) << row.time.wYear << "-" << row.time.wMonth << "-" << row.time.wDay;
+  }
+}
+
+TEST(VariantTime, DateToSystemTime) {
+  for (const auto& row : kDates) {
+    SYSTEMTIME out{};
+    ASSERT_TRUE(VariantTimeToSystemTime(row.date, &out)) << row.date;
+    EXPECT_EQ(out.wYear, row.time.wYear) << row.date;
+    EXPECT_EQ(out.wMonth, row.time.wMonth) << row.date;
+    EXPECT_EQ(out.wDay, row.time.wDay) << row.date;
+    EXPECT_EQ(out.wHour, row.time.wHour) << row.date;
+    EXPECT_EQ(out.wMinute, row.time.wMinute) << row.date;
+    EXPECT_EQ(out.wSecond, row.time.wSecond) << row.date;
+    EXPECT_EQ(out.wMilliseconds, 0) << row.date;
+    EXPECT_EQ(out.wDayOfWeek, row.dayOfWeek) << row.date;
+  }
+}
+
+TEST(VariantTime, ResolvesToTheSecond) {
+  // Milliseconds going in are dropped, not rounded.
+  SYSTEMTIME in = makeTime(2026, 1, 15, 10, 0, 0, 999);
+  double date = 0;
+  ASSERT_TRUE(SystemTimeToVariantTime(&in, &date));
+  EXPECT_NEAR(date, 46037.0 + 10 * 3600 * kSecond, 1e-9);
+
+  // Coming out, the time is rounded to the nearest second, carrying into the next day.
+  struct Row {
+    double date;
+    int day, hour, minute, second;
+  } rows[] = {
+      {2.5 + 0.4 * kSecond, 1, 12, 0, 0},
+      {2.5 + 0.6 * kSecond, 1, 12, 0, 1},
+      {3.0 - 0.7 * kSecond, 1, 23, 59, 59},
+      {3.0 - 0.2 * kSecond, 2, 0, 0, 0},
+      {-1.0 - (1.0 - 0.2 * kSecond), 30, 0, 0, 0},  // 1899-12-29 23:59:59.8 is 12-30 00:00:00
+  };
+  for (const auto& row : rows) {
+    SYSTEMTIME out{};
+    ASSERT_TRUE(VariantTimeToSystemTime(row.date, &out)) << row.date;
+    EXPECT_EQ(out.wDay, row.day) << row.date;
+    EXPECT_EQ(out.wHour, row.hour) << row.date;
+    EXPECT_EQ(out.wMinute, row.minute) << row.date;
+    EXPECT_EQ(out.wSecond, row.second) << row.date;
+  }
+}
+
+TEST(VariantTime, InvalidFieldsAndOutOfRangeDatesFail) {
+  SYSTEMTIME invalid[] = {makeTime(2026, 0, 1),       makeTime(2026, 13, 1),      makeTime(2026, 1, 32),
+                          makeTime(2026, 2, 29),      makeTime(2026, 1, 0),       makeTime(2026, 1, 1, 24),
+                          makeTime(2026, 1, 1, 0, 60), makeTime(2026, 1, 1, 0, 0, 60), makeTime(99, 12, 31),
+                          makeTime(10000, 1, 1)};
+  for (auto& st : invalid) {
+    double date = 123;
+    EXPECT_FALSE(SystemTimeToVariantTime(&st, &date)) << st.wYear << "-" << st.wMonth << "-" << st.wDay;
+  }
+  double outside[] = {-657435.0, 2958466.0, 2958466.0 - 0.2 * kSecond, HUGE_VAL};
+  for (double date : outside) {
+    SYSTEMTIME out{};
+    EXPECT_FALSE(VariantTimeToSystemTime(date, &out)) << date;
+  }
+  SYSTEMTIME ok{};
+  EXPECT_TRUE(VariantTimeToSystemTime(-657434.5, &ok));  // noon of the first day
+  EXPECT_EQ(ok.wHour, 12);
+}
+
+class BstrTest : public DeviceTest {};
+
+TEST_F(BstrTest, StringsAreLengthPrefixedAndCounted) {
+  auto before = dev->accounting().snapshot();
+  BSTR hello = SysAllocString(L"hello");
+  ASSERT_NE(hello, nullptr);
+  EXPECT_STREQ(hello, L"hello");
+  EXPECT_EQ(SysStringLen(hello), 5u);
+  EXPECT_EQ(reinterpret_cast<const DWORD*>(hello)[-1], 5 * sizeof(OLECHAR));  // the byte length before the text
+
+  // A length may cut a text or keep embedded nulls; NULL text gives that many zeros.
+  BSTR cut = SysAllocStringLen(L"hello", 3);
+  BSTR zeros = SysAllocStringLen(nullptr, 4);
+  BSTR embedded = SysAllocStringLen(L"a\0b", 3);
+  EXPECT_STREQ(cut, L"hel");
+  EXPECT_EQ(SysStringLen(zeros), 4u);
+  EXPECT_EQ(zeros[0], 0);
+  EXPECT_EQ(zeros[4], 0);
+  EXPECT_EQ(SysStringLen(embedded), 3u);
+  EXPECT_EQ(embedded[2], L'b');
+  EXPECT_EQ(dev->accounting().count(device::Counted::String) - before[static_cast<size_t>(device::Counted::String)], 4);
+
+  for (BSTR s : {hello, cut, zeros, embedded}) SysFreeString(s);
+  EXPECT_EQ(dev->accounting().differences(before), "");
+
+  EXPECT_EQ(SysAllocString(nullptr), nullptr);
+  EXPECT_EQ(SysStringLen(nullptr), 0u);
+  SysFreeString(nullptr);
+  BSTR empty = SysAllocString(L"");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(SysStringLen(empty), 0u);
+  SysFreeString(empty);
+  EXPECT_EQ(dev->accounting().differences(before), "");
+}
+
+}  // namespace

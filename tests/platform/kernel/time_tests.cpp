@@ -1,0 +1,145 @@
+// Last error, the clock API, Sleep and FILETIME conversions.
+#include <windows.h>
+
+#include <fstream>
+
+#include "support/device_fixture.h"
+
+namespace {
+
+using testing_support::DeviceTest;
+
+SYSTEMTIME makeTime(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
+  SYSTEMTIME st{};
+  st.wYear = static_cast<WORD>(y);
+  st.wMonth = static_cast<WORD>(mo);
+  st.wDay = static_cast<WORD>(d);
+  st.wHour = static_cast<WORD>(h);
+  st.wMinute = static_cast<WORD>(mi);
+  st.wSecond = static_cast<WORD>(s);
+  st.wMilliseconds = static_cast<WORD>(ms);
+  return st;
+}
+
+uint64_t ticks(const FILETIME& ft) { return (uint64_t{ft.dwHighDateTime} << 32) | ft.dwLowDateTime; }
+
+class TimeTest : public DeviceTest {};
+
+TEST_F(TimeTest, LastErrorIsOneValueKeptUntilSetAgain) {
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  SetLastError(0);
+  EXPECT_EQ(GetLastError(), 0u);
+}
+
+TEST_F(TimeTest, LocalAndSystemTimeFollowTheFrozenClockInTheDeviceZone) {
+  SYSTEMTIME local{}, utc{};
+  GetLocalTime(&local);
+  GetSystemTime(&utc);
+  EXPECT_EQ(local.wYear, 2026);
+  EXPECT_EQ(local.wMonth, 1);
+  EXPECT_EQ(local.wDay, 15);
+  EXPECT_EQ(local.wDayOfWeek, 4);  // a Thursday
+  EXPECT_EQ(local.wHour, 10);
+  EXPECT_EQ(utc.wHour, 10);  // the fixture's device runs in UTC
+
+  std::ofstream(deviceDir / "device.conf") << "locale=en-US\ntimezone=America/New_York\n";
+  restartDevice();
+  GetLocalTime(&local);
+  GetSystemTime(&utc);
+  EXPECT_EQ(utc.wHour, 10);
+  EXPECT_EQ(local.wHour, 5);
+}
+
+TEST_F(TimeTest, SleepAdvancesAManualClock) {
+  DWORD before = GetTickCount();
+  Sleep(1500);
+  EXPECT_EQ(GetTickCount() - before, 1500u);
+  SYSTEMTIME local{};
+  GetLocalTime(&local);
+  EXPECT_EQ(local.wSecond, 1);
+  EXPECT_EQ(local.wMilliseconds, 500);
+}
+
+struct RecordingScheduler : device::Scheduler {
+  std::vector<uint32_t> sleeps;
+  void advance(int64_t) override {}
+  void sleep(uint32_t ms) override { sleeps.push_back(ms); }
+};
+
+TEST_F(TimeTest, SleepGoesThroughTheSchedulerWhenOneIsInstalled) {
+  RecordingScheduler scheduler;
+  dev->setScheduler(&scheduler);
+  DWORD before = GetTickCount();
+  Sleep(50);
+  dev->setScheduler(nullptr);
+  EXPECT_EQ(scheduler.sleeps, std::vector<uint32_t>{50});
+  EXPECT_EQ(GetTickCount(), before);  // moving time is the scheduler's job
+}
+
+TEST_F(TimeTest, FileTimeRoundTripsThroughSystemTime) {
+  struct Row {
+    SYSTEMTIME time;
+    uint64_t ticks;
+  } rows[] = {
+      {makeTime(1601, 1, 1), 0},
+      {makeTime(1970, 1, 1), 116444736000000000ull},
+      {makeTime(2026, 1, 15, 10, 0, 0, 250), 134129448002500000ull},
+      {makeTime(2024, 2, 29, 23, 59, 59, 999), 133537247999990000ull},
+  };
+  for (const auto& row : rows) {
+    FILETIME ft{};
+    ASSERT_TRUE(SystemTimeToFileTime(&row.time, &ft)) << row.time.wYear;
+    EXPECT_EQ(ticks(ft), row.ticks) << row.time.wYear;
+    SYSTEMTIME back{};
+    ASSERT_TRUE(FileTimeToSystemTime(&ft, &back));
+    EXPECT_EQ(back.wYear, row.time.wYear);
+    EXPECT_EQ(back.wMonth, row.time.wMonth);
+    EXPECT_EQ(back.wDay, row.time.wDay);
+    EXPECT_EQ(back.wHour, row.time.wHour);
+    EXPECT_EQ(back.wSecond, row.time.wSecond);
+    EXPECT_EQ(back.wMilliseconds, row.time.wMilliseconds);
+  }
+  SYSTEMTIME leapDay{};
+  FILETIME ft{};
+  SystemTimeToFileTime(&rows[3].time, &ft);
+  FileTimeToSystemTime(&ft, &leapDay);
+  EXPECT_EQ(leapDay.wDayOfWeek, 4);  // computed, 2024-02-29 was a Thursday
+}
+
+TEST_F(TimeTest, InvalidSystemTimesAndFileTimesAreRefused) {
+  SYSTEMTIME rows[] = {makeTime(2026, 0, 1),  makeTime(2026, 13, 1), makeTime(2026, 2, 29),
+                       makeTime(2026, 1, 32), makeTime(2026, 1, 1, 24), makeTime(2026, 1, 1, 0, 60),
+                       makeTime(2026, 1, 1, 0, 0, 60), makeTime(2026, 1, 1, 0, 0, 0, 1000), makeTime(1600, 12, 31)};
+  for (const auto& row : rows) {
+    FILETIME ft{};
+    SetLastError(0);
+    EXPECT_FALSE(SystemTimeToFileTime(&row, &ft)) << row.wYear << "-" << row.wMonth << "-" << row.wDay;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  }
+  FILETIME negative{0, 0x80000000u};
+  SYSTEMTIME st{};
+  SetLastError(0);
+  EXPECT_FALSE(FileTimeToSystemTime(&negative, &st));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(TimeTest, LocalFileTimeUsesTheBiasInForceNow) {
+  std::ofstream(deviceDir / "device.conf") << "timezone=Europe/Berlin\n";
+  restartDevice();  // still 2026-01-15 10:00 UTC: winter, UTC+1
+  SYSTEMTIME summer = makeTime(2026, 7, 1, 12);
+  FILETIME utc{}, local{}, back{};
+  ASSERT_TRUE(SystemTimeToFileTime(&summer, &utc));
+  ASSERT_TRUE(FileTimeToLocalFileTime(&utc, &local));
+  // The winter bias applies even to a summer instant, as the device documents.
+  EXPECT_EQ(ticks(local) - ticks(utc), 36000000000ull);
+  ASSERT_TRUE(LocalFileTimeToFileTime(&local, &back));
+  EXPECT_EQ(ticks(back), ticks(utc));
+
+  FILETIME start{0, 0};
+  SetLastError(0);
+  EXPECT_FALSE(LocalFileTimeToFileTime(&start, &back));  // before 1601
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+}  // namespace
