@@ -1,1 +1,0 @@
-// Keeps the user library non-empty until its first source lands.

@@ -1,0 +1,539 @@
+// The window tree: classes, creation and destruction, z-order, geometry, visible regions, focus, activation.
+#include "user/window_manager.h"
+
+#include <algorithm>
+
+#include "kernel/wide_text.h"
+#include "user/message_pump.h"
+
+namespace user {
+
+namespace {
+
+constexpr wchar_t kDesktopClassName[] = L"DesktopExplorerWindow";
+
+WNDPROC& desktopHook() {
+  static WNDPROC hook = nullptr;
+  return hook;
+}
+
+// The desktop shows white where no window covers the screen; other messages go to the installed host.
+LRESULT CALLBACK desktopProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (WNDPROC hook = desktopHook()) return hook(hwnd, message, wParam, lParam);
+  if (message == WM_ERASEBKGND) {
+    RECT rect;
+    GetClientRect(hwnd, &rect);
+    FillRect(reinterpret_cast<HDC>(wParam), &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    return 1;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+bool contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+RECT offsetRect(RECT r, POINT by) {
+  r.left += by.x;
+  r.right += by.x;
+  r.top += by.y;
+  r.bottom += by.y;
+  return r;
+}
+
+}  // namespace
+
+WindowManager& windows() { return device::current().component<WindowManager>(); }
+
+Window* windowOrError(HWND handle) {
+  Window* window = windows().find(handle);
+  if (!window) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return window;
+}
+
+LRESULT send(Window* window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WNDPROC procedure = window->procedure;
+  if (!procedure) return 0;
+  return procedure(window->handle, message, wParam, lParam);
+}
+
+WNDPROC setDesktopProcedure(WNDPROC procedure) { return windows().setDesktopProcedure(procedure); }
+
+WindowManager::WindowManager() : device_(device::current()) {
+  WNDCLASSW description{};
+  description.lpfnWndProc = desktopProcedure;
+  description.lpszClassName = kDesktopClassName;
+  desktopClass_ = addClass(description);
+
+  auto desktop = std::make_unique<Window>();
+  desktop->windowClass = desktopClass_;
+  desktop->procedure = desktopProcedure;
+  desktop->style = WS_VISIBLE | WS_POPUP;
+  desktop->rect = RECT{0, 0, device_.settings().screenWidth, device_.settings().screenHeight};
+  desktop_ = desktop.get();
+  desktop_->handle = device::toHandle<HWND>(windows_.add(std::move(desktop)));
+  ++desktopClass_->liveWindows;
+
+  scheduler_ = createPumpScheduler();
+  device_.setScheduler(scheduler_.get());
+}
+
+WindowManager::~WindowManager() {
+  // The device is closing: windows go without messages, but their counts are returned.
+  if (device_.scheduler() == scheduler_.get()) device_.setScheduler(nullptr);
+  windows_.forEach([&](uintptr_t, Window& window) {
+    if (&window != desktop_) device_.accounting().closed(device::Counted::Window);
+  });
+  desktopHook() = nullptr;
+}
+
+WNDPROC WindowManager::setDesktopProcedure(WNDPROC procedure) {
+  WNDPROC previous = desktopHook();
+  desktopHook() = procedure;
+  return previous;
+}
+
+// ---------------------------------------------------------------- classes
+
+WindowClass* WindowManager::findClass(LPCWSTR name, HINSTANCE instance, bool exactInstance) {
+  WindowClass* fallback = nullptr;
+  for (auto& windowClass : classes_) {
+    bool match = IS_INTRESOURCE(name) ? windowClass.atom == reinterpret_cast<ULONG_PTR>(name)
+                                      : device::equalsIgnoreCase(windowClass.name, name);
+    if (!match) continue;
+    if (windowClass.instance == instance) return &windowClass;
+    if (!exactInstance && !fallback) fallback = &windowClass;
+  }
+  return fallback;
+}
+
+WindowClass* WindowManager::addClass(const WNDCLASSW& description) {
+  WindowClass& windowClass = classes_.emplace_back();
+  windowClass.name = description.lpszClassName;
+  windowClass.atom = nextAtom_++;
+  windowClass.style = description.style;
+  windowClass.procedure = description.lpfnWndProc;
+  windowClass.classExtra = description.cbClsExtra;
+  windowClass.windowExtra = description.cbWndExtra;
+  windowClass.instance = description.hInstance;
+  windowClass.icon = description.hIcon;
+  windowClass.cursor = description.hCursor;
+  windowClass.background = description.hbrBackground;
+  return &windowClass;
+}
+
+void WindowManager::removeClass(WindowClass* windowClass) {
+  classes_.remove_if([&](const WindowClass& c) { return &c == windowClass; });
+}
+
+// ---------------------------------------------------------------- windows
+
+Window* WindowManager::find(HWND handle) const { return handle ? windows_.find(handle) : nullptr; }
+
+size_t WindowManager::topPosition(const Window* window) const {
+  // Topmost windows stay above the others among the top-level windows.
+  if (window->parent != desktop_ || (window->exStyle & WS_EX_TOPMOST)) return 0;
+  size_t position = 0;
+  for (Window* sibling : desktop_->children) {
+    if (!(sibling->exStyle & WS_EX_TOPMOST)) break;
+    ++position;
+  }
+  return position;
+}
+
+void WindowManager::insertChild(Window* parent, Window* child, size_t position) {
+  position = std::min(position, parent->children.size());
+  parent->children.insert(parent->children.begin() + static_cast<long>(position), child);
+  child->parent = parent;
+}
+
+void WindowManager::detach(Window* window) {
+  if (!window->parent) return;
+  auto& siblings = window->parent->children;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
+}
+
+Window* WindowManager::create(WindowClass* windowClass, const CREATESTRUCTW& cs, Window* parent, Window* owner) {
+  auto object = std::make_unique<Window>();
+  Window* window = object.get();
+  window->windowClass = windowClass;
+  window->procedure = windowClass->procedure;
+  // The window becomes visible only once creation is over.
+  window->style = static_cast<DWORD>(cs.style) & ~static_cast<DWORD>(WS_VISIBLE);
+  window->exStyle = cs.dwExStyle;
+  if (cs.lpszName) window->text = cs.lpszName;
+  window->rect = RECT{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
+  window->owner = owner;
+  window->id = reinterpret_cast<UINT_PTR>(cs.hMenu);
+  window->instance = cs.hInstance;
+  window->extra.assign(static_cast<size_t>(std::max(0, windowClass->windowExtra)), 0);
+  window->handle = device::toHandle<HWND>(windows_.add(std::move(object)));
+  window->parent = parent;
+  insertChild(parent, window, topPosition(window));
+  ++windowClass->liveWindows;
+  device_.accounting().opened(device::Counted::Window);
+  return window;
+}
+
+bool WindowManager::inTree(const Window* root, const Window* window) const {
+  for (const Window* node = window; node; node = node->parent)
+    if (node == root) return true;
+  return false;
+}
+
+void WindowManager::destroy(Window* window) {
+  if (window->destroying) return;
+  HWND handle = window->handle;
+
+  // Owned windows go first.
+  std::vector<HWND> owned;
+  for (Window* top : desktop_->children)
+    if (top->owner == window) owned.push_back(top->handle);
+  for (HWND h : owned)
+    if (Window* w = find(h)) destroy(w);
+  if (find(handle) != window) return;
+
+  if (window->visibleFlag()) setVisible(window, false);
+  if (find(handle) != window) return;
+  if (active_ && inTree(window, active_)) activateAnother(window);
+  if (find(handle) != window) return;
+  if (focus_ && inTree(window, focus_)) {
+    Window* losing = focus_;
+    focus_ = nullptr;
+    send(losing, WM_KILLFOCUS, 0, 0);
+  }
+  if (capture_ && inTree(window, capture_)) {
+    Window* losing = capture_;
+    capture_ = nullptr;
+    send(losing, WM_CAPTURECHANGED, 0, 0);
+  }
+  if (find(handle) != window) return;
+
+  // WM_DESTROY reaches the window first, then its children, while all of them still exist.
+  destroyTree(window);
+  if (find(handle) == window) freeTree(window);
+}
+
+void WindowManager::destroyTree(Window* window) {
+  window->destroying = true;
+  HWND handle = window->handle;
+  send(window, WM_DESTROY, 0, 0);
+  if (find(handle) != window) return;
+  std::vector<HWND> children;
+  for (Window* child : window->children) children.push_back(child->handle);
+  for (HWND h : children)
+    if (Window* child = find(h); child && !child->destroying) destroyTree(child);
+}
+
+void WindowManager::freeTree(Window* window) {
+  while (!window->children.empty()) freeTree(window->children.front());
+  // Windows it owns outlive it only if they were re-owned meanwhile; none keep a dangling owner.
+  for (Window* top : desktop_->children)
+    if (top->owner == window) top->owner = nullptr;
+  if (focus_ == window) focus_ = nullptr;
+  if (capture_ == window) capture_ = nullptr;
+  if (active_ == window) active_ = nullptr;
+  timers_.killAll(window->handle);
+  queue_.forget(window->handle);
+  detach(window);
+  --window->windowClass->liveWindows;
+  device_.accounting().closed(device::Counted::Window);
+  windows_.remove(window->handle);
+}
+
+// ---------------------------------------------------------------- geometry
+
+RECT WindowManager::nonClientInsets(const Window* window) const {
+  RECT insets{0, 0, 0, 0};
+  auto grow = [&](int by) {
+    insets.left += by;
+    insets.top += by;
+    insets.right += by;
+    insets.bottom += by;
+  };
+  if (window == desktop_) return insets;
+  if ((window->style & WS_CAPTION) == WS_CAPTION) {
+    grow(GetSystemMetrics(SM_CXBORDER));
+    insets.top += GetSystemMetrics(SM_CYCAPTION);
+  } else if (window->style & WS_BORDER) {
+    grow(GetSystemMetrics(SM_CXBORDER));
+  } else if (window->style & WS_DLGFRAME) {
+    grow(GetSystemMetrics(SM_CXDLGFRAME));
+  }
+  if (window->exStyle & WS_EX_CLIENTEDGE) grow(GetSystemMetrics(SM_CXEDGE));
+  return insets;
+}
+
+POINT WindowManager::clientOrigin(const Window* window) const {
+  if (window == desktop_ || !window->parent) return POINT{0, 0};
+  POINT base = clientOrigin(window->parent);
+  RECT insets = nonClientInsets(window);
+  return POINT{base.x + window->rect.left + insets.left, base.y + window->rect.top + insets.top};
+}
+
+RECT WindowManager::windowRectOnScreen(const Window* window) const {
+  if (window == desktop_ || !window->parent) return window->rect;
+  return offsetRect(window->rect, clientOrigin(window->parent));
+}
+
+RECT WindowManager::clientRect(const Window* window) const {
+  RECT insets = nonClientInsets(window);
+  LONG width = window->rect.right - window->rect.left - insets.left - insets.right;
+  LONG height = window->rect.bottom - window->rect.top - insets.top - insets.bottom;
+  return RECT{0, 0, std::max<LONG>(0, width), std::max<LONG>(0, height)};
+}
+
+RECT WindowManager::clientRectOnScreen(const Window* window) const {
+  return offsetRect(clientRect(window), clientOrigin(window));
+}
+
+bool WindowManager::reallyVisible(const Window* window) const {
+  for (const Window* node = window; node; node = node->parent)
+    if (!node->visibleFlag()) return false;
+  return true;
+}
+
+gdi::Region WindowManager::occupiedRegion(const Window* window) const {
+  if (!reallyVisible(window)) return gdi::Region();
+  gdi::Region region(windowRectOnScreen(window));
+  for (const Window* p = window->parent; p && p != desktop_; p = p->parent) region.intersect(clientRectOnScreen(p));
+  region.intersect(desktop_->rect);
+  for (const Window* node = window; node->parent; node = node->parent) {
+    for (const Window* sibling : node->parent->children) {
+      if (sibling == node) break;
+      if (sibling->visibleFlag()) region.subtract(windowRectOnScreen(sibling));
+    }
+  }
+  return region;
+}
+
+gdi::Region WindowManager::visibleRegion(const Window* window, bool clientOnly) const {
+  gdi::Region region = occupiedRegion(window);
+  if (region.empty()) return region;
+  if (clientOnly) region.intersect(clientRectOnScreen(window));
+  for (const Window* child : window->children)
+    if (child->visibleFlag()) region.subtract(windowRectOnScreen(child));
+  return region;
+}
+
+Window* WindowManager::windowFromPoint(POINT screen, bool* discarded) const {
+  *discarded = false;
+  for (Window* top : desktop_->children) {
+    if (!top->visibleFlag() || !contains(windowRectOnScreen(top), screen)) continue;
+    if (!top->enabled()) {
+      // A disabled top-level window (the owner of a modal dialog) swallows the tap.
+      *discarded = true;
+      return nullptr;
+    }
+    Window* hit = top;
+    for (bool descended = true; descended;) {
+      descended = false;
+      if (!contains(clientRectOnScreen(hit), screen)) break;
+      for (Window* child : hit->children) {
+        if (child->visibleFlag() && child->enabled() && contains(windowRectOnScreen(child), screen)) {
+          hit = child;
+          descended = true;
+          break;
+        }
+      }
+    }
+    return hit;
+  }
+  return desktop_;
+}
+
+// ---------------------------------------------------------------- z-order
+
+void WindowManager::bringToTop(Window* window) {
+  Window* parent = window->parent;
+  if (!parent) return;
+  detach(window);
+  insertChild(parent, window, topPosition(window));
+  if (parent != desktop_) return;
+  // Owned windows stay above their owner, in their own order.
+  std::vector<Window*> owned;
+  for (Window* top : desktop_->children)
+    if (top->owner == window) owned.push_back(top);
+  for (Window* w : owned) {
+    detach(w);
+    auto& siblings = desktop_->children;
+    size_t at = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), window) - siblings.begin());
+    insertChild(desktop_, w, (w->exStyle & WS_EX_TOPMOST) ? 0 : at);
+  }
+}
+
+void WindowManager::placeAfter(Window* window, Window* after) {
+  Window* parent = window->parent;
+  if (!parent || after == window) return;
+  detach(window);
+  auto& siblings = parent->children;
+  auto it = after ? std::find(siblings.begin(), siblings.end(), after) : siblings.end();
+  size_t position = it == siblings.end() ? siblings.size() : static_cast<size_t>(it - siblings.begin()) + 1;
+  insertChild(parent, window, std::max(position, topPosition(window)));
+}
+
+void WindowManager::setTopmost(Window* window, bool topmost) {
+  if (window->parent != desktop_) return;
+  if (topmost)
+    window->exStyle |= WS_EX_TOPMOST;
+  else
+    window->exStyle &= ~static_cast<DWORD>(WS_EX_TOPMOST);
+  bringToTop(window);
+}
+
+void WindowManager::topLevelWindows(std::vector<Window*>& out, bool visibleOnly) const {
+  for (Window* top : desktop_->children)
+    if (!visibleOnly || top->visibleFlag()) out.push_back(top);
+}
+
+// ---------------------------------------------------------------- position, visibility, invalidation
+
+void WindowManager::invalidateWalk(Window* window, const gdi::Region& area, const Window* skip) {
+  if (window == skip || !window->visibleFlag()) return;
+  gdi::Region part = visibleRegion(window, true);
+  part.intersect(area);
+  if (!part.empty()) {
+    POINT origin = clientOrigin(window);
+    part.offset(-origin.x, -origin.y);
+    for (const RECT& r : part.rects()) window->update.unite(r);
+    window->eraseRequested = true;
+  }
+  for (Window* child : window->children) invalidateWalk(child, area, skip);
+}
+
+void WindowManager::invalidateScreenArea(const gdi::Region& area, const Window* skip) {
+  if (!area.empty()) invalidateWalk(desktop_, area, skip);
+}
+
+void WindowManager::invalidateClient(Window* window, const RECT* rect, bool erase) {
+  RECT client = clientRect(window);
+  RECT part = client;
+  if (rect && !gdi::intersectRect(part, client, *rect)) return;
+  if (gdi::isEmptyRect(part)) return;
+  window->update.unite(part);
+  if (erase) window->eraseRequested = true;
+}
+
+void WindowManager::invalidateTree(Window* window) {
+  if (!window->visibleFlag()) return;
+  invalidateClient(window, nullptr, true);
+  for (Window* child : window->children) invalidateTree(child);
+}
+
+void WindowManager::setPosition(Window* window, const RECT& rect, bool repaint) {
+  bool shown = reallyVisible(window);
+  gdi::Region before = shown ? occupiedRegion(window) : gdi::Region();
+  window->rect = rect;
+  // Parts of the update region outside the new client area are gone.
+  window->update.intersect(clientRect(window));
+  if (shown && repaint) {
+    invalidateScreenArea(before, window);
+    invalidateTree(window);
+  }
+}
+
+bool WindowManager::setVisible(Window* window, bool visible) {
+  bool was = window->visibleFlag();
+  if (visible == was) return was;
+  if (visible) {
+    window->style |= WS_VISIBLE;
+    if (reallyVisible(window)) invalidateTree(window);
+    return was;
+  }
+  gdi::Region uncovered = occupiedRegion(window);
+  window->style &= ~static_cast<DWORD>(WS_VISIBLE);
+  invalidateScreenArea(uncovered, window);
+  if (active_ && inTree(window, active_)) activateAnother(window);
+  return was;
+}
+
+// ---------------------------------------------------------------- focus, capture, activation
+
+Window* WindowManager::topLevelOf(Window* window) const {
+  while (window && window->parent && window->parent != desktop_) window = window->parent;
+  return window == desktop_ ? nullptr : window;
+}
+
+Window* WindowManager::setFocus(Window* window) {
+  Window* previous = focus_;
+  if (previous == window) return previous;
+  HWND previousHandle = previous ? previous->handle : nullptr;
+  HWND handle = window ? window->handle : nullptr;
+  if (window) {
+    Window* top = topLevelOf(window);
+    if (top && top != active_) {
+      activate(top, WA_ACTIVE);
+      if (find(handle) != window) return find(previousHandle);
+    }
+  }
+  focus_ = window;
+  if (Window* losing = find(previousHandle)) send(losing, WM_KILLFOCUS, reinterpret_cast<WPARAM>(handle), 0);
+  if (window && focus_ == window && find(handle) == window)
+    send(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previousHandle), 0);
+  return find(previousHandle);
+}
+
+Window* WindowManager::setCapture(Window* window) {
+  Window* previous = capture_;
+  capture_ = window;
+  if (previous && previous != window)
+    send(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window ? window->handle : nullptr));
+  return previous;
+}
+
+void WindowManager::releaseCapture() {
+  Window* previous = capture_;
+  capture_ = nullptr;
+  if (previous) send(previous, WM_CAPTURECHANGED, 0, 0);
+}
+
+Window* WindowManager::activate(Window* window, WPARAM how) {
+  Window* previous = active_;
+  if (previous == window) return previous;
+  HWND previousHandle = previous ? previous->handle : nullptr;
+  HWND handle = window ? window->handle : nullptr;
+  active_ = window;
+  if (window) bringToTop(window);
+  // The keyboard focus belongs to the active window's tree.
+  if (focus_ && previous && inTree(previous, focus_)) {
+    Window* losing = focus_;
+    focus_ = nullptr;
+    send(losing, WM_KILLFOCUS, 0, 0);
+  }
+  if (Window* leaving = find(previousHandle))
+    send(leaving, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(handle));
+  if (window && active_ == window && find(handle) == window)
+    send(window, WM_ACTIVATE, MAKEWPARAM(how, 0), reinterpret_cast<LPARAM>(previousHandle));
+  return find(previousHandle);
+}
+
+void WindowManager::activateAnother(Window* leaving) {
+  Window* next = nullptr;
+  Window* owner = leaving->owner;
+  if (owner && owner->visibleFlag() && owner->enabled() && !inTree(leaving, owner)) next = owner;
+  if (!next) {
+    for (Window* top : desktop_->children) {
+      if (top != leaving && top->visibleFlag() && top->enabled() && !(top->owner && inTree(leaving, top->owner))) {
+        next = top;
+        break;
+      }
+    }
+  }
+  activate(next, WA_ACTIVE);
+}
+
+// ---------------------------------------------------------------- paint order
+
+Window* WindowManager::paintCandidate(Window* window) const {
+  if (!window->visibleFlag()) return nullptr;
+  if (!window->update.empty()) return window;
+  for (Window* child : window->children)
+    if (Window* found = paintCandidate(child)) return found;
+  return nullptr;
+}
+
+Window* WindowManager::nextWindowToPaint() const {
+  for (Window* top : desktop_->children)
+    if (Window* found = paintCandidate(top)) return found;
+  return desktop_->update.empty() ? nullptr : desktop_;
+}
+
+}  // namespace user

@@ -1,0 +1,182 @@
+// The window manager: classes, the window tree and its z-order, geometry, visible regions, focus and activation.
+#pragma once
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gdi/region.h"
+#include "kernel/device.h"
+#include "kernel/handle_table.h"
+#include "user/message_queue.h"
+#include "user/timer_list.h"
+#include "windows.h"
+
+namespace user {
+
+struct WindowClass {
+  std::wstring name;
+  ATOM atom = 0;
+  UINT style = 0;
+  WNDPROC procedure = nullptr;
+  int classExtra = 0;
+  int windowExtra = 0;
+  HINSTANCE instance = nullptr;
+  HICON icon = nullptr;
+  HCURSOR cursor = nullptr;
+  HBRUSH background = nullptr;
+  int liveWindows = 0;
+};
+
+struct Window {
+  HWND handle = nullptr;
+  WindowClass* windowClass = nullptr;
+  WNDPROC procedure = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  std::wstring text;
+  RECT rect{};  // window rectangle in the parent's client coordinates (the screen for top-level windows)
+  Window* parent = nullptr;
+  Window* owner = nullptr;
+  std::vector<Window*> children;  // z-order, topmost first
+  UINT_PTR id = 0;                // GWL_ID: a child's identifier, a top-level window's menu
+  HINSTANCE instance = nullptr;
+  LONG_PTR userData = 0;
+  std::vector<BYTE> extra;        // cbWndExtra bytes, reached with non-negative indexes
+  gdi::Region update;             // client coordinates
+  bool eraseRequested = false;
+  bool destroying = false;
+
+  bool isChild() const { return (style & WS_CHILD) != 0; }
+  bool visibleFlag() const { return (style & WS_VISIBLE) != 0; }
+  bool enabled() const { return (style & WS_DISABLED) == 0; }
+};
+
+// The stylus and keys as the delivered input messages left them, and the source loops pull from.
+struct InputState {
+  InputSource* source = nullptr;
+  bool stylusDown = false;
+  POINT stylusPosition{0, 0};
+  int64_t stylusTimeMs = 0;
+  bool keysDown[256] = {};
+};
+
+class WindowManager : public device::Component {
+ public:
+  WindowManager();
+  ~WindowManager() override;
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+
+  // --- classes
+  WindowClass* findClass(LPCWSTR name, HINSTANCE instance, bool exactInstance);
+  WindowClass* addClass(const WNDCLASSW& description);
+  void removeClass(WindowClass* windowClass);
+
+  // --- windows
+  Window* find(HWND handle) const;
+  Window* desktop() const { return desktop_; }
+  Window* create(WindowClass* windowClass, const CREATESTRUCTW& cs, Window* parent, Window* owner);
+  void destroy(Window* window);  // the whole DestroyWindow sequence
+  bool isAlive(Window* window, HWND handle) const { return find(handle) == window && !window->destroying; }
+
+  // --- geometry (screen coordinates unless said otherwise)
+  RECT nonClientInsets(const Window* window) const;
+  POINT clientOrigin(const Window* window) const;  // screen position of client (0, 0)
+  RECT windowRectOnScreen(const Window* window) const;
+  RECT clientRect(const Window* window) const;  // client coordinates: (0, 0, width, height)
+  RECT clientRectOnScreen(const Window* window) const;
+  bool reallyVisible(const Window* window) const;  // the window and all its ancestors are shown
+  // What of the window can be seen: clipped by its ancestors' client areas, minus the siblings above it
+  // at every level and its own children (CE windows always clip their children).
+  gdi::Region visibleRegion(const Window* window, bool clientOnly) const;
+  // The screen area the window and its children take up (what hiding it uncovers).
+  gdi::Region occupiedRegion(const Window* window) const;
+  Window* windowFromPoint(POINT screen, bool* discarded) const;
+
+  // --- z-order
+  void bringToTop(Window* window);
+  void placeAfter(Window* window, Window* after);  // nullptr: bottom
+  void setTopmost(Window* window, bool topmost);
+  void topLevelWindows(std::vector<Window*>& out, bool visibleOnly) const;
+
+  // --- position and visibility; both repaint what the change uncovers and exposes
+  void setPosition(Window* window, const RECT& rect, bool repaint);
+  bool setVisible(Window* window, bool visible);  // returns the previous visibility
+  // Adds the parts of AREA (screen) that each visible window shows to its update region, with erase.
+  // SKIP and its descendants are left alone.
+  void invalidateScreenArea(const gdi::Region& area, const Window* skip);
+  void invalidateClient(Window* window, const RECT* rect, bool erase);
+  void invalidateTree(Window* window);
+
+  // --- focus, capture, activation
+  Window* focus() const { return focus_; }
+  Window* capture() const { return capture_; }
+  Window* active() const { return active_; }
+  Window* setFocus(Window* window);
+  Window* setCapture(Window* window);
+  void releaseCapture();
+  Window* activate(Window* window, WPARAM how);  // a top-level window (or nullptr); returns the previous one
+  Window* topLevelOf(Window* window) const;
+  bool inTree(const Window* root, const Window* window) const;  // WINDOW is ROOT or one of its descendants
+
+  // --- desktop hook: messages sent to the desktop window go to this procedure
+  WNDPROC setDesktopProcedure(WNDPROC procedure);
+
+  // --- paint order: the first visible window with something to paint, or nullptr
+  Window* nextWindowToPaint() const;
+
+  MessageQueue& queue() { return queue_; }
+  InputState& input() { return input_; }
+  TimerList& timers() { return timers_; }
+  device::Device& device() { return device_; }
+
+ private:
+  Window* paintCandidate(Window* window) const;
+  void destroyTree(Window* window);
+  void freeTree(Window* window);
+  void detach(Window* window);
+  void insertChild(Window* parent, Window* child, size_t position);
+  size_t topPosition(const Window* window) const;
+  void invalidateWalk(Window* window, const gdi::Region& area, const Window* skip);
+  void activateAnother(Window* leaving);
+
+  device::Device& device_;
+  device::HandleTable<Window> windows_{device::HandleSpace::Window};
+  std::list<WindowClass> classes_;
+  ATOM nextAtom_ = 0xC000;
+  Window* desktop_ = nullptr;
+  WindowClass* desktopClass_ = nullptr;
+  Window* focus_ = nullptr;
+  Window* capture_ = nullptr;
+  Window* active_ = nullptr;
+  MessageQueue queue_;
+  TimerList timers_;
+  InputState input_;
+  std::unique_ptr<device::Scheduler> scheduler_;
+};
+
+// The window manager of the open device (created with its desktop window on first use).
+WindowManager& windows();
+
+// Runs F, turning an escaping exception into FALLBACK with ERROR_NOT_ENOUGH_MEMORY: nothing leaves the API.
+template <class R, class F>
+R guarded(R fallback, F&& f) {
+  try {
+    return f();
+  } catch (...) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return fallback;
+  }
+}
+
+// Looks up a window handle, setting ERROR_INVALID_WINDOW_HANDLE when it names no live window.
+Window* windowOrError(HWND handle);
+
+// Sends a message straight to the window procedure (SendMessageW without the handle check).
+LRESULT send(Window* window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Replaces the desktop window's procedure (the Today screen host); returns the previous one.
+WNDPROC setDesktopProcedure(WNDPROC procedure);
+
+}  // namespace user
