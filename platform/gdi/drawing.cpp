@@ -114,7 +114,7 @@ COLORREF WINAPI SetPixel(HDC hdc, int X, int Y, COLORREF crColor) {
   DeviceContext* dc = dcOrFail(hdc);
   if (!dc) return CLR_INVALID;
   int x = X + dc->origin.x, y = Y + dc->origin.y;
-  if (!drawingClip(*dc).contains(x, y)) return CLR_INVALID;
+  if (!dc->surface->inside(x, y) || !dc->clip.contains(x, y)) return CLR_INVALID;
   Pixel value = colorOn(*dc->surface, crColor);
   dc->surface->set(x, y, value);
   return toColorRef(value);
@@ -124,7 +124,7 @@ COLORREF WINAPI GetPixel(HDC hdc, int nXPos, int nYPos) {
   DeviceContext* dc = dcOrFail(hdc);
   if (!dc) return CLR_INVALID;
   int x = nXPos + dc->origin.x, y = nYPos + dc->origin.y;
-  if (!drawingClip(*dc).contains(x, y)) return CLR_INVALID;
+  if (!dc->surface->inside(x, y) || !dc->clip.contains(x, y)) return CLR_INVALID;
   return toColorRef(dc->surface->get(x, y));
 }
 

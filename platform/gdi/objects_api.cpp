@@ -17,6 +17,7 @@ bool sizeFits(int width, int height) {
          static_cast<long long>(width) * height <= kMaxBitmapPixels;
 }
 
+// The documentation leaves a new bitmap's content undefined; the emulation starts it black (all bits 0).
 HBITMAP newBitmap(int width, int height, int bitsPerPixel) {
   auto bitmap = std::make_unique<BitmapObject>();
   bitmap->surface = std::make_shared<Surface>(width, height);

@@ -96,6 +96,28 @@ TEST_F(GdiObjects, SelectedObjectIsNotDeletedAndStaysCounted) {
   (void)oldBitmap;
 }
 
+TEST_F(GdiObjects, FontObjectsGoThroughTheGenericSelectionAndDeletion) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  auto font = std::make_unique<gdi::FontObject>();
+  font->logFont.lfHeight = -11;
+  font->logFont.lfWeight = FW_SEMIBOLD;
+  auto before = dev->accounting().snapshot();
+  HGDIOBJ handle = gdi::addObject(std::move(font));
+  EXPECT_EQ(dev->accounting().differences(before), "Font +1");
+
+  HGDIOBJ old = SelectObject(dc, handle);
+  EXPECT_EQ(old, GetStockObject(SYSTEM_FONT)) << "a DC starts with the system font";
+  EXPECT_FALSE(DeleteObject(handle));
+  LOGFONTW described{};
+  EXPECT_EQ(GetObjectW(handle, sizeof described, &described), static_cast<int>(sizeof described));
+  EXPECT_EQ(described.lfHeight, -11);
+  EXPECT_EQ(described.lfWeight, FW_SEMIBOLD);
+  EXPECT_EQ(SelectObject(dc, old), handle);
+  EXPECT_TRUE(DeleteObject(handle));
+  EXPECT_EQ(dev->accounting().differences(before), "");
+  DeleteDC(dc);
+}
+
 TEST_F(GdiObjects, CreateSelectRestoreDeleteCycleReturnsEveryCount) {
   auto before = dev->accounting().snapshot();
   HDC screenDC = gdi::createWindowDC(nullptr, POINT{0, 0}, gdi::Region(RECT{0, 0, 240, 320}));
