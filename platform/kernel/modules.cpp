@@ -19,6 +19,8 @@ namespace {
 
 using EntryPoint = BOOL (*)(HANDLE, DWORD, LPVOID);
 constexpr const char* kEntryPointName = "DllMain";
+// DllMain(HINSTANCE, DWORD, LPVOID) is an overload of the C declaration, so it keeps C++ linkage.
+constexpr const char* kInstanceEntryPointName = "_Z7DllMainP11HINSTANCE__jPv";
 constexpr const char* kResourcesSymbol = "DeviceModuleResources";
 constexpr const char* kResourcesSizeSymbol = "DeviceModuleResourcesSize";
 constexpr std::wstring_view kModuleFolder = L"\\Windows\\";
@@ -121,7 +123,9 @@ ModuleRegistry& registry() { return current().component<ModuleRegistry>(); }
 
 EntryPoint entryPointOf(const LoadedModule& module) {
   if (!module.library || module.hostProgram) return nullptr;
-  return reinterpret_cast<EntryPoint>(ownSymbol(module.library->handle, kEntryPointName));
+  void* entry = ownSymbol(module.library->handle, kEntryPointName);
+  if (!entry) entry = ownSymbol(module.library->handle, kInstanceEntryPointName);
+  return reinterpret_cast<EntryPoint>(entry);
 }
 
 void callEntryPoint(EntryPoint entry, uintptr_t module, DWORD reason, BOOL* result) {

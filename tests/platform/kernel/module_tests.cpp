@@ -93,8 +93,8 @@ TEST_F(ModuleTest, ClosingTheDeviceDetachesAndUnloadsEveryModule) {
   ASSERT_NE(LoadLibraryW(L"KernelProbe.dll"), nullptr);
   takeLog();
   device::Device::close();
+  dev = nullptr;
   EXPECT_EQ(takeLog(), "detach\ndestruct\n");
-  restartDevice();
 }
 
 TEST_F(ModuleTest, ExportsAreFoundByNameOnlyInTheModuleItself) {
