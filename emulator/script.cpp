@@ -55,6 +55,8 @@ bool Script::next() {
 }
 
 bool Script::run() {
+  // Settled before the first line too, so a first shot or text sees what the device has painted.
+  user::pumpUntilIdle();
   while (next()) user::pumpUntilIdle();
   return !failed();
 }

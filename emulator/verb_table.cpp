@@ -7,8 +7,7 @@ namespace emulator {
 namespace {
 
 constexpr Verb verbs[] = {
-    {"clock", "DATE TIME", "set the device's local time (YYYY-MM-DD HH:MM[:SS]); the clock then moves only by "
-                           "advance, Sleep and held input", verbClock},
+    {"clock", "DATE TIME", "set the device's local time (YYYY-MM-DD HH:MM[:SS])", verbClock},
     {"advance", "DURATION", "move the clock forward (70ms, 2s, 5min, 1h, 1d); due timers fire in order",
      verbAdvance},
     {"expect clock", "DATE TIME", "the device's local time is DATE TIME, to the second", verbExpectClock},

@@ -112,7 +112,7 @@ TEST_F(DeviceVerbsTest, StylusAndRegistryLinesThatFail) {
       {"reg set HKLM\\Software\\X A dword 1\nreg get HKLM\\Software\\X B", "line 2: value B of HKLM\\Software\\X: not found"},
       {"reg delete HKLM\\Software\\Nowhere", "line 1: key HKLM\\Software\\Nowhere: not found"},
       {"reg delete HKLM", "line 1: a root key cannot be deleted"},
-      {"reg dump Software", "line 1: unknown registry root in 'Software'"},
+      {"reg dump Software", "line 1: unknown registry root in 'Software' (expected HKLM, HKCU, HKCR, HKU or HKEY_...)"},
       {"clock 2026-02-30 10:00", "line 1: bad date '2026-02-30' (expected YYYY-MM-DD)"},
   };
   for (const auto& c : cases) {
