@@ -1,6 +1,7 @@
 // Reads plain and extended dialog templates, items DWORD-aligned from the template's start.
 #include "resources/dialog_template.h"
 
+#include "kernel/wide_text.h"
 #include "resources/byte_reader.h"
 #include "winresrc.h"
 
@@ -16,11 +17,8 @@ bool fail(std::string* error, const std::string& reason) {
   return false;
 }
 
-}  // namespace
-
-std::wstring DialogItem::className() const {
-  if (windowClass.isName()) return windowClass.name;
-  switch (static_cast<ControlClass>(windowClass.ordinal)) {
+const wchar_t* predefinedClassName(uint16_t ordinal) {
+  switch (static_cast<ControlClass>(ordinal)) {
     case ControlClass::Button: return L"BUTTON";
     case ControlClass::Edit: return L"EDIT";
     case ControlClass::Static: return L"STATIC";
@@ -28,7 +26,20 @@ std::wstring DialogItem::className() const {
     case ControlClass::ScrollBar: return L"SCROLLBAR";
     case ControlClass::ComboBox: return L"COMBOBOX";
   }
-  return {};
+  return L"";
+}
+
+}  // namespace
+
+bool DialogItem::isClass(ControlClass kind) const {
+  if (windowClass.isOrdinal()) return windowClass.ordinal == static_cast<uint16_t>(kind);
+  return windowClass.isName() &&
+         device::equalsIgnoreCase(windowClass.name, predefinedClassName(static_cast<uint16_t>(kind)));
+}
+
+std::wstring DialogItem::className() const {
+  if (windowClass.isName()) return windowClass.name;
+  return windowClass.isOrdinal() ? predefinedClassName(windowClass.ordinal) : L"";
 }
 
 bool parseDialogTemplate(std::span<const uint8_t> bytes, DialogTemplate* dialog, std::string* error) {

@@ -24,9 +24,8 @@ struct DialogItem {
   ResourceId title;                      // text, or an ordinal (an icon or bitmap of SS_ICON/SS_BITMAP statics)
   std::vector<uint8_t> creationData;     // the bytes after the size word, passed to WM_CREATE
 
-  bool isClass(ControlClass kind) const {
-    return windowClass.isOrdinal() && windowClass.ordinal == static_cast<uint16_t>(kind);
-  }
+  // True for the ordinal of KIND and for its class name in any case (CONTROL statements store names).
+  bool isClass(ControlClass kind) const;
   // The registered name of the control's class ("BUTTON", "EDIT", ...) or its own name.
   std::wstring className() const;
 };

@@ -22,7 +22,6 @@ bool ResourceFile::parse(std::span<const uint8_t> bytes, ResourceFile* file, std
   size_t offset = 0;
   bool first = true;
   while (offset < bytes.size()) {
-    if (offset % 4 != 0) return fail(error, offset, "not DWORD-aligned");
     if (bytes.size() - offset < kFixedHeaderPart + kTrailingHeaderPart)
       return fail(error, offset, "truncated header");
     ByteReader reader(bytes, offset);
