@@ -70,10 +70,17 @@ TEST_F(FileSearchTest, FindDataDescribesTheFile) {
   ASSERT_NE(find, INVALID_HANDLE_VALUE);
   EXPECT_EQ(data.nFileSizeLow, 1234u);
   EXPECT_EQ(data.nFileSizeHigh, 0u);
-  EXPECT_EQ(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  EXPECT_EQ(data.dwFileAttributes, static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));  // as a file written on the device
   SYSTEMTIME written{};
   ASSERT_TRUE(FileTimeToSystemTime(&data.ftLastWriteTime, &written));
   EXPECT_GE(written.wYear, 2024);  // the host's real write time
+  FindClose(find);
+
+  std::filesystem::permissions(deviceDir / "Windows" / "PIMG.lnk", std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  find = FindFirstFileW(L"\\Windows\\PIMG.lnk", &data);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(data.dwFileAttributes, static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY));
   FindClose(find);
 
   find = FindFirstFileW(L"\\Windows\\start menu", &data);
