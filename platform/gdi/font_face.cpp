@@ -63,6 +63,26 @@ class SizedFace {
   FT_Face face() const { return face_; }
   const std::filesystem::path& file() const { return file_; }
 
+  // Embedded bitmaps are the font's own monochrome drawing; a size without one renders hinted outlines.
+  void useOutlinesOnly() {
+    loadFlags_ |= FT_LOAD_NO_BITMAP;
+    latinLoaded_.fill(false);
+    others_.clear();
+  }
+  bool hasStrike() const {
+    for (int i = 0; i < face_->num_fixed_sizes; ++i)
+      if (face_->available_sizes[i].y_ppem == face_->size->metrics.y_ppem << 6) return true;
+    return false;
+  }
+  bool drawsLike(SizedFace& other) {
+    for (wchar_t c : std::wstring_view(L"AHMWaegmw")) {
+      const GlyphBitmap& mine = glyph(c);
+      const GlyphBitmap& theirs = other.glyph(c);
+      if (mine.advance != theirs.advance || mine.width != theirs.width || mine.ink != theirs.ink) return false;
+    }
+    return true;
+  }
+
   const GlyphBitmap& glyph(wchar_t c) {
     auto code = static_cast<uint32_t>(c);
     if (code < latin_.size()) {
@@ -81,7 +101,7 @@ class SizedFace {
   GlyphBitmap render(uint32_t code) {
     GlyphBitmap out;
     FT_UInt index = FT_Get_Char_Index(face_, code);
-    if (FT_Load_Glyph(face_, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return out;
+    if (FT_Load_Glyph(face_, index, loadFlags_) != 0) return out;
     FT_GlyphSlot slot = face_->glyph;
     out.advance = static_cast<int>((slot->advance.x + 32) >> 6);
     const FT_Bitmap& bitmap = slot->bitmap;
@@ -102,6 +122,7 @@ class SizedFace {
   Library library_;  // outlives the face
   FT_Face face_;
   std::filesystem::path file_;
+  FT_Int32 loadFlags_ = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO;
   std::array<GlyphBitmap, 256> latin_{};
   std::array<bool, 256> latinLoaded_{};
   std::unordered_map<uint32_t, GlyphBitmap> others_;
@@ -172,7 +193,10 @@ class FaceCache {
     return &metrics_.emplace(file.string(), m).first->second;
   }
 
-  std::shared_ptr<SizedFace> get(const std::filesystem::path& file, int emPixels) {
+  // FILE at EM_PIXELS. A bold file whose bitmap strike at this size only repeats REGULAR's regular glyphs
+  // (a defect of some font packages) is drawn from its outlines instead.
+  std::shared_ptr<SizedFace> get(const std::filesystem::path& file, int emPixels,
+                                 const std::filesystem::path* regular = nullptr) {
     auto key = std::make_pair(file.string(), emPixels);
     auto it = faces_.find(key);
     if (it != faces_.end()) return it->second;
@@ -185,6 +209,10 @@ class FaceCache {
       return nullptr;
     }
     auto sized = std::make_shared<SizedFace>(library_, face, file);
+    if (regular && sized->hasStrike()) {
+      auto plain = get(*regular, emPixels);
+      if (plain && plain->hasStrike() && sized->drawsLike(*plain)) sized->useOutlinesOnly();
+    }
     faces_.emplace(key, sized);
     return sized;
   }
@@ -210,11 +238,15 @@ bool isTahoma(const LOGFONTW& lf) {
 
 std::shared_ptr<FontFace> FontFace::forLogFont(const LOGFONTW& lf) {
   bool bold = lf.lfWeight >= kBoldWeightThreshold;
-  std::filesystem::path choices[2] = {
-      isTahoma(lf) ? (bold ? FontFiles::tahomaBold() : FontFiles::tahoma())
-                   : (bold ? FontFiles::fallbackBold() : FontFiles::fallback()),
-      bold ? FontFiles::fallbackBold() : FontFiles::fallback()};
-  for (const auto& file : choices) {
+  struct Choice {
+    std::filesystem::path file;
+    const std::filesystem::path* regular;
+  };
+  const Choice tahoma = bold ? Choice{FontFiles::tahomaBold(), &FontFiles::tahoma()} : Choice{FontFiles::tahoma(), nullptr};
+  const Choice fallback =
+      bold ? Choice{FontFiles::fallbackBold(), &FontFiles::fallback()} : Choice{FontFiles::fallback(), nullptr};
+  const Choice choices[2] = {isTahoma(lf) ? tahoma : fallback, fallback};
+  for (const auto& [file, regular] : choices) {
     const DesignMetrics* design = faceCache().metrics(file);
     if (!design) continue;
     const DesignMetrics& m = *design;
@@ -222,7 +254,7 @@ std::shared_ptr<FontFace> FontFace::forLogFont(const LOGFONTW& lf) {
     int em = lf.lfHeight < 0 ? cell
                              : static_cast<int>(scaleRounded(cell, m.unitsPerEm, m.winAscent + m.winDescent));
     em = std::max(em, 1);
-    auto sized = faceCache().get(file, em);
+    auto sized = faceCache().get(file, em, regular);
     if (!sized) continue;
     return std::make_shared<FontFace>(std::move(sized), m, lf, lf.lfHeight < 0 ? -em : cell);
   }
