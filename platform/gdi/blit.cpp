@@ -90,7 +90,7 @@ void blit(DeviceContext& dest, const BlitSource* source, const BlitRequest& requ
       int sy = 0;
       if (usesSource) {
         sy = sourceTop + sampleIndex(y - destRect.top, destHeight, sourceHeight, mirrorY);
-        if (sy < 0 || sy >= from->height) continue;
+        if (sy < 0 || sy >= from->height) continue;  // nothing is copied from outside the source surface
       }
       for (int x = r.left; x < r.right; ++x) {
         Pixel s = 0;

@@ -167,7 +167,8 @@ BOOL WINAPI DeleteObject(HGDIOBJ hObject) {
       return FALSE;
     }
     if (object->stock) return TRUE;  // deleting a stock object does nothing
-    // A selected object stays alive and counted, so a wrong release order shows.
+    // A selected object stays alive and counted, so a wrong release order shows; the error is the emulation's
+    // choice, the documentation only says the call fails.
     if (object->selectedCount > 0) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;

@@ -82,7 +82,9 @@ TEST_F(GdiObjects, SelectedObjectIsNotDeletedAndStaysCounted) {
   HGDIOBJ oldBrush = SelectObject(dc, brush);
   long bitmaps = dev->accounting().count(Counted::Bitmap);
 
+  SetLastError(0);
   EXPECT_FALSE(DeleteObject(bitmap));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   EXPECT_FALSE(DeleteObject(brush));
   EXPECT_EQ(dev->accounting().count(Counted::Bitmap), bitmaps);
   EXPECT_EQ(SelectObject(dc, oldBrush), brush) << "the refused brush is still there and selected";
