@@ -137,5 +137,73 @@ TEST_F(DeviceVerbsTest, RegistryLinesRoundTripAndDeleteKeysWithTheirSubkeys) {
   EXPECT_EQ(script->failureReason(), "key HKCU\\Software\\Norvane Test\\Sub: not found");
 }
 
+TEST_F(DeviceVerbsTest, LogPrintsOnlyNewLinesWhileExpectLogSearchesTheWholeLog) {
+  device::eventLog().append("MessageBox \"Delete?\" answer IDYES");
+  ASSERT_TRUE(run("log")) << script->failureMessage();
+  EXPECT_EQ(out.str(), "MessageBox \"Delete?\" answer IDYES\n");
+  device::eventLog().append("ShellExecuteEx open \\Windows\\Norvane.exe");
+  ASSERT_TRUE(run("log\nlog\nexpect log Delete?\nexpect log Norvane.exe")) << script->failureMessage();
+  EXPECT_EQ(out.str(), "ShellExecuteEx open \\Windows\\Norvane.exe\n");
+  EXPECT_FALSE(run("expect log \"answer IDNO\""));
+  EXPECT_EQ(script->failureReason(), "no event log line contains \"answer IDNO\"");
+}
+
+// A program's message loop nested inside a verb, as a launched program's WinMain runs.
+bool verbMessageLoop(Script& script, const Args&, std::string*) {
+  script.out() << "loop begins\n";
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  script.out() << "loop ends\n";
+  return true;
+}
+
+LRESULT CALLBACK quitOnTapProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONUP) {
+    recorded->push_back("tap @" + std::to_string(GetTickCount()));
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(DeviceVerbsTest, NestedMessageLoopPullsTheFollowingLinesUntilItQuitsOrTheScriptEnds) {
+  std::vector<Verb> verbs(verbTable().begin(), verbTable().end());
+  verbs.push_back({"program", "", "runs a message loop", verbMessageLoop});
+  std::vector<std::string> messages;
+  recorded = &messages;
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = quitOnTapProc;
+  wc.lpszClassName = L"QuitOnTap";
+  ASSERT_NE(RegisterClassW(&wc), 0);
+  HWND window = CreateWindowExW(0, L"QuitOnTap", L"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  DWORD start = GetTickCount();
+
+  auto runWith = [&](const char* text) {
+    out.str("");
+    script = std::make_unique<Script>(text, out, verbs);
+    user::setInputSource(script.get());
+    bool ok = script->run();
+    user::setInputSource(nullptr);
+    return ok;
+  };
+  // The loop runs advance and tap itself; the tap quits it, and the last line runs at top level.
+  ASSERT_TRUE(runWith("program\nadvance 1s\ntap 3 4\nreg set HKCU\\Software\\After Ran dword 1"))
+      << script->failureMessage();
+  EXPECT_EQ(out.str(), "loop begins\nloop ends\n");
+  EXPECT_EQ(messages, std::vector<std::string>{"tap @" + std::to_string(start + 1000)});
+  EXPECT_TRUE(run("expect reg HKCU\\Software\\After Ran dword 1")) << script->failureMessage();
+
+  // When the script ends, the loop's GetMessageW returns 0 and the program unwinds.
+  ASSERT_TRUE(runWith("program\nadvance 1s")) << script->failureMessage();
+  EXPECT_EQ(out.str(), "loop begins\nloop ends\n");
+  DestroyWindow(window);
+  recorded = nullptr;
+}
+
 }  // namespace
 }  // namespace emulator

@@ -12,43 +12,40 @@ struct TokenizeCase {
   const char* error;  // a fragment of the reason; nullptr when the line is well formed
 };
 
-class TokenizeTest : public ::testing::TestWithParam<TokenizeCase> {};
-
-TEST_P(TokenizeTest, SplitsOrRefuses) {
-  const auto& c = GetParam();
-  std::vector<Token> tokens;
-  std::string error;
-  bool ok = tokenize(c.line, &tokens, &error);
-  if (c.error) {
-    EXPECT_FALSE(ok) << c.line;
-    EXPECT_NE(error.find(c.error), std::string::npos) << error;
-  } else {
-    ASSERT_TRUE(ok) << error;
-    EXPECT_EQ(tokens, c.tokens) << c.line;
+TEST(TokenizeTest, SplitsWordsAndStringsOrRefusesTheLine) {
+  const TokenizeCase cases[] = {
+      TokenizeCase{"tap 10 20", {{"tap", false}, {"10", false}, {"20", false}}, nullptr},
+      TokenizeCase{"  \t", {}, nullptr},
+      TokenizeCase{"# only a comment", {}, nullptr},
+      TokenizeCase{"advance 2s # then wait", {{"advance", false}, {"2s", false}}, nullptr},
+      TokenizeCase{"advance 2s#comment", {{"advance", false}, {"2s", false}}, nullptr},
+      TokenizeCase{"expect text \"a # b\"", {{"expect", false}, {"text", false}, {"a # b", true}}, nullptr},
+      TokenizeCase{R"(x "say \"hi\"" "a\\b")", {{"x", false}, {"say \"hi\"", true}, {"a\\b", true}}, nullptr},
+      // Other backslashes stay, so a quoted key path reads as written.
+      TokenizeCase{R"(reg dump "HKLM\Software\My Key")", {{"reg", false}, {"dump", false},
+                                                           {"HKLM\\Software\\My Key", true}}, nullptr},
+      TokenizeCase{R"(reg dump HKLM\Software)", {{"reg", false}, {"dump", false}, {"HKLM\\Software", false}},
+                   nullptr},
+      TokenizeCase{"x \"\"", {{"x", false}, {"", true}}, nullptr},
+      TokenizeCase{"x \"caf\xc3\xa9\"", {{"x", false}, {"caf\xc3\xa9", true}}, nullptr},
+      TokenizeCase{"x \"open", {}, "unterminated string starting at column 3"},
+      TokenizeCase{R"(x "ends in \")", {}, "unterminated string"},
+      TokenizeCase{"x ab\"c\"", {}, "quote inside a word at column 5"},
+        TokenizeCase{"x \"ab\"c", {}, "text right after a closing quote"},
+  };
+  for (const auto& c : cases) {
+    std::vector<Token> tokens;
+    std::string error;
+    bool ok = tokenize(c.line, &tokens, &error);
+    if (c.error) {
+      EXPECT_FALSE(ok) << c.line;
+      EXPECT_NE(error.find(c.error), std::string::npos) << c.line << ": " << error;
+    } else {
+      EXPECT_TRUE(ok) << c.line << ": " << error;
+      EXPECT_EQ(tokens, c.tokens) << c.line;
+    }
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Lines, TokenizeTest,
-    ::testing::Values(
-        TokenizeCase{"tap 10 20", {{"tap", false}, {"10", false}, {"20", false}}, nullptr},
-        TokenizeCase{"  \t", {}, nullptr},
-        TokenizeCase{"# only a comment", {}, nullptr},
-        TokenizeCase{"advance 2s # then wait", {{"advance", false}, {"2s", false}}, nullptr},
-        TokenizeCase{"advance 2s#comment", {{"advance", false}, {"2s", false}}, nullptr},
-        TokenizeCase{"expect text \"a # b\"", {{"expect", false}, {"text", false}, {"a # b", true}}, nullptr},
-        TokenizeCase{R"(x "say \"hi\"" "a\\b")", {{"x", false}, {"say \"hi\"", true}, {"a\\b", true}}, nullptr},
-        // Other backslashes stay, so a quoted key path reads as written.
-        TokenizeCase{R"(reg dump "HKLM\Software\My Key")", {{"reg", false}, {"dump", false},
-                                                             {"HKLM\\Software\\My Key", true}}, nullptr},
-        TokenizeCase{R"(reg dump HKLM\Software)", {{"reg", false}, {"dump", false}, {"HKLM\\Software", false}},
-                     nullptr},
-        TokenizeCase{"x \"\"", {{"x", false}, {"", true}}, nullptr},
-        TokenizeCase{"x \"caf\xc3\xa9\"", {{"x", false}, {"caf\xc3\xa9", true}}, nullptr},
-        TokenizeCase{"x \"open", {}, "unterminated string starting at column 3"},
-        TokenizeCase{R"(x "ends in \")", {}, "unterminated string"},
-        TokenizeCase{"x ab\"c\"", {}, "quote inside a word at column 5"},
-        TokenizeCase{"x \"ab\"c", {}, "text right after a closing quote"}));
 
 TEST(QuoteTest, ReadsBackAsTheSameText) {
   for (std::string text : {"plain", "two words", "with \"quotes\"", "back\\slash", "", "#hash", "x\\\""}) {
