@@ -1,0 +1,414 @@
+// Window classes, creation and destruction order, the tree, window data, geometry, activation, text, metrics.
+#include <gtest/gtest.h>
+
+#include "user/window_manager.h"
+#include "user_fixture.h"
+
+namespace user_tests {
+namespace {
+
+HINSTANCE otherInstance() { return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x4000)); }
+
+TEST_F(UserTest, ClassRegistrationResultsAndErrors) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = recordingProcedure;
+  auto registerAs = [&](const wchar_t* name, HINSTANCE instance) {
+    wc.lpszClassName = name;
+    wc.hInstance = instance;
+    return static_cast<BOOL>(RegisterClassW(&wc) != 0);
+  };
+  HWND window = nullptr;
+  struct Step {
+    const char* what;
+    std::function<BOOL()> run;
+    BOOL ok;
+    DWORD error;
+  } steps[] = {
+      {"same name, same instance", [&] { return registerAs(L"Recorder", nullptr); }, FALSE, ERROR_CLASS_ALREADY_EXISTS},
+      {"names ignore case", [&] { return registerAs(L"RECORDER", nullptr); }, FALSE, ERROR_CLASS_ALREADY_EXISTS},
+      {"another instance may", [&] { return registerAs(L"Recorder", otherInstance()); }, TRUE, 0},
+      {"no procedure", [&] { wc.lpfnWndProc = nullptr; BOOL r = registerAs(L"X", nullptr); wc.lpfnWndProc = recordingProcedure; return r; }, FALSE, ERROR_INVALID_PARAMETER},
+      {"unknown class", [&] { return UnregisterClassW(L"Nothing", nullptr); }, FALSE, ERROR_CLASS_DOES_NOT_EXIST},
+      {"create one", [&] { window = make(0, 0, 0, 10, 10); return static_cast<BOOL>(window != nullptr); }, TRUE, 0},
+      {"class has windows", [&] { return UnregisterClassW(L"recorder", nullptr); }, FALSE, ERROR_CLASS_HAS_WINDOWS},
+      {"destroy it", [&] { return DestroyWindow(window); }, TRUE, 0},
+      {"now it goes", [&] { return UnregisterClassW(L"recorder", nullptr); }, TRUE, 0},
+      {"gone for good", [&] { return UnregisterClassW(L"Recorder", nullptr); }, FALSE, ERROR_CLASS_DOES_NOT_EXIST},
+      {"other instance's class still creates", [&] { window = make(0, 0, 0, 1, 1); return static_cast<BOOL>(window != nullptr); }, TRUE, 0},
+      {"desktop class cannot go", [&] { return UnregisterClassW(L"DesktopExplorerWindow", nullptr); }, FALSE, ERROR_CLASS_HAS_WINDOWS},
+  };
+  for (auto& step : steps) {
+    SetLastError(0);
+    EXPECT_EQ(step.run(), step.ok) << step.what;
+    if (!step.ok) {
+      EXPECT_EQ(GetLastError(), step.error) << step.what;
+    }
+  }
+  DestroyWindow(window);
+  EXPECT_TRUE(UnregisterClassW(L"Recorder", otherInstance()));
+  EXPECT_EQ(make(0, 0, 0, 1, 1), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS));
+}
+
+TEST_F(UserTest, CreationSendsCreateThenSizeAndMove) {
+  CREATESTRUCTW seen{};
+  std::wstring seenName;
+  BOOL visibleDuringCreate = TRUE;
+  handler() = [&](HWND hwnd, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+    if (message == WM_CREATE) {
+      seen = *reinterpret_cast<CREATESTRUCTW*>(lParam);
+      seenName = seen.lpszName;
+      visibleDuringCreate = IsWindowVisible(hwnd);
+    }
+    return std::nullopt;
+  };
+  int param = 0;
+  HWND parent = make(WS_VISIBLE, 0, 0, 240, 320);
+  take();
+  HWND child = CreateWindowExW(WS_EX_CLIENTEDGE, kRecordingClass, L"Child", WS_CHILD | WS_VISIBLE | WS_BORDER, 10,
+                               20, 100, 50, parent, reinterpret_cast<HMENU>(42), nullptr, &param);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(seen.lpCreateParams, &param);
+  EXPECT_EQ(seen.hwndParent, parent);
+  EXPECT_EQ(seen.hMenu, reinterpret_cast<HMENU>(42));
+  EXPECT_EQ(seen.x, 10);
+  EXPECT_EQ(seen.y, 20);
+  EXPECT_EQ(seen.cx, 100);
+  EXPECT_EQ(seen.cy, 50);
+  EXPECT_EQ(static_cast<DWORD>(seen.style), static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_BORDER));
+  EXPECT_EQ(seen.dwExStyle, static_cast<DWORD>(WS_EX_CLIENTEDGE));
+  EXPECT_EQ(seenName, L"Child");
+  EXPECT_FALSE(visibleDuringCreate);
+  EXPECT_TRUE(IsWindowVisible(child));
+  // Border 1 and client edge 2 on each side: a 94 x 44 client area starting at (13, 23).
+  std::vector<Received> expected = {
+      {child, WM_CREATE, 0, reinterpret_cast<LPARAM>(nullptr)},
+      {child, WM_SIZE, SIZE_RESTORED, MAKELPARAM(94, 44)},
+      {child, WM_MOVE, 0, MAKELPARAM(13, 23)},
+  };
+  auto got = take();
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].message, expected[i].message) << i;
+    if (got[i].message != WM_CREATE) {
+      EXPECT_EQ(got[i], expected[i]);
+    }
+  }
+  EXPECT_EQ(GetWindowLongW(child, GWL_ID), 42);
+
+  // A visible top-level window is activated and takes the focus once created.
+  HWND top = make(WS_VISIBLE, 0, 0, 50, 50);
+  auto order = take({WM_CREATE, WM_SIZE, WM_MOVE, WM_ACTIVATE, WM_SETFOCUS});
+  std::vector<UINT> kinds;
+  for (auto& r : order)
+    if (r.hwnd == top) kinds.push_back(r.message);
+  EXPECT_EQ(kinds, (std::vector<UINT>{WM_CREATE, WM_SIZE, WM_MOVE, WM_ACTIVATE, WM_SETFOCUS}));
+  EXPECT_EQ(GetForegroundWindow(), top);
+  EXPECT_EQ(GetFocus(), top);
+}
+
+TEST_F(UserTest, CreateReturningMinusOneDestroysTheWindow) {
+  auto before = dev->accounting().snapshot();
+  handler() = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_CREATE) return -1;
+    return std::nullopt;
+  };
+  EXPECT_EQ(make(WS_VISIBLE, 0, 0, 10, 10), nullptr);
+  auto got = take();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].message, static_cast<UINT>(WM_CREATE));
+  EXPECT_EQ(got[1].message, static_cast<UINT>(WM_DESTROY));
+  EXPECT_FALSE(IsWindow(got[0].hwnd));
+  EXPECT_EQ(dev->accounting().differences(before), "");
+}
+
+TEST_F(UserTest, DestroyWindowTakesChildrenTimersFocusAndCapture) {
+  auto before = dev->accounting().snapshot();
+  long windowsBefore = dev->accounting().count(device::Counted::Window);
+  HWND parent = make(WS_VISIBLE, 0, 0, 200, 200);
+  HWND first = make(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, parent);
+  HWND second = make(WS_CHILD | WS_VISIBLE, 50, 0, 50, 50, parent);
+  HWND grandchild = make(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, first);
+  EXPECT_EQ(dev->accounting().count(device::Counted::Window), windowsBefore + 4);
+  SetTimer(first, 1, 100, nullptr);
+  SetFocus(grandchild);
+  SetCapture(second);
+  bool parentAliveForChildren = true;
+  handler() = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_DESTROY && hwnd != parent) parentAliveForChildren &= IsWindow(parent) && IsWindow(hwnd);
+    return std::nullopt;
+  };
+  user::pumpUntilIdle();
+  take();
+
+  ASSERT_TRUE(DestroyWindow(parent));
+  // The window first, then its children (topmost first), each before its own children.
+  std::vector<HWND> destroyed;
+  for (auto& r : take({WM_DESTROY})) destroyed.push_back(r.hwnd);
+  EXPECT_EQ(destroyed, (std::vector<HWND>{parent, second, first, grandchild}));
+  EXPECT_TRUE(parentAliveForChildren);
+  for (HWND h : {parent, first, second, grandchild}) EXPECT_FALSE(IsWindow(h));
+  EXPECT_EQ(GetFocus(), nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(GetForegroundWindow(), nullptr);
+  user::advanceClock(500);
+  EXPECT_TRUE(take({WM_TIMER}).empty());
+  EXPECT_EQ(dev->accounting().differences(before), "");
+
+  SetLastError(0);
+  EXPECT_FALSE(DestroyWindow(GetDesktopWindow()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_TRUE(IsWindow(GetDesktopWindow()));
+}
+
+TEST_F(UserTest, OwnedWindowsGoBeforeTheirOwner) {
+  HWND owner = make(WS_VISIBLE, 0, 0, 100, 100);
+  HWND popup = CreateWindowExW(0, kRecordingClass, L"", WS_POPUP | WS_VISIBLE, 10, 10, 20, 20, owner, nullptr,
+                               nullptr, nullptr);
+  EXPECT_EQ(GetParent(popup), owner);
+  EXPECT_EQ(GetWindow(popup, GW_OWNER), owner);
+  take();
+  DestroyWindow(owner);
+  std::vector<HWND> destroyed;
+  for (auto& r : take({WM_DESTROY})) destroyed.push_back(r.hwnd);
+  EXPECT_EQ(destroyed, (std::vector<HWND>{popup, owner}));
+}
+
+TEST_F(UserTest, InvalidWindowHandlesAreRefused) {
+  HWND bogus = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x01000abc));
+  RECT rect;
+  POINT point{};
+  struct Row {
+    const char* call;
+    std::function<bool()> failed;
+  } rows[] = {
+      {"DestroyWindow", [&] { return !DestroyWindow(bogus); }},
+      {"GetClientRect", [&] { return !GetClientRect(bogus, &rect); }},
+      {"GetWindowRect", [&] { return !GetWindowRect(bogus, &rect); }},
+      {"ClientToScreen", [&] { return !ClientToScreen(bogus, &point); }},
+      {"ShowWindow", [&] { return !ShowWindow(bogus, SW_SHOW); }},
+      {"MoveWindow", [&] { return !MoveWindow(bogus, 0, 0, 1, 1, TRUE); }},
+      {"SetWindowPos", [&] { return !SetWindowPos(bogus, nullptr, 0, 0, 1, 1, SWP_NOZORDER); }},
+      {"GetWindowLongPtrW", [&] { return GetWindowLongPtrW(bogus, GWLP_USERDATA) == 0; }},
+      {"SetWindowLongW", [&] { return SetWindowLongW(bogus, GWL_USERDATA, 1) == 0; }},
+      {"GetParent", [&] { return GetParent(bogus) == nullptr; }},
+      {"SendMessageW", [&] { return SendMessageW(bogus, WM_USER, 0, 0) == 0; }},
+      {"PostMessageW", [&] { return !PostMessageW(bogus, WM_USER, 0, 0); }},
+      {"SetTimer", [&] { return SetTimer(bogus, 1, 10, nullptr) == 0; }},
+      {"KillTimer", [&] { return !KillTimer(bogus, 1); }},
+      {"InvalidateRect", [&] { return !InvalidateRect(bogus, nullptr, TRUE); }},
+      {"UpdateWindow", [&] { return !UpdateWindow(bogus); }},
+      {"GetDC", [&] { return GetDC(bogus) == nullptr; }},
+      {"SetForegroundWindow", [&] { return !SetForegroundWindow(bogus); }},
+      {"SetFocus", [&] { return SetFocus(bogus) == nullptr; }},
+      {"EnableWindow", [&] { return !EnableWindow(bogus, FALSE); }},
+      {"SetWindowTextW", [&] { return !SetWindowTextW(bogus, L"x"); }},
+  };
+  for (auto& row : rows) {
+    SetLastError(0);
+    EXPECT_TRUE(row.failed()) << row.call;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE)) << row.call;
+  }
+  EXPECT_FALSE(IsWindow(bogus));
+  EXPECT_FALSE(IsWindow(nullptr));
+}
+
+TEST_F(UserTest, ChildWithoutParentIsRefused) {
+  SetLastError(0);
+  EXPECT_EQ(make(WS_CHILD, 0, 0, 1, 1, nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TLW_WITH_WSCHILD));
+}
+
+LRESULT CALLBACK replacementProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_USER) return 77;
+  return CallWindowProcW(recordingProcedure, hwnd, message, wParam, lParam);
+}
+
+TEST_F(UserTest, WindowDataKeepsPointersWhole) {
+  HWND parent = make(WS_VISIBLE, 0, 0, 100, 100);
+  HWND child = CreateWindowExW(0, kRecordingClass, L"", WS_CHILD, 0, 0, 10, 10, parent,
+                               reinterpret_cast<HMENU>(7), nullptr, nullptr);
+  LONG_PTR pointer = static_cast<LONG_PTR>(0x123456789ABCLL);
+  EXPECT_EQ(SetWindowLongPtrW(child, GWLP_USERDATA, pointer), 0);
+  EXPECT_EQ(GetWindowLongPtrW(child, GWL_USERDATA), pointer);
+  EXPECT_EQ(GetWindowLongW(child, GWL_USERDATA), static_cast<LONG>(0x56789ABC));
+  EXPECT_EQ(SetWindowLongW(child, GWL_USERDATA, -5), static_cast<LONG>(0x56789ABC));
+  EXPECT_EQ(GetWindowLongPtrW(child, GWLP_USERDATA), -5);
+
+  EXPECT_EQ(GetWindowLongW(child, GWL_ID), 7);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE)), static_cast<DWORD>(WS_CHILD));
+  ShowWindow(child, SW_SHOW);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE)), static_cast<DWORD>(WS_CHILD | WS_VISIBLE));
+
+  // The 32-bit form cannot carry a procedure address here.
+  SetLastError(0);
+  EXPECT_EQ(GetWindowLongW(child, GWL_WNDPROC), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
+  SetLastError(0);
+  EXPECT_EQ(GetWindowLongPtrW(child, -99), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
+  SetLastError(0);
+  EXPECT_EQ(GetWindowLongW(child, 0), 0);  // the class has no extra bytes
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
+
+  auto old = SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(replacementProcedure));
+  EXPECT_EQ(old, reinterpret_cast<LONG_PTR>(recordingProcedure));
+  take();
+  EXPECT_EQ(SendMessageW(child, WM_USER, 0, 0), 77);
+  EXPECT_EQ(SendMessageW(child, WM_USER + 1, 0, 0), 0);
+  auto got = take();
+  ASSERT_EQ(got.size(), 1u);  // only what the replacement passed on
+  EXPECT_EQ(got[0].message, static_cast<UINT>(WM_USER + 1));
+}
+
+TEST_F(UserTest, GeometryOfNestedWindows) {
+  HWND top = make(WS_VISIBLE | WS_BORDER, 20, 30, 200, 150);
+  HWND child = make(WS_CHILD | WS_VISIBLE, 5, 6, 50, 40, top);
+  RECT rect;
+  ASSERT_TRUE(GetWindowRect(child, &rect));
+  EXPECT_EQ(rect.left, 26);  // 20 + border 1 + 5
+  EXPECT_EQ(rect.top, 37);
+  EXPECT_EQ(rect.right, 76);
+  EXPECT_EQ(rect.bottom, 77);
+  ASSERT_TRUE(GetClientRect(top, &rect));
+  EXPECT_EQ(rect.right, 198);
+  EXPECT_EQ(rect.bottom, 148);
+  POINT point{1, 2};
+  ClientToScreen(child, &point);
+  EXPECT_EQ(point.x, 27);
+  EXPECT_EQ(point.y, 39);
+  ScreenToClient(top, &point);
+  EXPECT_EQ(point.x, 6);
+  EXPECT_EQ(point.y, 8);
+
+  take();
+  MoveWindow(child, 5, 6, 60, 40, TRUE);  // size only
+  SetWindowPos(child, nullptr, 9, 9, 0, 0, SWP_NOSIZE | SWP_NOZORDER);  // position only
+  SetWindowPos(child, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER);  // nothing
+  auto got = take({WM_SIZE, WM_MOVE});
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0], (Received{child, WM_SIZE, SIZE_RESTORED, MAKELPARAM(60, 40)}));
+  EXPECT_EQ(got[1], (Received{child, WM_MOVE, 0, MAKELPARAM(9, 9)}));
+}
+
+TEST_F(UserTest, ShowWindowReportsPreviousVisibility) {
+  HWND top = make(0, 0, 0, 50, 50);
+  HWND child = make(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top);
+  EXPECT_FALSE(IsWindowVisible(child));  // its parent is hidden
+  EXPECT_FALSE(ShowWindow(top, SW_SHOWNORMAL));
+  EXPECT_TRUE(IsWindowVisible(child));
+  EXPECT_TRUE(ShowWindow(top, SW_SHOW));
+  EXPECT_TRUE(ShowWindow(top, SW_HIDE));
+  EXPECT_FALSE(ShowWindow(top, SW_HIDE));
+  EXPECT_FALSE(IsWindowVisible(top));
+  SetWindowPos(top, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+  EXPECT_TRUE(IsWindowVisible(top));
+  SetWindowPos(top, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_HIDEWINDOW);
+  EXPECT_FALSE(IsWindowVisible(top));
+}
+
+TEST_F(UserTest, ForegroundWithTheLowBitAndActivationMessages) {
+  HWND first = make(WS_VISIBLE, 0, 0, 100, 100);
+  HWND second = make(WS_VISIBLE, 0, 0, 100, 100);
+  HWND popup = CreateWindowExW(0, kRecordingClass, L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, first, nullptr,
+                               nullptr, nullptr);
+  SetForegroundWindow(second);
+  ASSERT_EQ(GetForegroundWindow(), second);
+  take();
+  HWND withBit = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(first) | 1);
+  EXPECT_TRUE(SetForegroundWindow(withBit));
+  EXPECT_EQ(GetForegroundWindow(), first);
+  auto got = take({WM_ACTIVATE});
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0], (Received{second, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(first)}));
+  EXPECT_EQ(got[1], (Received{first, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(second)}));
+  // The owned pop-up stays above its owner, and both above the other window.
+  HWND desktopFirst = GetWindow(GetDesktopWindow(), GW_CHILD);
+  EXPECT_EQ(desktopFirst, popup);
+  EXPECT_EQ(GetWindow(popup, GW_HWNDNEXT), first);
+  EXPECT_EQ(GetWindow(first, GW_HWNDNEXT), second);
+  EXPECT_EQ(GetParent(first), nullptr);
+  EXPECT_EQ(GetParent(GetDesktopWindow()), nullptr);
+}
+
+TEST_F(UserTest, FindWindowMatchesTopLevelClassAndTitle) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = recordingProcedure;
+  wc.lpszClassName = L"Other";
+  RegisterClassW(&wc);
+  HWND hidden = make(0, 0, 0, 1, 1, nullptr, L"Norvane");
+  HWND other = CreateWindowExW(0, L"Other", L"Search", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  make(WS_CHILD, 0, 0, 1, 1, other, L"Inner");
+  struct Row {
+    const wchar_t* className;
+    const wchar_t* title;
+    HWND expected;
+  } rows[] = {
+      {L"recorder", nullptr, hidden}, {nullptr, L"norvane", hidden}, {L"Other", L"Search", other},
+      {L"Other", L"Norvane", nullptr}, {nullptr, L"Inner", nullptr}, {L"Nope", nullptr, nullptr},
+  };
+  for (auto& row : rows) EXPECT_EQ(FindWindowW(row.className, row.title), row.expected);
+}
+
+TEST_F(UserTest, WindowTextGoesThroughTheMessages) {
+  HWND window = make(0, 0, 0, 1, 1, nullptr, L"Start");
+  EXPECT_EQ(GetWindowTextLengthW(window), 5);
+  take();
+  EXPECT_TRUE(SetWindowTextW(window, L"Norvane search"));
+  wchar_t buffer[8];
+  EXPECT_EQ(GetWindowTextW(window, buffer, 8), 7);  // cut to the buffer, terminated
+  EXPECT_STREQ(buffer, L"Norvane");
+  EXPECT_EQ(GetWindowTextLengthW(window), 14);
+  auto got = take({WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH});
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[1].wParam, 8u);
+}
+
+TEST_F(UserTest, FocusChangesAreAnnounced) {
+  HWND top = make(WS_VISIBLE, 0, 0, 100, 100);
+  HWND a = make(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top);
+  HWND b = make(WS_CHILD | WS_VISIBLE, 20, 0, 10, 10, top);
+  SetFocus(a);
+  take();
+  EXPECT_EQ(SetFocus(b), a);
+  auto got = take({WM_KILLFOCUS, WM_SETFOCUS});
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0], (Received{a, WM_KILLFOCUS, reinterpret_cast<WPARAM>(b), 0}));
+  EXPECT_EQ(got[1], (Received{b, WM_SETFOCUS, reinterpret_cast<WPARAM>(a), 0}));
+  EnableWindow(b, FALSE);  // a disabled window loses the focus
+  EXPECT_EQ(GetFocus(), nullptr);
+  EXPECT_FALSE(IsWindowEnabled(b));
+  EXPECT_TRUE(EnableWindow(b, TRUE));  // it was disabled
+}
+
+TEST_F(UserTest, MessagesToTheDesktopReachTheInstalledHost) {
+  std::vector<Received> hostSaw;
+  static std::vector<Received>* sink;
+  sink = &hostSaw;
+  WNDPROC host = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    sink->push_back(Received{hwnd, message, wParam, lParam});
+    return 5;
+  };
+  user::setDesktopProcedure(host);
+  EXPECT_EQ(SendMessageW(GetDesktopWindow(), WM_WININICHANGE, 0xF2, 0), 5);
+  user::setDesktopProcedure(nullptr);
+  ASSERT_EQ(hostSaw.size(), 1u);
+  EXPECT_EQ(hostSaw[0], (Received{GetDesktopWindow(), WM_WININICHANGE, 0xF2, 0}));
+  RECT rect;
+  GetWindowRect(GetDesktopWindow(), &rect);
+  EXPECT_EQ(rect.right, 240);
+  EXPECT_EQ(rect.bottom, 320);
+}
+
+TEST_F(UserTest, SystemMetricsOfThePocketPc) {
+  struct Row {
+    int index;
+    int value;
+  } rows[] = {{SM_CXSCREEN, 240}, {SM_CYSCREEN, 320}, {SM_CXICON, 32}, {SM_CYICON, 32}, {SM_CXSMICON, 16},
+              {SM_CYSMICON, 16}, {SM_CYCAPTION, 26}, {SM_CYMENU, 26}, {SM_CXVSCROLL, 13}, {SM_CXBORDER, 1},
+              {9999, 0}};
+  for (auto& row : rows) EXPECT_EQ(GetSystemMetrics(row.index), row.value) << row.index;
+}
+
+}  // namespace
+}  // namespace user_tests
