@@ -102,7 +102,7 @@ function(norvane_embed_resources TARGET RC)
   get_filename_component(rc_abs ${RC} ABSOLUTE)
   set(res ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}.res)
   set(depfile ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}.res.d)
-  string(REPLACE ";" "|" includes "${CMAKE_SOURCE_DIR}/platform/include/win32")
+  string(REPLACE ";" "|" includes "${NORVANE_API_INCLUDE}")
   add_custom_command(
     OUTPUT ${res}
     COMMAND ${CMAKE_COMMAND} -DWINDRES=${NORVANE_WINDRES} -DCPP=${NORVANE_RC_PREPROCESSOR}
@@ -110,7 +110,8 @@ function(norvane_embed_resources TARGET RC)
             -P ${NORVANE_DEVICE_MODULE_SCRIPT}
     DEPENDS ${rc_abs} ${NORVANE_DEVICE_MODULE_SCRIPT}
     DEPFILE ${depfile}
-    COMMENT "Compiling resources ${RC}")
+    COMMENT "Compiling resources ${RC}"
+    VERBATIM)
   norvane_embed_res_file(${TARGET} ${res})
 endfunction()
 
