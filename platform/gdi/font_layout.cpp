@@ -114,7 +114,8 @@ std::vector<TextLine> layoutText(std::wstring_view text, const TextLayoutOptions
     builder.paragraph(0, chars.size());
     return builder.take();
   }
-  // "\r\n", "\n" and "\r" each end a line; a break at the very end starts no further line.
+  // "\r\n", "\n" and "\r" each end a line; a break at the very end starts no further line. An empty text
+  // is one empty line, so DrawTextW gives it a line's height as the device does.
   size_t begin = 0;
   for (size_t i = 0; i < chars.size(); ++i) {
     if (chars[i] != L'\r' && chars[i] != L'\n') continue;

@@ -128,8 +128,8 @@ TEST_F(DrawTextTest, CalculatedRectangleHoldsExactlyWhatIsDrawn) {
     EXPECT_TRUE(textsOf(dc).empty()) << "DT_CALCRECT draws nothing";
     EXPECT_EQ(colorsOf(dc).size(), 1u);
 
-    RECT drawRect = calc;
-    EXPECT_EQ(DrawTextW(dc, c.text, -1, &drawRect, c.format), measured);
+    RECT drawRect = calc;  // unclipped, so ink outside the measured rectangle would show
+    EXPECT_EQ(DrawTextW(dc, c.text, -1, &drawRect, c.format | DT_NOCLIP), measured);
     EXPECT_TRUE(sameRect(drawRect, calc)) << "drawing leaves the rectangle alone";
     std::vector<std::wstring> lines;
     RECT span{calc.right, calc.bottom, calc.left, calc.top};
