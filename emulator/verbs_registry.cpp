@@ -1,4 +1,4 @@
-// Registry verbs through the device's Reg* API: set, get, delete and dump values.
+// Registry verbs through the device's Reg* API: set, get, delete, dump and expect values.
 #include <vector>
 
 #include "kernel/wide_text.h"

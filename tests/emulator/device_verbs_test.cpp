@@ -108,6 +108,8 @@ TEST_F(DeviceVerbsTest, StylusAndRegistryLinesThatFail) {
       {"press 1 1\ntap 2 2", "line 2: the stylus is still pressed at 1 1 (release it first)"},
       {"press 1 1\nhold 2 2", "line 2: the stylus is still pressed at 1 1 (release it first)"},
       {"release 1 1", "line 1: the stylus is not pressed"},
+      {"tap 240 10", "line 1: point 240 10 is off the 240x320 screen"},
+      {"press 0 0\nrelease 0 -1", "line 2: point 0 -1 is off the 240x320 screen"},
       {"reg get HKLM\\Software\\Nowhere Name", "line 1: key HKLM\\Software\\Nowhere: not found"},
       {"reg set HKLM\\Software\\X A dword 1\nreg get HKLM\\Software\\X B", "line 2: value B of HKLM\\Software\\X: not found"},
       {"reg delete HKLM\\Software\\Nowhere", "line 1: key HKLM\\Software\\Nowhere: not found"},
