@@ -123,6 +123,8 @@ function(norvane_add_device_module TARGET OUTPUT_NAME)
                         LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules)
   target_link_libraries(${TARGET} PRIVATE ${M_LIBRARIES})
   target_include_directories(${TARGET} PRIVATE ${NORVANE_API_INCLUDE})
+  # Without unique symbols glibc really unloads the module at FreeLibrary, so its statics go then.
+  target_compile_options(${TARGET} PRIVATE -fno-gnu-unique)
   if(M_RC)
     norvane_embed_resources(${TARGET} ${M_RC})
   endif()
