@@ -211,6 +211,15 @@ void pumpUntilIdle() {
   while (nextMessage(&msg, everything, true, false)) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
+    // A window that leaves its update region after WM_PAINT would be asked forever; the harness's pump
+    // validates it so that it ends (a program's own GetMessageW loop would spin, as on the device).
+    if (msg.message == WM_PAINT) {
+      Window* painted = windows().find(msg.hwnd);
+      if (painted && !painted->update.empty()) {
+        painted->update = gdi::Region();
+        painted->eraseRequested = false;
+      }
+    }
   }
 }
 

@@ -345,6 +345,18 @@ Window* WindowManager::windowFromPoint(POINT screen, bool* discarded) const {
 void WindowManager::bringToTop(Window* window) {
   Window* parent = window->parent;
   if (!parent) return;
+  std::vector<Window*> order = parent->children;
+  gdi::Region before = occupiedRegion(window);
+  raise(window);
+  if (order == parent->children || !reallyVisible(window)) return;
+  // What the windows above used to hide now shows.
+  gdi::Region exposed = occupiedRegion(window);
+  for (const RECT& r : before.rects()) exposed.subtract(r);
+  if (!exposed.empty()) invalidateWalk(window, exposed, nullptr);
+}
+
+void WindowManager::raise(Window* window) {
+  Window* parent = window->parent;
   detach(window);
   insertChild(parent, window, topPosition(window));
   if (parent != desktop_) return;

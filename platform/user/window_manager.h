@@ -136,6 +136,7 @@ class WindowManager : public device::Component {
   void destroyTree(Window* window);
   void freeTree(Window* window);
   void detach(Window* window);
+  void raise(Window* window);
   void insertChild(Window* parent, Window* child, size_t position);
   size_t topPosition(const Window* window) const;
   void invalidateWalk(Window* window, const gdi::Region& area, const Window* skip);

@@ -414,12 +414,13 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     }
     if (!(uFlags & SWP_NOZORDER)) {
       gdi::Region occupied = wm.occupiedRegion(window);
+      std::vector<Window*> order = window->parent->children;
       if (hWndInsertAfter == HWND_TOP) wm.bringToTop(window);
       else if (hWndInsertAfter == HWND_BOTTOM) wm.placeAfter(window, nullptr);
       else if (hWndInsertAfter == HWND_TOPMOST) wm.setTopmost(window, true);
       else if (hWndInsertAfter == HWND_NOTOPMOST) { if (window->exStyle & WS_EX_TOPMOST) wm.setTopmost(window, false); }
       else if (after->parent == window->parent) wm.placeAfter(window, after);
-      if (repaint) {
+      if (repaint && order != window->parent->children) {
         wm.invalidateScreenArea(occupied, window);
         wm.invalidateTree(window);
       }

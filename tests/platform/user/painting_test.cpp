@@ -146,6 +146,33 @@ TEST_F(PaintTest, HidingOrMovingAWindowRepaintsWhatItUncovers) {
   expectRect(painted[0].rcPaint, 60, 50, 100, 100);
 }
 
+TEST_F(PaintTest, RaisingAWindowRepaintsItOnlyWhenTheOrderChanges) {
+  HWND below = make(WS_VISIBLE, 0, 0, 100, 100);
+  HWND above = make(WS_VISIBLE, 50, 50, 100, 100);
+  user::pumpUntilIdle();
+  painted.clear();
+  SetForegroundWindow(above);  // already on top
+  user::pumpUntilIdle();
+  EXPECT_TRUE(painted.empty());
+  SetForegroundWindow(below);
+  user::pumpUntilIdle();
+  ASSERT_EQ(painted.size(), 1u);
+  EXPECT_EQ(painted[0].hwnd, below);
+  expectRect(painted[0].rcPaint, 50, 50, 100, 100);  // only what the other window hid
+}
+
+LRESULT CALLBACK neverPaints(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+TEST_F(PaintTest, PumpEndsEvenIfAWindowNeverValidates) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = neverPaints;
+  wc.lpszClassName = L"Lazy";
+  RegisterClassW(&wc);
+  HWND window = CreateWindowExW(0, L"Lazy", L"", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  user::pumpUntilIdle();
+  EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+}
+
 TEST_F(PaintTest, ClassBrushErasesUnlessHollow) {
   struct Row {
     HBRUSH brush;
