@@ -350,6 +350,29 @@ TEST_F(DrawTextTest, PrefixUnderlinesTheMarkedCharacterOnly) {
   EXPECT_EQ(inkedInRow(marked, row, f.cx, all.cx), inkedInRow(plain, row, f.cx, all.cx));
 }
 
+TEST_F(DrawTextTest, TabsExpandToStopsOfAverageCharacterWidths) {
+  HDC dc = textCanvas();
+  TEXTMETRICW tm{};
+  ASSERT_TRUE(GetTextMetricsW(dc, &tm));
+  SIZE b{};
+  GetTextExtentPoint32W(dc, L"b", 1, &b);
+  struct Case {
+    UINT format;
+    LONG width;
+  } cases[] = {
+      {DT_EXPANDTABS, 8 * tm.tmAveCharWidth + b.cx},
+      // With DT_TABSTOP bits 8-15 count the characters per stop (so DT_CALCRECT and its neighbours cannot be
+      // given): 2 << 8 is not DT_EXTERNALLEADING here.
+      {DT_EXPANDTABS | DT_TABSTOP | (2 << 8), 2 * tm.tmAveCharWidth + b.cx},
+  };
+  for (const Case& c : cases) {
+    surfaceOf(dc).texts.clear();
+    EXPECT_EQ(draw(dc, L"a\tb", rectOf(0, 0, kWidth, 20), c.format), tm.tmHeight);
+    ASSERT_EQ(textsOf(dc).size(), 1u);
+    EXPECT_EQ(textsOf(dc)[0].rect.right, c.width) << c.format;
+  }
+}
+
 TEST_F(DrawTextTest, BadArgumentsFail) {
   HDC dc = textCanvas();
   RECT rect = rectOf(0, 0, 10, 10);
