@@ -1,6 +1,7 @@
 // The .res reader on the probe's real file and on damaged copies of it.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ using resources::ResourceId;
 using resource_tests::probeResFile;
 
 void putU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+  if (at + 4 > bytes.size()) throw std::out_of_range("putU32 past the end");  // also quiets g++'s overflow check
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
