@@ -1,6 +1,8 @@
 // The verb table and the matching of a line against the verbs' argument shapes.
 #include "verb_table.h"
 
+#include <iterator>
+
 #include "verbs.h"
 
 namespace emulator {
@@ -122,7 +124,15 @@ const std::string& Args::text(std::string_view name) const {
   return it == values_.end() ? none : it->second;
 }
 
-std::span<const Verb> verbTable() { return verbs; }
+std::span<const Verb> verbTable() {
+  // The core verbs, then those of the menus and message boxes, the dialogs and the shell.
+  static const std::vector<Verb> all = [] {
+    std::vector<Verb> table(std::begin(verbs), std::end(verbs));
+    for (auto extra : {menuVerbs(), dialogVerbs(), shellVerbs()}) table.insert(table.end(), extra.begin(), extra.end());
+    return table;
+  }();
+  return all;
+}
 
 std::string usage(const Verb& verb) {
   std::string line(verb.name);

@@ -45,6 +45,11 @@ struct Verb {
 
 std::span<const Verb> verbTable();
 
+// The verbs of popup menus and message boxes, of dialogs and their controls, of the shell (launching, keys).
+std::span<const Verb> menuVerbs();
+std::span<const Verb> dialogVerbs();
+std::span<const Verb> shellVerbs();
+
 // Finds the verb of TOKENS and checks its arguments; nullptr with the reason when none fits.
 const Verb* matchVerb(std::span<const Verb> table, const std::vector<Token>& tokens, Args* args, std::string* error);
 

@@ -1,0 +1,3 @@
+// Shell execution: SHELLEXECUTEINFOW and ShellExecuteEx.
+#pragma once
+#include "windef.h"

@@ -1,0 +1,3 @@
+// Keyboard accelerators: TranslateAcceleratorW over a table from LoadAcceleratorsW.
+#pragma once
+#include "windef.h"
