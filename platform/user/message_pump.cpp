@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "user/idle_hooks.h"
 #include "user/input.h"
 #include "user/window_manager.h"
 
@@ -189,7 +190,9 @@ bool nextMessage(MSG* out, const MessageFilter& filter, bool remove, bool accept
       return true;
     }
   }
-  return false;
+  // Idle: other families look for outside changes, which may post messages.
+  runIdleHooks();
+  return queue.takePosted(out, filter, remove);
 }
 
 std::unique_ptr<device::Scheduler> createPumpScheduler() { return std::make_unique<PumpScheduler>(); }

@@ -1,0 +1,368 @@
+// The store over SQLite: every batch is one IMMEDIATE transaction that also logs its changes, so other
+// connections (other processes on the same device directory) can take them in by sequence number.
+#include "objstore/store.h"
+
+#include <sqlite3.h>
+
+#include "kernel/wide_text.h"
+#include "winerror.h"
+
+namespace objstore {
+namespace {
+
+constexpr CEOID kFirstOid = 0x00010000;
+constexpr int64_t kEpochDifferenceTicks = 116444736000000000LL;  // 1601-01-01 to 1970-01-01 in 100 ns
+
+// A prepared statement that finalizes itself.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  bool ok() const { return stmt_ != nullptr; }
+  Statement& bind(int index, int64_t value) {
+    sqlite3_bind_int64(stmt_, index, value);
+    return *this;
+  }
+  Statement& bindText(int index, const std::string& text) {
+    sqlite3_bind_text(stmt_, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Statement& bindBlob(int index, const std::vector<uint8_t>& bytes) {
+    sqlite3_bind_blob(stmt_, index, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  bool step() { return stmt_ && sqlite3_step(stmt_) == SQLITE_ROW; }
+  bool run() { return stmt_ && sqlite3_step(stmt_) == SQLITE_DONE; }
+  int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+  std::string text(int column) const {
+    const auto* t = sqlite3_column_text(stmt_, column);
+    return t ? std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(stmt_, column))) : "";
+  }
+  const uint8_t* blob(int column, size_t* size) const {
+    *size = size_t(sqlite3_column_bytes(stmt_, column));
+    return static_cast<const uint8_t*>(sqlite3_column_blob(stmt_, column));
+  }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS databases(oid INTEGER PRIMARY KEY, name TEXT NOT NULL, type INTEGER NOT NULL,"
+    " modified INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS records(oid INTEGER PRIMARY KEY, db INTEGER NOT NULL, props BLOB NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS changes(seq INTEGER PRIMARY KEY AUTOINCREMENT, db INTEGER NOT NULL,"
+    " oid INTEGER NOT NULL, kind INTEGER NOT NULL);"
+    "INSERT OR IGNORE INTO meta(key, value) VALUES('next_oid', 65536);";
+
+// The databases every new device carries.
+const wchar_t* const kStandardDatabases[] = {L"Appointments Database", L"Tasks Database", L"Contacts Database",
+                                             L"\\Categories Database"};
+
+}  // namespace
+
+int64_t fileTimeTicks(int64_t utcMs) { return utcMs * 10000 + kEpochDifferenceTicks; }
+
+std::unique_ptr<Store> Store::open(const std::filesystem::path& file, std::string* error) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    *error = "cannot open the object store " + file.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, 5000);
+  std::unique_ptr<Store> store(new Store(db));
+  if (!store->layOut(error) || !store->loadAll(error)) return nullptr;
+  return store;
+}
+
+Store::~Store() { sqlite3_close(db_); }
+
+bool Store::exec(const char* sql, std::string* error) {
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+  if (error) *error = message ? message : "object store error";
+  sqlite3_free(message);
+  return false;
+}
+
+bool Store::layOut(std::string* error) {
+  // WAL with full sync: a commit is on disk when it returns, and readers in other processes never block.
+  if (!exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", error)) return false;
+  if (!exec("BEGIN IMMEDIATE", error)) return false;
+  if (!exec(kSchema, error)) {
+    exec("ROLLBACK");
+    return false;
+  }
+  Statement count(db_, "SELECT COUNT(*) FROM databases");
+  bool fresh = count.step() && count.integer(0) == 0;
+  if (fresh) {
+    for (const wchar_t* name : kStandardDatabases) {
+      CEOID oid;
+      Statement insert(db_, "INSERT INTO databases(oid, name, type, modified) VALUES(?, ?, 0, 0)");
+      if (!allocateOid(&oid) || !insert.bind(1, oid).bindText(2, device::narrow(name)).run()) {
+        *error = "cannot lay out the object store";
+        exec("ROLLBACK");
+        return false;
+      }
+    }
+  }
+  return exec("COMMIT", error);
+}
+
+bool Store::loadAll(std::string* error) {
+  databases_.clear();
+  recordOwner_.clear();
+  Statement seq(db_, "SELECT COALESCE(MAX(seq), 0) FROM changes");
+  if (seq.step()) lastSeq_ = seq.integer(0);
+  Statement dbs(db_, "SELECT oid, name, type, modified FROM databases ORDER BY oid");
+  while (dbs.step()) {
+    Database d;
+    d.oid = CEOID(dbs.integer(0));
+    d.name = device::widen(dbs.text(1));
+    d.type = DWORD(dbs.integer(2));
+    d.modified = dbs.integer(3);
+    databases_[d.oid] = std::move(d);
+  }
+  Statement records(db_, "SELECT oid, db, props FROM records");
+  while (records.step()) {
+    size_t size;
+    const uint8_t* data = records.blob(2, &size);
+    auto decoded = decodeRecord(data, size);
+    auto owner = databases_.find(CEOID(records.integer(1)));
+    if (!decoded || owner == databases_.end()) {
+      *error = "the object store holds a damaged record " + std::to_string(records.integer(0));
+      return false;
+    }
+    CEOID oid = CEOID(records.integer(0));
+    owner->second.records[oid] = std::move(*decoded);
+    recordOwner_[oid] = owner->first;
+  }
+  dataVersion_ = dataVersion();
+  return true;
+}
+
+int64_t Store::dataVersion() {
+  Statement version(db_, "PRAGMA data_version");
+  return version.step() ? version.integer(0) : -1;
+}
+
+std::vector<ChangeEvent> Store::refresh() {
+  std::vector<ChangeEvent> events;
+  // data_version moves only when another connection committed, so an idle check costs one pragma.
+  int64_t version = dataVersion();
+  if (version == dataVersion_) return events;
+  dataVersion_ = version;
+  catchUp(&events);
+  return events;
+}
+
+void Store::catchUp(std::vector<ChangeEvent>* events) {
+  Statement changes(db_, "SELECT seq, db, oid, kind FROM changes WHERE seq > ? ORDER BY seq");
+  changes.bind(1, lastSeq_);
+  while (changes.step()) {
+    lastSeq_ = changes.integer(0);
+    ChangeEvent event{CEOID(changes.integer(1)), UINT(changes.integer(3)), CEOID(changes.integer(2))};
+    if (event.oid == event.database) {
+      reloadDatabase(event.database);
+      continue;
+    }
+    if (event.kind == DB_CEOID_RECORD_DELETED) {
+      auto owner = recordOwner_.find(event.oid);
+      if (owner != recordOwner_.end()) {
+        auto& d = databases_[owner->second];
+        d.records.erase(event.oid);
+        ++d.generation;
+        recordOwner_.erase(owner);
+      }
+    } else if (!reloadRecord(event.oid)) {
+      continue;  // gone again by a later change of the same batch
+    }
+    events->push_back(event);
+  }
+}
+
+bool Store::reloadDatabase(CEOID oid) {
+  Statement row(db_, "SELECT name, type, modified FROM databases WHERE oid = ?");
+  row.bind(1, oid);
+  if (!row.step()) return false;
+  Database& d = databases_[oid];
+  d.oid = oid;
+  d.name = device::widen(row.text(0));
+  d.type = DWORD(row.integer(1));
+  d.modified = row.integer(2);
+  ++d.generation;
+  return true;
+}
+
+bool Store::reloadRecord(CEOID oid) {
+  Statement row(db_, "SELECT db, props FROM records WHERE oid = ?");
+  row.bind(1, oid);
+  if (!row.step()) return false;
+  size_t size;
+  const uint8_t* data = row.blob(1, &size);
+  auto decoded = decodeRecord(data, size);
+  auto owner = databases_.find(CEOID(row.integer(0)));
+  if (!decoded || owner == databases_.end()) return false;
+  owner->second.records[oid] = std::move(*decoded);
+  ++owner->second.generation;
+  recordOwner_[oid] = owner->first;
+  return true;
+}
+
+const Database* Store::database(CEOID oid) const {
+  auto it = databases_.find(oid);
+  return it == databases_.end() ? nullptr : &it->second;
+}
+
+const Database* Store::findDatabase(std::wstring_view name) const {
+  for (const auto& [oid, d] : databases_)
+    if (device::equalsIgnoreCase(d.name, name)) return &d;
+  return nullptr;
+}
+
+std::vector<CEOID> Store::databaseOids() const {
+  std::vector<CEOID> oids;
+  for (const auto& [oid, d] : databases_) oids.push_back(oid);
+  return oids;
+}
+
+const Database* Store::databaseOfRecord(CEOID record) const {
+  auto it = recordOwner_.find(record);
+  return it == recordOwner_.end() ? nullptr : database(it->second);
+}
+
+const Record* Store::record(CEOID oid) const {
+  const Database* d = databaseOfRecord(oid);
+  if (!d) return nullptr;
+  auto it = d->records.find(oid);
+  return it == d->records.end() ? nullptr : &it->second;
+}
+
+bool Store::allocateOid(CEOID* oid) {
+  // Identifiers are handed out once per volume, never again, whichever connection asks.
+  Statement next(db_, "SELECT value FROM meta WHERE key = 'next_oid'");
+  if (!next.step()) return false;
+  int64_t value = next.integer(0);
+  if (value < kFirstOid || value >= 0xFFFFFFFFLL) return false;
+  Statement bump(db_, "UPDATE meta SET value = ? WHERE key = 'next_oid'");
+  if (!bump.bind(1, value + 1).run()) return false;
+  *oid = CEOID(value);
+  return true;
+}
+
+bool Store::logChange(const ChangeEvent& event) {
+  Statement log(db_, "INSERT INTO changes(db, oid, kind) VALUES(?, ?, ?)");
+  return log.bind(1, event.database).bind(2, event.oid).bind(3, event.kind).run();
+}
+
+CEOID Store::createDatabase(const std::wstring& name, DWORD type, DWORD* error) {
+  std::string reason;
+  if (!exec("BEGIN IMMEDIATE", &reason)) {
+    *error = ERROR_WRITE_FAULT;
+    return 0;
+  }
+  std::vector<ChangeEvent> ignored;
+  catchUp(&ignored);
+  if (findDatabase(name)) {
+    exec("ROLLBACK");
+    *error = ERROR_DUP_NAME;
+    return 0;
+  }
+  CEOID oid = 0;
+  Statement insert(db_, "INSERT INTO databases(oid, name, type, modified) VALUES(?, ?, ?, 0)");
+  if (!allocateOid(&oid) || !insert.bind(1, oid).bindText(2, device::narrow(name)).bind(3, type).run() ||
+      !logChange({oid, DB_CEOID_CREATED, oid}) || !exec("COMMIT")) {
+    exec("ROLLBACK");
+    *error = ERROR_WRITE_FAULT;
+    return 0;
+  }
+  lastSeq_ = sqlite3_last_insert_rowid(db_);
+  Database& d = databases_[oid];
+  d.oid = oid;
+  d.name = name;
+  d.type = type;
+  dataVersion_ = dataVersion();
+  return oid;
+}
+
+bool Store::apply(const std::vector<Change>& changes, std::vector<CEOID>* oids, std::vector<ChangeEvent>* events,
+                  std::string* error) {
+  if (!exec("BEGIN IMMEDIATE", error)) return false;
+  // Others' commits first, so merges build on the newest records and their events come before ours.
+  catchUp(events);
+  size_t firstOwn = events->size();
+  // The batch works on copies; memory takes them only once the transaction is durable.
+  std::map<CEOID, std::pair<CEOID, std::optional<Record>>> touched;  // record -> (database, new value)
+  auto current = [&](CEOID oid) -> const Record* {
+    auto it = touched.find(oid);
+    if (it != touched.end()) return it->second.second ? &*it->second.second : nullptr;
+    return record(oid);
+  };
+  auto fail = [&](std::string why) {
+    exec("ROLLBACK");
+    events->resize(firstOwn);
+    *error = std::move(why);
+    return false;
+  };
+  std::vector<CEOID> made;
+  for (const Change& change : changes) {
+    const Database* d = database(change.database);
+    if (!d) return fail("no database " + std::to_string(change.database));
+    CEOID oid = change.record;
+    UINT kind = DB_CEOID_CHANGED;
+    Record value;
+    if (change.kind == Change::Kind::Delete) {
+      const Database* owner = oid ? databaseOfRecord(oid) : nullptr;
+      bool madeHere = touched.count(oid) && touched[oid].first == change.database;
+      if (!current(oid) || (!madeHere && owner != d)) return fail("no record " + std::to_string(oid));
+      Statement del(db_, "DELETE FROM records WHERE oid = ?");
+      if (!del.bind(1, oid).run()) return fail(sqlite3_errmsg(db_));
+      touched[oid] = {change.database, std::nullopt};
+      kind = DB_CEOID_RECORD_DELETED;
+    } else {
+      if (oid == 0) {
+        if (!allocateOid(&oid)) return fail("the object store has run out of identifiers");
+        kind = DB_CEOID_CREATED;
+      } else {
+        const Record* existing = current(oid);
+        const Database* owner = databaseOfRecord(oid);
+        bool madeHere = touched.count(oid) && touched[oid].first == change.database;
+        if (!existing || (!madeHere && owner != d)) return fail("no record " + std::to_string(oid));
+        if (change.kind == Change::Kind::Write) value = *existing;
+      }
+      for (CEPROPID id : change.removed) removeProperty(value, id);
+      for (const Property& p : change.properties) setProperty(value, p);
+      Statement put(db_, "INSERT OR REPLACE INTO records(oid, db, props) VALUES(?, ?, ?)");
+      if (!put.bind(1, oid).bind(2, change.database).bindBlob(3, encodeRecord(value)).run())
+        return fail(sqlite3_errmsg(db_));
+      touched[oid] = {change.database, value};
+      made.push_back(oid);
+    }
+    ChangeEvent event{change.database, kind, oid};
+    if (!logChange(event)) return fail(sqlite3_errmsg(db_));
+    events->push_back(event);
+  }
+  if (!exec("COMMIT", error)) return fail(*error);
+  Statement seq(db_, "SELECT COALESCE(MAX(seq), 0) FROM changes");
+  if (seq.step()) lastSeq_ = seq.integer(0);
+  dataVersion_ = dataVersion();
+  for (auto& [oid, entry] : touched) {
+    Database& d = databases_[entry.first];
+    ++d.generation;
+    if (entry.second) {
+      d.records[oid] = std::move(*entry.second);
+      recordOwner_[oid] = entry.first;
+    } else {
+      d.records.erase(oid);
+      recordOwner_.erase(oid);
+    }
+  }
+  *oids = std::move(made);
+  return true;
+}
+
+}  // namespace objstore

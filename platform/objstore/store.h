@@ -1,0 +1,90 @@
+// The object store volume: property databases and their records, kept in memory over one SQLite file.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objstore/record.h"
+#include "windbase.h"
+
+struct sqlite3;
+
+namespace objstore {
+
+struct Database {
+  CEOID oid = 0;
+  std::wstring name;
+  DWORD type = 0;
+  int64_t modified = 0;  // FILETIME ticks (UTC) of the last change
+  std::map<CEOID, Record> records;  // in identifier order, which is creation order
+  uint64_t generation = 0;          // moves on every change, so derived indexes know when to rebuild
+};
+
+// A committed change as the notifications report it.
+struct ChangeEvent {
+  CEOID database = 0;
+  UINT kind = 0;  // DB_CEOID_CREATED, DB_CEOID_CHANGED, DB_CEOID_RECORD_DELETED
+  CEOID oid = 0;
+};
+
+// One write of a batch. A write with record 0 creates a record; otherwise it merges into the record
+// (properties of the same identifier replaced, those in `removed` dropped) or replaces it whole.
+struct Change {
+  enum class Kind { Write, Replace, Delete } kind = Kind::Write;
+  CEOID database = 0;
+  CEOID record = 0;
+  Record properties;
+  std::vector<CEPROPID> removed;
+};
+
+class Store {
+ public:
+  // Opens (creating and laying out when new) the store file; nullptr with the reason on failure.
+  static std::unique_ptr<Store> open(const std::filesystem::path& file, std::string* error);
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // Takes in what other connections to the file committed since the last look; their events are returned.
+  std::vector<ChangeEvent> refresh();
+
+  const Database* database(CEOID oid) const;
+  const Database* findDatabase(std::wstring_view name) const;  // case-insensitive
+  std::vector<CEOID> databaseOids() const;                      // creation order
+  // The database holding a record, or nullptr.
+  const Database* databaseOfRecord(CEOID record) const;
+  const Record* record(CEOID oid) const;
+
+  // Creates an empty database; 0 with a Win32 error code in *error (ERROR_DUP_NAME...).
+  CEOID createDatabase(const std::wstring& name, DWORD type, DWORD* error);
+  // Applies a batch in one transaction. On success the new or changed identifiers are in *oids (in order)
+  // and the events (after what refresh found first) in *events; on failure nothing changed.
+  bool apply(const std::vector<Change>& changes, std::vector<CEOID>* oids, std::vector<ChangeEvent>* events,
+             std::string* error);
+
+ private:
+  explicit Store(sqlite3* db) : db_(db) {}
+  bool layOut(std::string* error);
+  bool loadAll(std::string* error);
+  bool exec(const char* sql, std::string* error = nullptr);
+  void catchUp(std::vector<ChangeEvent>* events);
+  bool reloadRecord(CEOID oid);
+  bool reloadDatabase(CEOID oid);
+  int64_t dataVersion();
+  bool allocateOid(CEOID* oid);
+  bool logChange(const ChangeEvent& event);
+
+  sqlite3* db_ = nullptr;
+  std::map<CEOID, Database> databases_;
+  std::map<CEOID, CEOID> recordOwner_;  // record -> database
+  int64_t lastSeq_ = 0;
+  int64_t dataVersion_ = -1;
+};
+
+// The FILETIME of a device time in ms since 1970 (UTC).
+int64_t fileTimeTicks(int64_t utcMs);
+
+}  // namespace objstore

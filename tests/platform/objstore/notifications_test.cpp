@@ -1,0 +1,138 @@
+// Change notifications: every registered window hears of each committed change, also another writer's.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "notification_recorder.h"
+#include "objstore/store.h"
+#include "objstore_test_support.h"
+#include "support/device_fixture.h"
+#include "user/input.h"
+#include "windbase.h"
+#include "windows.h"
+
+using namespace objstore_tests;
+
+namespace {
+
+constexpr CEPROPID kName = (1u << 16) | CEVT_LPWSTR;
+
+class NotificationsTest : public testing_support::DeviceTest {
+ protected:
+  void SetUp() override {
+    DeviceTest::SetUp();
+    receivedNotifications().clear();
+  }
+};
+
+TEST_F(NotificationsTest, EachRegisteredWindowGetsTagKindAndOidAndFreesThem) {
+  HWND first = createRecordingWindow();
+  HWND second = createRecordingWindow();
+  CENOTIFYREQUEST firstRequest = notifyRequest(first, 2);
+  CENOTIFYREQUEST secondRequest = notifyRequest(second, 7);
+  HANDLE watchA = openByName(L"Tasks Database", &firstRequest);
+  HANDLE watchB = openByName(L"Tasks Database", &secondRequest);
+  HANDLE other = openByName(L"Contacts Database", &firstRequest);
+  HANDLE writer = openByName(L"Tasks Database");
+  auto before = dev->accounting().snapshot();
+
+  CEOID oid = writeText(writer, 0, kName, L"created");
+  writeText(writer, oid, kName, L"changed");
+  CeDeleteRecord(writer, oid);
+  EXPECT_EQ(dev->accounting().count(device::Counted::Notification), before[size_t(device::Counted::Notification)] + 6);
+  user::pumpUntilIdle();
+
+  auto& got = receivedNotifications();
+  ASSERT_EQ(got.size(), 6u);
+  UINT kinds[] = {DB_CEOID_CREATED, DB_CEOID_CHANGED, DB_CEOID_RECORD_DELETED};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(got[2 * i].window, first);
+    EXPECT_EQ(got[2 * i].tag, 2u);
+    EXPECT_EQ(got[2 * i + 1].window, second);
+    EXPECT_EQ(got[2 * i + 1].tag, 7u);
+    for (size_t j = 0; j < 2; ++j) {
+      EXPECT_EQ(got[2 * i + j].kind, kinds[i]);
+      EXPECT_EQ(got[2 * i + j].oid, oid);
+    }
+  }
+  EXPECT_EQ(dev->accounting().differences(before), "");
+  for (HANDLE h : {watchA, watchB, other, writer}) CloseHandle(h);
+}
+
+TEST_F(NotificationsTest, ClosedHandleAndDestroyedWindowGetNothing) {
+  HWND window = createRecordingWindow();
+  CENOTIFYREQUEST request = notifyRequest(window, 1);
+  HANDLE watch = openByName(L"Tasks Database", &request);
+  HANDLE writer = openByName(L"Tasks Database");
+  CloseHandle(watch);
+  writeText(writer, 0, kName, L"unheard");
+  HWND gone = createRecordingWindow();
+  CENOTIFYREQUEST goneRequest = notifyRequest(gone, 1);
+  HANDLE orphan = openByName(L"Tasks Database", &goneRequest);
+  DestroyWindow(gone);
+  auto before = dev->accounting().snapshot();
+  writeText(writer, 0, kName, L"nobody listens");
+  user::pumpUntilIdle();
+  EXPECT_TRUE(receivedNotifications().empty());
+  EXPECT_EQ(dev->accounting().differences(before), "");
+  CloseHandle(orphan);
+  CloseHandle(writer);
+}
+
+TEST_F(NotificationsTest, NotificationIsFreedOnlyOnce) {
+  HWND window = createRecordingWindow();
+  CENOTIFYREQUEST request = notifyRequest(window, 1);
+  HANDLE watch = openByName(L"Tasks Database", &request);
+  writeText(watch, 0, kName, L"x");
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, window, WM_DBNOTIFICATION, WM_DBNOTIFICATION, PM_REMOVE));
+  auto* n = reinterpret_cast<CENOTIFICATION*>(msg.lParam);
+  EXPECT_TRUE(CeFreeNotification(&request, n));
+  EXPECT_FALSE(CeFreeNotification(&request, n));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+  CloseHandle(watch);
+  DestroyWindow(window);
+}
+
+TEST_F(NotificationsTest, AnotherWritersCommitsReachRegisteredWindowsWhenTheLoopIdles) {
+  HWND window = createRecordingWindow();
+  CENOTIFYREQUEST request = notifyRequest(window, 3);
+  CEOID dbOid = 0;
+  HANDLE watch = openByName(L"Contacts Database", &request, &dbOid);
+
+  // A second connection to the same file is what another process on the device directory is.
+  std::string error;
+  auto otherProcess = objstore::Store::open(deviceDir / "objstore.db", &error);
+  ASSERT_TRUE(otherProcess) << error;
+  objstore::Change add;
+  add.database = dbOid;
+  add.properties.push_back(objstore::textProperty(kName, L"from afar"));
+  std::vector<CEOID> oids;
+  std::vector<objstore::ChangeEvent> events;
+  ASSERT_TRUE(otherProcess->apply({add}, &oids, &events, &error)) << error;
+
+  user::pumpUntilIdle();
+  ASSERT_EQ(receivedNotifications().size(), 1u);
+  EXPECT_EQ(receivedNotifications()[0].tag, 3u);
+  EXPECT_EQ(receivedNotifications()[0].kind, UINT(DB_CEOID_CREATED));
+  EXPECT_EQ(receivedNotifications()[0].oid, oids[0]);
+
+  CeSeekDatabase(watch, CEDB_SEEK_BEGINNING, 0, nullptr);
+  LPBYTE buffer = nullptr;
+  DWORD size = 0;
+  WORD n = 0;
+  ASSERT_EQ(CeReadRecordPropsEx(watch, CEDB_ALLOWREALLOC, &n, nullptr, &buffer, &size, nullptr), oids[0]);
+  EXPECT_STREQ(reinterpret_cast<CEPROPVAL*>(buffer)->val.lpwstr, L"from afar");
+  LocalFree(buffer);
+
+  // Our own next write comes after theirs and leaves nothing to re-announce.
+  receivedNotifications().clear();
+  CEOID mine = writeText(watch, 0, kName, L"ours");
+  user::pumpUntilIdle();
+  ASSERT_EQ(receivedNotifications().size(), 1u);
+  EXPECT_EQ(receivedNotifications()[0].oid, mine);
+  EXPECT_GT(mine, oids[0]);
+  CloseHandle(watch);
+}
+
+}  // namespace
