@@ -34,6 +34,10 @@ void DeviceTest::restartDevice() {
 }
 
 void DeviceTest::setLocalTime(int year, int month, int day, int hour, int minute, int second) {
+  dev->clock().setLocal(makeSystemTime(year, month, day, hour, minute, second));
+}
+
+SYSTEMTIME makeSystemTime(int year, int month, int day, int hour, int minute, int second, int milliseconds) {
   SYSTEMTIME st{};
   st.wYear = static_cast<WORD>(year);
   st.wMonth = static_cast<WORD>(month);
@@ -41,7 +45,8 @@ void DeviceTest::setLocalTime(int year, int month, int day, int hour, int minute
   st.wHour = static_cast<WORD>(hour);
   st.wMinute = static_cast<WORD>(minute);
   st.wSecond = static_cast<WORD>(second);
-  dev->clock().setLocal(st);
+  st.wMilliseconds = static_cast<WORD>(milliseconds);
+  return st;
 }
 
 std::filesystem::path modulesDirectory() {

@@ -26,4 +26,8 @@ class DeviceTest : public ::testing::Test {
 // The folder holding the modules built by this tree (NORVANE_MODULES).
 std::filesystem::path modulesDirectory();
 
+// A SYSTEMTIME with the given fields; the day of the week is left 0.
+SYSTEMTIME makeSystemTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                          int milliseconds = 0);
+
 }  // namespace testing_support

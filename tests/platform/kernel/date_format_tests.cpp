@@ -10,14 +10,7 @@
 namespace {
 
 using testing_support::DeviceTest;
-
-SYSTEMTIME makeDate(int y, int m, int d) {
-  SYSTEMTIME st{};
-  st.wYear = static_cast<WORD>(y);
-  st.wMonth = static_cast<WORD>(m);
-  st.wDay = static_cast<WORD>(d);
-  return st;
-}
+using testing_support::makeSystemTime;
 
 class DateFormatTest : public DeviceTest {
  protected:
@@ -36,7 +29,7 @@ class DateFormatTest : public DeviceTest {
 };
 
 TEST_F(DateFormatTest, PictureElements) {
-  SYSTEMTIME date = makeDate(2026, 3, 5);  // a Thursday
+  SYSTEMTIME date = makeSystemTime(2026, 3, 5);  // a Thursday
   date.wDayOfWeek = 0;                     // ignored: the weekday comes from the date
   struct Row {
     const wchar_t* picture;
@@ -55,12 +48,12 @@ TEST_F(DateFormatTest, PictureElements) {
   };
   for (const auto& row : rows) EXPECT_EQ(format(LOCALE_USER_DEFAULT, 0, &date, row.picture), row.expected) << row.picture;
 
-  SYSTEMTIME early = makeDate(2005, 11, 9);
+  SYSTEMTIME early = makeSystemTime(2005, 11, 9);
   EXPECT_EQ(format(LOCALE_USER_DEFAULT, 0, &early, L"y/yy"), L"5/05");
 }
 
 TEST_F(DateFormatTest, ShortAndLongDatesOfTheDeviceLocale) {
-  SYSTEMTIME date = makeDate(2026, 3, 5);
+  SYSTEMTIME date = makeSystemTime(2026, 3, 5);
   struct Row {
     const char* locale;
     const wchar_t* shortDate;
@@ -93,7 +86,7 @@ TEST_F(DateFormatTest, NullDateIsTodayInTheDeviceZone) {
 }
 
 TEST_F(DateFormatTest, SizesAndBuffers) {
-  SYSTEMTIME date = makeDate(2026, 12, 25);  // "12/25/2026": 10 characters
+  SYSTEMTIME date = makeSystemTime(2026, 12, 25);  // "12/25/2026": 10 characters
   EXPECT_EQ(GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &date, nullptr, nullptr, 0), 11);
 
   wchar_t exact[11];
@@ -107,8 +100,8 @@ TEST_F(DateFormatTest, SizesAndBuffers) {
 }
 
 TEST_F(DateFormatTest, Errors) {
-  SYSTEMTIME good = makeDate(2026, 1, 15);
-  SYSTEMTIME badMonth = makeDate(2026, 13, 1), badDay = makeDate(2026, 2, 30);
+  SYSTEMTIME good = makeSystemTime(2026, 1, 15);
+  SYSTEMTIME badMonth = makeSystemTime(2026, 13, 1), badDay = makeSystemTime(2026, 2, 30);
   wchar_t buffer[64];
   struct Row {
     LCID locale;
@@ -136,7 +129,7 @@ TEST_F(DateFormatTest, Errors) {
 }
 
 TEST_F(DateFormatTest, ShortDatesParseBackInTheDeviceLocale) {
-  SYSTEMTIME date = makeDate(2026, 3, 5);
+  SYSTEMTIME date = makeSystemTime(2026, 3, 5);
   for (const char* locale : {"en-US", "en-GB", "de-DE"}) {
     useLocale(locale);
     auto parsed = device::parseShortDate(device::formatShortDate(date));

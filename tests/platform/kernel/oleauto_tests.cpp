@@ -8,18 +8,7 @@
 namespace {
 
 using testing_support::DeviceTest;
-
-SYSTEMTIME makeTime(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
-  SYSTEMTIME st{};
-  st.wYear = static_cast<WORD>(y);
-  st.wMonth = static_cast<WORD>(mo);
-  st.wDay = static_cast<WORD>(d);
-  st.wHour = static_cast<WORD>(h);
-  st.wMinute = static_cast<WORD>(mi);
-  st.wSecond = static_cast<WORD>(s);
-  st.wMilliseconds = static_cast<WORD>(ms);
-  return st;
-}
+using testing_support::makeSystemTime;
 
 constexpr double kSecond = 1.0 / 86400.0;
 
@@ -30,15 +19,15 @@ struct DateRow {
 };
 
 const DateRow kDates[] = {
-    {makeTime(1899, 12, 30), 0.0, 6},
-    {makeTime(1900, 1, 1, 12), 2.5, 1},
-    {makeTime(1900, 1, 2, 6), 3.25, 2},
-    {makeTime(1899, 12, 29, 6), -1.25, 5},  // before the epoch the fraction still counts forward
-    {makeTime(1899, 12, 29, 18), -1.75, 5},
-    {makeTime(2026, 1, 15), 46037.0, 4},
-    {makeTime(2026, 1, 15, 10, 30, 15), 46037.0 + (10 * 3600 + 30 * 60 + 15) * kSecond, 4},
-    {makeTime(100, 1, 1), -657434.0, 5},
-    {makeTime(9999, 12, 31, 23, 59, 59), 2958466.0 - kSecond, 5},
+    {makeSystemTime(1899, 12, 30), 0.0, 6},
+    {makeSystemTime(1900, 1, 1, 12), 2.5, 1},
+    {makeSystemTime(1900, 1, 2, 6), 3.25, 2},
+    {makeSystemTime(1899, 12, 29, 6), -1.25, 5},  // before the epoch the fraction still counts forward
+    {makeSystemTime(1899, 12, 29, 18), -1.75, 5},
+    {makeSystemTime(2026, 1, 15), 46037.0, 4},
+    {makeSystemTime(2026, 1, 15, 10, 30, 15), 46037.0 + (10 * 3600 + 30 * 60 + 15) * kSecond, 4},
+    {makeSystemTime(100, 1, 1), -657434.0, 5},
+    {makeSystemTime(9999, 12, 31, 23, 59, 59), 2958466.0 - kSecond, 5},
 };
 
 TEST(VariantTime, SystemTimeToDate) {
@@ -68,7 +57,7 @@ TEST(VariantTime, DateToSystemTime) {
 
 TEST(VariantTime, ResolvesToTheSecond) {
   // Milliseconds going in are dropped, not rounded.
-  SYSTEMTIME in = makeTime(2026, 1, 15, 10, 0, 0, 999);
+  SYSTEMTIME in = makeSystemTime(2026, 1, 15, 10, 0, 0, 999);
   double date = 0;
   ASSERT_TRUE(SystemTimeToVariantTime(&in, &date));
   EXPECT_NEAR(date, 46037.0 + 10 * 3600 * kSecond, 1e-9);
@@ -95,10 +84,11 @@ TEST(VariantTime, ResolvesToTheSecond) {
 }
 
 TEST(VariantTime, InvalidFieldsAndOutOfRangeDatesFail) {
-  SYSTEMTIME invalid[] = {makeTime(2026, 0, 1),       makeTime(2026, 13, 1),      makeTime(2026, 1, 32),
-                          makeTime(2026, 2, 29),      makeTime(2026, 1, 0),       makeTime(2026, 1, 1, 24),
-                          makeTime(2026, 1, 1, 0, 60), makeTime(2026, 1, 1, 0, 0, 60), makeTime(99, 12, 31),
-                          makeTime(10000, 1, 1)};
+  SYSTEMTIME invalid[] = {
+      makeSystemTime(2026, 0, 1),        makeSystemTime(2026, 13, 1),          makeSystemTime(2026, 1, 32),
+      makeSystemTime(2026, 2, 29),       makeSystemTime(2026, 1, 0),           makeSystemTime(2026, 1, 1, 24),
+      makeSystemTime(2026, 1, 1, 0, 60), makeSystemTime(2026, 1, 1, 0, 0, 60), makeSystemTime(99, 12, 31),
+      makeSystemTime(10000, 1, 1)};
   for (auto& st : invalid) {
     double date = 123;
     EXPECT_FALSE(SystemTimeToVariantTime(&st, &date)) << st.wYear << "-" << st.wMonth << "-" << st.wDay;

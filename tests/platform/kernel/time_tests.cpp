@@ -8,18 +8,7 @@
 namespace {
 
 using testing_support::DeviceTest;
-
-SYSTEMTIME makeTime(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
-  SYSTEMTIME st{};
-  st.wYear = static_cast<WORD>(y);
-  st.wMonth = static_cast<WORD>(mo);
-  st.wDay = static_cast<WORD>(d);
-  st.wHour = static_cast<WORD>(h);
-  st.wMinute = static_cast<WORD>(mi);
-  st.wSecond = static_cast<WORD>(s);
-  st.wMilliseconds = static_cast<WORD>(ms);
-  return st;
-}
+using testing_support::makeSystemTime;
 
 uint64_t ticks(const FILETIME& ft) { return (uint64_t{ft.dwHighDateTime} << 32) | ft.dwLowDateTime; }
 
@@ -82,10 +71,10 @@ TEST_F(TimeTest, FileTimeRoundTripsThroughSystemTime) {
     SYSTEMTIME time;
     uint64_t ticks;
   } rows[] = {
-      {makeTime(1601, 1, 1), 0},
-      {makeTime(1970, 1, 1), 116444736000000000ull},
-      {makeTime(2026, 1, 15, 10, 0, 0, 250), 134129448002500000ull},
-      {makeTime(2024, 2, 29, 23, 59, 59, 999), 133537247999990000ull},
+      {makeSystemTime(1601, 1, 1), 0},
+      {makeSystemTime(1970, 1, 1), 116444736000000000ull},
+      {makeSystemTime(2026, 1, 15, 10, 0, 0, 250), 134129448002500000ull},
+      {makeSystemTime(2024, 2, 29, 23, 59, 59, 999), 133537247999990000ull},
   };
   for (const auto& row : rows) {
     FILETIME ft{};
@@ -108,9 +97,12 @@ TEST_F(TimeTest, FileTimeRoundTripsThroughSystemTime) {
 }
 
 TEST_F(TimeTest, InvalidSystemTimesAndFileTimesAreRefused) {
-  SYSTEMTIME rows[] = {makeTime(2026, 0, 1),  makeTime(2026, 13, 1), makeTime(2026, 2, 29),
-                       makeTime(2026, 1, 32), makeTime(2026, 1, 1, 24), makeTime(2026, 1, 1, 0, 60),
-                       makeTime(2026, 1, 1, 0, 0, 60), makeTime(2026, 1, 1, 0, 0, 0, 1000), makeTime(1600, 12, 31)};
+  SYSTEMTIME rows[] = {
+      makeSystemTime(2026, 0, 1),           makeSystemTime(2026, 13, 1),
+      makeSystemTime(2026, 2, 29),          makeSystemTime(2026, 1, 32),
+      makeSystemTime(2026, 1, 1, 24),       makeSystemTime(2026, 1, 1, 0, 60),
+      makeSystemTime(2026, 1, 1, 0, 0, 60), makeSystemTime(2026, 1, 1, 0, 0, 0, 1000),
+      makeSystemTime(1600, 12, 31)};
   for (const auto& row : rows) {
     FILETIME ft{};
     SetLastError(0);
@@ -127,7 +119,7 @@ TEST_F(TimeTest, InvalidSystemTimesAndFileTimesAreRefused) {
 TEST_F(TimeTest, LocalFileTimeUsesTheBiasInForceNow) {
   std::ofstream(deviceDir / "device.conf") << "timezone=Europe/Berlin\n";
   restartDevice();  // still 2026-01-15 10:00 UTC: winter, UTC+1
-  SYSTEMTIME summer = makeTime(2026, 7, 1, 12);
+  SYSTEMTIME summer = makeSystemTime(2026, 7, 1, 12);
   FILETIME utc{}, local{}, back{};
   ASSERT_TRUE(SystemTimeToFileTime(&summer, &utc));
   ASSERT_TRUE(FileTimeToLocalFileTime(&utc, &local));
