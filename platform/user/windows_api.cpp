@@ -43,6 +43,33 @@ void show(Window* window, bool activate) {
   if (activate && isTopLevel(window) && wm.find(window->handle) == window) wm.activate(window, WA_ACTIVE);
 }
 
+// Whether a T at OFFSET lies inside the window's extra bytes; ERROR_INVALID_INDEX when it does not.
+template <class T>
+bool extraFits(const Window* window, int offset) {
+  if (static_cast<size_t>(offset) + sizeof(T) <= window->extra.size()) return true;
+  SetLastError(ERROR_INVALID_INDEX);
+  return false;
+}
+
+// The T at OFFSET of the window's extra bytes; 0 when it does not fit.
+template <class T>
+T readExtra(const Window* window, int offset) {
+  if (!extraFits<T>(window, offset)) return 0;
+  T value;
+  std::memcpy(&value, window->extra.data() + offset, sizeof value);
+  return value;
+}
+
+// Stores VALUE at OFFSET of the window's extra bytes and returns the T it replaces; 0 when it does not fit.
+template <class T>
+T writeExtra(Window* window, int offset, T value) {
+  if (!extraFits<T>(window, offset)) return 0;
+  T previous;
+  std::memcpy(&previous, window->extra.data() + offset, sizeof previous);
+  std::memcpy(window->extra.data() + offset, &value, sizeof value);
+  return previous;
+}
+
 bool copyRect(LPRECT out, const RECT& in) {
   if (!out) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -225,15 +252,7 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd) {
 LONG_PTR WINAPI GetWindowLongPtrW(HWND hWnd, int nIndex) {
   Window* window = user::windowOrError(hWnd);
   if (!window) return 0;
-  if (nIndex >= 0) {
-    if (static_cast<size_t>(nIndex) + sizeof(LONG_PTR) > window->extra.size()) {
-      SetLastError(ERROR_INVALID_INDEX);
-      return 0;
-    }
-    LONG_PTR value;
-    std::memcpy(&value, window->extra.data() + nIndex, sizeof value);
-    return value;
-  }
+  if (nIndex >= 0) return readExtra<LONG_PTR>(window, nIndex);
   switch (nIndex) {
     case GWLP_USERDATA: return window->userData;
     case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(window->procedure);
@@ -249,16 +268,8 @@ LONG_PTR WINAPI GetWindowLongPtrW(HWND hWnd, int nIndex) {
 LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
   Window* window = user::windowOrError(hWnd);
   if (!window) return 0;
+  if (nIndex >= 0) return writeExtra<LONG_PTR>(window, nIndex, dwNewLong);
   LONG_PTR previous = 0;
-  if (nIndex >= 0) {
-    if (static_cast<size_t>(nIndex) + sizeof(LONG_PTR) > window->extra.size()) {
-      SetLastError(ERROR_INVALID_INDEX);
-      return 0;
-    }
-    std::memcpy(&previous, window->extra.data() + nIndex, sizeof previous);
-    std::memcpy(window->extra.data() + nIndex, &dwNewLong, sizeof dwNewLong);
-    return previous;
-  }
   switch (nIndex) {
     case GWLP_USERDATA:
       previous = window->userData;
@@ -293,42 +304,25 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
 // The 32-bit forms: a procedure address does not fit in a LONG on this 64-bit device, so GWL_WNDPROC
 // is refused here as 64-bit Windows does; the Ptr forms take it. Other values are cut to 32 bits.
 LONG WINAPI GetWindowLongW(HWND hWnd, int nIndex) {
+  if (nIndex < 0 && nIndex != GWL_WNDPROC) return static_cast<LONG>(GetWindowLongPtrW(hWnd, nIndex));
+  Window* window = user::windowOrError(hWnd);
+  if (!window) return 0;
   if (nIndex == GWL_WNDPROC) {
-    if (user::windowOrError(hWnd)) SetLastError(ERROR_INVALID_INDEX);
+    SetLastError(ERROR_INVALID_INDEX);
     return 0;
   }
-  if (nIndex >= 0) {
-    Window* window = user::windowOrError(hWnd);
-    if (!window) return 0;
-    if (static_cast<size_t>(nIndex) + sizeof(LONG) > window->extra.size()) {
-      SetLastError(ERROR_INVALID_INDEX);
-      return 0;
-    }
-    LONG value;
-    std::memcpy(&value, window->extra.data() + nIndex, sizeof value);
-    return value;
-  }
-  return static_cast<LONG>(GetWindowLongPtrW(hWnd, nIndex));
+  return readExtra<LONG>(window, nIndex);
 }
 
 LONG WINAPI SetWindowLongW(HWND hWnd, int nIndex, LONG dwNewLong) {
+  if (nIndex < 0 && nIndex != GWL_WNDPROC) return static_cast<LONG>(SetWindowLongPtrW(hWnd, nIndex, dwNewLong));
+  Window* window = user::windowOrError(hWnd);
+  if (!window) return 0;
   if (nIndex == GWL_WNDPROC) {
-    if (user::windowOrError(hWnd)) SetLastError(ERROR_INVALID_INDEX);
+    SetLastError(ERROR_INVALID_INDEX);
     return 0;
   }
-  if (nIndex >= 0) {
-    Window* window = user::windowOrError(hWnd);
-    if (!window) return 0;
-    if (static_cast<size_t>(nIndex) + sizeof(LONG) > window->extra.size()) {
-      SetLastError(ERROR_INVALID_INDEX);
-      return 0;
-    }
-    LONG previous;
-    std::memcpy(&previous, window->extra.data() + nIndex, sizeof previous);
-    std::memcpy(window->extra.data() + nIndex, &dwNewLong, sizeof dwNewLong);
-    return previous;
-  }
-  return static_cast<LONG>(SetWindowLongPtrW(hWnd, nIndex, dwNewLong));
+  return writeExtra<LONG>(window, nIndex, dwNewLong);
 }
 
 // ---------------------------------------------------------------- geometry
