@@ -28,11 +28,8 @@ int drawText(DeviceContext& dc, DrawTextRequest request) {
     format &= ~kTabStopBits;
   }
   // DT_INTERNAL changes nothing: text is measured and drawn in the font selected into the DC.
-  const FontFace* face = selectedFace(dc);
-  if (!face) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return 0;
-  }
+  const FontFace* face = selectedFaceOrFail(dc);
+  if (!face) return 0;
   const TEXTMETRICW& tm = face->metrics();
   RECT& rect = *request.rect;
 

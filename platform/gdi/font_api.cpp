@@ -27,11 +27,8 @@ extern "C" BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
     }
-    const gdi::FontFace* face = gdi::selectedFace(*dc);
-    if (!face) {
-      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-      return FALSE;
-    }
+    const gdi::FontFace* face = gdi::selectedFaceOrFail(*dc);
+    if (!face) return FALSE;
     *lptm = face->metrics();
     return TRUE;
   });
@@ -46,11 +43,8 @@ extern "C" BOOL WINAPI GetTextExtentExPointW(HDC hdc, LPCWSTR lpszString, int cc
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
     }
-    const gdi::FontFace* face = gdi::selectedFace(*dc);
-    if (!face) {
-      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-      return FALSE;
-    }
+    const gdi::FontFace* face = gdi::selectedFaceOrFail(*dc);
+    if (!face) return FALSE;
     // The pen positions after each character: no kerning, as the device's text output does.
     int extent = 0;
     int fit = 0;

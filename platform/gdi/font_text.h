@@ -8,9 +8,9 @@
 
 namespace gdi {
 
-// The rasteriser of the font selected into DC, or of the default font when none is; nullptr only when no
-// font file can be loaded.
-const FontFace* selectedFace(const DeviceContext& dc);
+// The rasteriser of the font selected into DC, or of the default font when none is; nullptr with
+// ERROR_NOT_ENOUGH_MEMORY only when no font file can be loaded.
+const FontFace* selectedFaceOrFail(const DeviceContext& dc);
 // The rasteriser of the device's default font (Tahoma, 12-pixel cell, normal weight).
 const FontFace* defaultFace();
 

@@ -15,11 +15,8 @@ extern "C" BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RE
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
     }
-    const gdi::FontFace* face = gdi::selectedFace(*dc);
-    if (!face) {
-      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-      return FALSE;
-    }
+    const gdi::FontFace* face = gdi::selectedFaceOrFail(*dc);
+    if (!face) return FALSE;
     // Characters step by lpDx when given, otherwise by their advances.
     gdi::TextLine line;
     line.text.assign(lpString ? lpString : L"", c);

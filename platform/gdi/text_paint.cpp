@@ -4,6 +4,8 @@
 #include "gdi/font_text.h"
 #include "gdi/gdi_state.h"
 #include "gdi/objects.h"
+#include "winbase.h"
+#include "winerror.h"
 
 namespace gdi {
 
@@ -12,12 +14,22 @@ const FontFace* defaultFace() {
   return face.get();
 }
 
+namespace {
+
 const FontFace* selectedFace(const DeviceContext& dc) {
   GdiObject* object = dc.font ? findObject(dc.font) : nullptr;
   if (!object || object->kind != GdiObject::Kind::Font) return defaultFace();
   auto* font = static_cast<FontObject*>(object);
   if (!font->face) font->face = FontFace::forLogFont(font->logFont);
   return font->face ? font->face.get() : defaultFace();
+}
+
+}  // namespace
+
+const FontFace* selectedFaceOrFail(const DeviceContext& dc) {
+  const FontFace* face = selectedFace(dc);
+  if (!face) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return face;
 }
 
 RECT clippedBounds(const Region& clip, const RECT& area) {
