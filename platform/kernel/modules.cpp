@@ -84,6 +84,8 @@ class ModuleRegistry : public Component {
   }
 
   LoadedModule* find(HMODULE module) { return modules.find(module); }
+  // NULL stands for the main module, as in the resource calls and GetModuleFileNameW.
+  LoadedModule* findOrMain(HMODULE module) { return module ? modules.find(module) : modules.find(main()); }
 
   uintptr_t findByIdentity(const std::wstring& identity) {
     uintptr_t found = 0;
@@ -136,6 +138,16 @@ void callEntryPoint(EntryPoint entry, uintptr_t module, DWORD reason, BOOL* resu
   }
 }
 
+// Tells an attached module DLL_PROCESS_DETACH, once.
+void detach(LoadedModule& module, uintptr_t value) {
+  if (!module.attached) return;
+  module.attached = false;
+  if (EntryPoint entry = entryPointOf(module)) {
+    BOOL ignored;
+    callEntryPoint(entry, value, DLL_PROCESS_DETACH, &ignored);
+  }
+}
+
 // The device path LoadLibraryW looks at: a bare name is in \Windows, a name without an extension a .dll.
 std::wstring libraryPath(std::wstring_view name) {
   std::wstring path(name);
@@ -157,8 +169,7 @@ std::wstring devicePathOf(const Device& dev, const std::filesystem::path& host) 
 }  // namespace
 
 std::span<const uint8_t> moduleResources(HMODULE handle) {
-  ModuleRegistry& modules = registry();
-  LoadedModule* module = handle ? modules.find(handle) : modules.modules.find(modules.main());
+  LoadedModule* module = registry().findOrMain(handle);
   if (!module) return {};
   if (!module->library) return module->inProcessResources;
   auto* bytes = static_cast<const uint8_t*>(ownSymbol(module->library->handle, kResourcesSymbol));
@@ -189,13 +200,7 @@ std::unique_ptr<Component> detachModules(Device& dev) {
   // A module's detach may load or free others: walk a copy, skipping what is already gone.
   std::vector<uintptr_t> order = modules->loadOrder;
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    LoadedModule* module = modules->modules.find(*it);
-    if (!module || !module->attached) continue;
-    module->attached = false;
-    if (EntryPoint entry = entryPointOf(*module)) {
-      BOOL ignored;
-      callEntryPoint(entry, *it, DLL_PROCESS_DETACH, &ignored);
-    }
+    if (LoadedModule* module = modules->modules.find(*it)) detach(*module, *it);
   }
   return dev.releaseComponent<ModuleRegistry>();
 }
@@ -264,13 +269,7 @@ extern "C" BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
   }
   if (module->hostProgram || --module->references > 0) return TRUE;
   uintptr_t value = reinterpret_cast<uintptr_t>(hLibModule);
-  if (module->attached) {
-    module->attached = false;
-    if (device::EntryPoint entry = device::entryPointOf(*module)) {
-      BOOL ignored;
-      device::callEntryPoint(entry, value, DLL_PROCESS_DETACH, &ignored);
-    }
-  }
+  device::detach(*module, value);
   // Static objects of the module are destroyed here, after its detach.
   modules.unregister(value);
   return TRUE;
@@ -310,8 +309,7 @@ extern "C" HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName) {
 
 // Follows the device: a long name is cut to nSize - 1 characters, always terminated; returns the count copied.
 extern "C" DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {
-  device::ModuleRegistry& modules = device::registry();
-  LoadedModule* module = hModule ? modules.find(hModule) : modules.modules.find(modules.main());
+  LoadedModule* module = device::registry().findOrMain(hModule);
   if (!module) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
