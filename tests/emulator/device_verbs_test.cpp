@@ -14,13 +14,22 @@ namespace {
 class DeviceVerbsTest : public testing_support::DeviceTest {
  protected:
   // Runs TEXT as the top-level loop does, with this script as the device's input source.
-  bool run(const std::string& text) {
+  bool run(const std::string& text, std::span<const Verb> verbs = verbTable()) {
     out.str("");
-    script = std::make_unique<Script>(text, out);
+    script = std::make_unique<Script>(text, out, verbs);
     user::setInputSource(script.get());
     bool ok = script->run();
     user::setInputSource(nullptr);
     return ok;
+  }
+  // A visible full-screen popup of a new class whose messages go to PROCEDURE.
+  static HWND fullScreenWindow(const wchar_t* className, WNDPROC procedure) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = procedure;
+    wc.lpszClassName = className;
+    if (!RegisterClassW(&wc)) return nullptr;
+    return CreateWindowExW(0, className, L"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr,
+                           nullptr);
   }
   std::ostringstream out;
   std::unique_ptr<Script> script;
@@ -78,12 +87,7 @@ LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 TEST_F(DeviceVerbsTest, HoldDeliversDownThenTimersAsTheClockMovesThenUp) {
   std::vector<std::string> messages;
   recorded = &messages;
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = recordingProc;
-  wc.lpszClassName = L"StylusProbe";
-  ASSERT_NE(RegisterClassW(&wc), 0);
-  HWND window = CreateWindowExW(0, L"StylusProbe", L"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,
-                                nullptr, nullptr);
+  HWND window = fullScreenWindow(L"StylusProbe", recordingProc);
   ASSERT_NE(window, nullptr);
   DWORD start = GetTickCount();
   auto at = [&](DWORD ms) { return " @" + std::to_string(start + ms); };
@@ -176,32 +180,19 @@ TEST_F(DeviceVerbsTest, NestedMessageLoopPullsTheFollowingLinesUntilItQuitsOrThe
   verbs.push_back({"program", "", "runs a message loop", verbMessageLoop});
   std::vector<std::string> messages;
   recorded = &messages;
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = quitOnTapProc;
-  wc.lpszClassName = L"QuitOnTap";
-  ASSERT_NE(RegisterClassW(&wc), 0);
-  HWND window = CreateWindowExW(0, L"QuitOnTap", L"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,
-                                nullptr, nullptr);
+  HWND window = fullScreenWindow(L"QuitOnTap", quitOnTapProc);
   ASSERT_NE(window, nullptr);
   DWORD start = GetTickCount();
 
-  auto runWith = [&](const char* text) {
-    out.str("");
-    script = std::make_unique<Script>(text, out, verbs);
-    user::setInputSource(script.get());
-    bool ok = script->run();
-    user::setInputSource(nullptr);
-    return ok;
-  };
   // The loop runs advance and tap itself; the tap quits it, and the last line runs at top level.
-  ASSERT_TRUE(runWith("program\nadvance 1s\ntap 3 4\nreg set HKCU\\Software\\After Ran dword 1"))
+  ASSERT_TRUE(run("program\nadvance 1s\ntap 3 4\nreg set HKCU\\Software\\After Ran dword 1", verbs))
       << script->failureMessage();
   EXPECT_EQ(out.str(), "loop begins\nloop ends\n");
   EXPECT_EQ(messages, std::vector<std::string>{"tap @" + std::to_string(start + 1000)});
   EXPECT_TRUE(run("expect reg HKCU\\Software\\After Ran dword 1")) << script->failureMessage();
 
   // When the script ends, the loop's GetMessageW returns 0 and the program unwinds.
-  ASSERT_TRUE(runWith("program\nadvance 1s")) << script->failureMessage();
+  ASSERT_TRUE(run("program\nadvance 1s", verbs)) << script->failureMessage();
   EXPECT_EQ(out.str(), "loop begins\nloop ends\n");
   DestroyWindow(window);
   recorded = nullptr;
