@@ -63,6 +63,28 @@ Key* findPath(Key* base, const std::vector<std::wstring_view>& names) {
 
 bool fits(DWORD capacity, size_t needed) { return needed <= capacity; }
 
+// The key behind HKEY once the registry is in step with its file; nullptr with the reason in STATUS.
+Key* currentKey(registry::Store& registry, HKEY hKey, LONG* status) {
+  *status = registry.refresh();
+  if (*status != ERROR_SUCCESS) return nullptr;
+  return registry.resolve(hKey, status);
+}
+
+// Copies VALUE's data out as the query calls do: its size always, the bytes when the buffer holds them.
+LONG copyValueData(const registry::Value& value, LPBYTE data, LPDWORD dataSize) {
+  if (!dataSize) return ERROR_SUCCESS;
+  size_t size = value.data.size();
+  if (data) {
+    if (!fits(*dataSize, size)) {
+      *dataSize = static_cast<DWORD>(size);
+      return ERROR_MORE_DATA;
+    }
+    if (size) std::memcpy(data, value.data.data(), size);
+  }
+  *dataSize = static_cast<DWORD>(size);
+  return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 extern "C" {
@@ -76,9 +98,8 @@ LONG WINAPI RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM /
     std::vector<std::wstring_view> names;
     if (LONG status = splitPath(valueName(lpSubKey), &names)) return status;
     auto& registry = store();
-    if (LONG status = registry.refresh()) return status;
     LONG status = ERROR_SUCCESS;
-    Key* base = registry.resolve(hKey, &status);
+    Key* base = currentKey(registry, hKey, &status);
     if (!base) return status;
     Key* key = findPath(base, names);
     if (!key) return ERROR_FILE_NOT_FOUND;
@@ -133,25 +154,13 @@ LONG WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved,
                              LPDWORD lpcbData) {
   return guarded([&]() -> LONG {
     if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
-    auto& registry = store();
-    if (LONG status = registry.refresh()) return status;
     LONG status = ERROR_SUCCESS;
-    Key* key = registry.resolve(hKey, &status);
+    Key* key = currentKey(store(), hKey, &status);
     if (!key) return status;
     const registry::Value* value = key->findValue(valueName(lpValueName));
     if (!value) return ERROR_FILE_NOT_FOUND;
     if (lpType) *lpType = value->type;
-    if (!lpcbData) return ERROR_SUCCESS;
-    size_t size = value->data.size();
-    if (lpData) {
-      if (!fits(*lpcbData, size)) {
-        *lpcbData = static_cast<DWORD>(size);
-        return ERROR_MORE_DATA;
-      }
-      if (size) std::memcpy(lpData, value->data.data(), size);
-    }
-    *lpcbData = static_cast<DWORD>(size);
-    return ERROR_SUCCESS;
+    return copyValueData(*value, lpData, lpcbData);
   });
 }
 
@@ -215,10 +224,8 @@ LONG WINAPI RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD 
                           LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
   return guarded([&]() -> LONG {
     if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
-    auto& registry = store();
-    if (LONG status = registry.refresh()) return status;
     LONG status = ERROR_SUCCESS;
-    Key* key = registry.resolve(hKey, &status);
+    Key* key = currentKey(store(), hKey, &status);
     if (!key) return status;
     if (dwIndex >= key->values().size()) return ERROR_NO_MORE_ITEMS;
     const registry::Value& value = key->values()[dwIndex];
@@ -227,17 +234,7 @@ LONG WINAPI RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD 
     std::memcpy(lpValueName, value.name.c_str(), (value.name.size() + 1) * sizeof(WCHAR));
     *lpcchValueName = static_cast<DWORD>(value.name.size());
     if (lpType) *lpType = value.type;
-    if (!lpcbData) return ERROR_SUCCESS;
-    size_t size = value.data.size();
-    if (lpData) {
-      if (!fits(*lpcbData, size)) {
-        *lpcbData = static_cast<DWORD>(size);
-        return ERROR_MORE_DATA;
-      }
-      if (size) std::memcpy(lpData, value.data.data(), size);
-    }
-    *lpcbData = static_cast<DWORD>(size);
-    return ERROR_SUCCESS;
+    return copyValueData(value, lpData, lpcbData);
   });
 }
 
@@ -245,10 +242,8 @@ LONG WINAPI RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcch
                           LPWSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
   return guarded([&]() -> LONG {
     if (!lpName || !lpcchName || lpReserved || (lpClass && !lpcchClass)) return ERROR_INVALID_PARAMETER;
-    auto& registry = store();
-    if (LONG status = registry.refresh()) return status;
     LONG status = ERROR_SUCCESS;
-    Key* key = registry.resolve(hKey, &status);
+    Key* key = currentKey(store(), hKey, &status);
     if (!key) return status;
     if (dwIndex >= key->children().size()) return ERROR_NO_MORE_ITEMS;
     const Key& child = *key->children()[dwIndex];
