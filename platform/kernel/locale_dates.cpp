@@ -1,6 +1,7 @@
 // The device's date locales and the picture language of GetDateFormatW, both ways.
 #include "kernel/locale_dates.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <vector>
 
@@ -105,7 +106,8 @@ std::wstring number(int value, int minimumDigits) {
 }
 
 // The length of the longest of NAMES that TEXT starts with (case-insensitive), and its index.
-size_t matchName(std::wstring_view text, const std::array<std::wstring_view, 12>& names, int* index) {
+template <size_t N>
+size_t matchName(std::wstring_view text, const std::array<std::wstring_view, N>& names, int* index) {
   size_t best = 0;
   for (size_t k = 0; k < names.size(); ++k) {
     std::wstring_view name = names[k];
@@ -118,12 +120,8 @@ size_t matchName(std::wstring_view text, const std::array<std::wstring_view, 12>
 }
 
 size_t matchDayName(std::wstring_view text, const DateLocale& locale) {
-  size_t best = 0;
-  for (const auto* names : {&locale.dayNames, &locale.abbreviatedDayNames})
-    for (std::wstring_view name : *names)
-      if (name.size() > best && name.size() <= text.size() && equalsIgnoreCase(text.substr(0, name.size()), name))
-        best = name.size();
-  return best;
+  int ignored = 0;
+  return std::max(matchName(text, locale.dayNames, &ignored), matchName(text, locale.abbreviatedDayNames, &ignored));
 }
 
 std::string canonicalName(std::string_view name) {
