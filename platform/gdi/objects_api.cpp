@@ -36,12 +36,9 @@ void loadBits(Surface& surface, UINT bitsPerPixel, const BYTE* bits) {
       Pixel p = 0;
       if (bitsPerPixel == 1) {
         p = (row[x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFF : 0;
-      } else if (bitsPerPixel == 24) {
-        const BYTE* bgr = row + x * 3;
-        p = (Pixel(bgr[2]) << 16) | (Pixel(bgr[1]) << 8) | bgr[0];
       } else {
-        const BYTE* bgrx = row + x * 4;
-        p = (Pixel(bgrx[2]) << 16) | (Pixel(bgrx[1]) << 8) | bgrx[0];
+        const BYTE* bgr = row + x * (bitsPerPixel / 8);  // 24 bits: blue, green, red; 32 adds an unused byte
+        p = (Pixel(bgr[2]) << 16) | (Pixel(bgr[1]) << 8) | bgr[0];
       }
       surface.set(x, y, p);
     }
