@@ -43,7 +43,8 @@ struct LoadedModule {
   int references = 1;
   bool attached = false;  // DllMain said yes and has not been told to detach
   bool hostProgram = false;
-  std::span<const uint8_t> inProcessResources;
+  std::span<const uint8_t> resources;  // the embedded .res bytes, looked up once
+  bool resourcesFound = false;
   std::map<std::string, FARPROC> inProcessExports;
 };
 
@@ -171,11 +172,12 @@ std::wstring devicePathOf(const Device& dev, const std::filesystem::path& host) 
 std::span<const uint8_t> moduleResources(HMODULE handle) {
   LoadedModule* module = registry().findOrMain(handle);
   if (!module) return {};
-  if (!module->library) return module->inProcessResources;
+  if (!module->library || module->resourcesFound) return module->resources;
   auto* bytes = static_cast<const uint8_t*>(ownSymbol(module->library->handle, kResourcesSymbol));
   auto* size = static_cast<const uint32_t*>(ownSymbol(module->library->handle, kResourcesSizeSymbol));
-  if (!bytes || !size) return {};
-  return {bytes, *size};
+  if (bytes && size) module->resources = {bytes, *size};
+  module->resourcesFound = true;
+  return module->resources;
 }
 
 HMODULE registerInProcessModule(std::wstring_view fileName, std::span<const uint8_t> resources,
@@ -184,7 +186,7 @@ HMODULE registerInProcessModule(std::wstring_view fileName, std::span<const uint
   auto module = std::make_unique<LoadedModule>();
   module->devicePath = std::wstring(kModuleFolder) + std::wstring(fileName);
   module->identity = identityOf(fileName);
-  module->inProcessResources = resources;
+  module->resources = resources;
   module->inProcessExports = std::move(exports);
   uintptr_t value = modules.modules.add(std::move(module));
   modules.loadOrder.push_back(value);
