@@ -1,0 +1,70 @@
+// Shared drawing helpers of the views.
+#include "render/view_common.h"
+
+#include <todaycmn.h>
+
+#include <cwchar>
+
+bool fontHeightForTextSize(int textSize, LONG* height) {
+  static const LONG kHeights[] = {11, 12, 13, 14};
+  if (textSize < 0 || textSize > 3) return false;
+  *height = kHeights[textSize];
+  return true;
+}
+
+LOGFONTW viewFontDescription(LONG height, LONG weight) {
+  LOGFONTW font = {};
+  font.lfHeight = height;
+  font.lfWeight = weight;
+  wcscpy(font.lfFaceName, L"Tahoma");
+  return font;
+}
+
+ViewColors viewColors(const TodaySettings& settings, HWND itemWindow) {
+  if (!settings.noClearType) return {kClearTypeBackground, kClearTypeText};
+  COLORREF text = static_cast<COLORREF>(SendMessageW(GetParent(itemWindow), TODAYM_GETCOLOR, TODAYCOLOR_TEXT, 0));
+  return {kViewKeyColor, text};
+}
+
+void copyFilter(WCHAR (&buffer)[kFilterChars], const WCHAR* text) {
+  if (!text) text = L"";
+  wcsncpy(buffer, text, kFilterChars - 1);
+  buffer[kFilterChars - 1] = 0;
+}
+
+RECT drawMeasured(HDC dc, const WCHAR* text, int left, int top, int right, int bottom) {
+  RECT rect = {left, top, right, bottom};
+  DrawTextW(dc, text, -1, &rect, DT_CALCRECT | DT_INTERNAL);
+  DrawTextW(dc, text, -1, &rect, DT_INTERNAL);
+  return rect;
+}
+
+int drawSingleLine(HDC dc, const WCHAR* text, RECT rect) { return DrawTextW(dc, text, -1, &rect, DT_INTERNAL); }
+
+int drawWrapped(HDC dc, const WCHAR* text, RECT rect) { return DrawTextW(dc, text, -1, &rect, DT_WORDBREAK); }
+
+void fillRule(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
+  UniqueBrush brush(CreateSolidBrush(colour));
+  RECT rect = {left, top, right, bottom};
+  if (brush) FillRect(dc, &rect, brush.get());
+}
+
+void fillBackground(HDC dc, COLORREF colour) { fillRule(dc, 0, 0, kViewWidth, kScratchHeight, colour); }
+
+HICON loadViewIcon(HINSTANCE module, int id) {
+  return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));
+}
+
+void drawIcon(HDC dc, HICON icon, int x, int y) {
+  if (icon) DrawIconEx(dc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL);
+}
+
+DATE localNow() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  DATE date = 0.0;
+  SystemTimeToVariantTime(&now, &date);
+  return date;
+}
+
+DATE todayDate() { return static_cast<DATE>(static_cast<LONG>(localNow())); }

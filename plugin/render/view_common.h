@@ -1,0 +1,70 @@
+// What the three views share: geometry, colours of both schemes, font heights, text drawing and the rebuild.
+#pragma once
+#include <windows.h>
+#include <oleauto.h>
+
+#include "render/gdi_guards.h"
+#include "settings/today_settings.h"
+
+constexpr int kViewWidth = 240;
+constexpr int kScratchHeight = 3000;  // content below this row is not drawn
+constexpr size_t kFilterChars = 256;
+constexpr size_t kLineChars = 256;  // a composed line text keeps 255 characters
+
+constexpr COLORREF kViewKeyColor = RGB(27, 157, 0);
+constexpr COLORREF kClearTypeBackground = RGB(255, 255, 255);
+constexpr COLORREF kClearTypeText = RGB(0, 60, 123);
+constexpr COLORREF kPassedColor = RGB(90, 90, 90);
+constexpr COLORREF kOverdueColor = RGB(255, 0, 0);
+
+constexpr LONG kDefaultFontHeight = 14;
+constexpr LONG kBoldWeight = 700;
+
+// The font height of a "TextSize" value; false for a value outside 0..3.
+bool fontHeightForTextSize(int textSize, LONG* height);
+
+// A LOGFONTW of the given height and weight in Tahoma, every other field 0.
+LOGFONTW viewFontDescription(LONG height, LONG weight);
+
+struct ViewColors {
+  COLORREF background;
+  COLORREF text;
+};
+// ClearType mode draws on white; otherwise on the key colour with the Today screen's text colour.
+ViewColors viewColors(const TodaySettings& settings, HWND itemWindow);
+
+// Copies a filter text into a view's buffer, cut to its 255 characters.
+void copyFilter(WCHAR (&buffer)[kFilterChars], const WCHAR* text);
+
+// Single-line text measured at (left, top) and drawn there; returns the text's rectangle.
+RECT drawMeasured(HDC dc, const WCHAR* text, int left, int top, int right = kViewWidth, int bottom = kScratchHeight);
+// Single-line text drawn unmeasured in a rectangle; returns the height DrawTextW gives.
+int drawSingleLine(HDC dc, const WCHAR* text, RECT rect);
+// Word-wrapped text drawn (clipped) in a rectangle; returns the height DrawTextW gives.
+int drawWrapped(HDC dc, const WCHAR* text, RECT rect);
+
+// Fills the whole scratch surface.
+void fillBackground(HDC dc, COLORREF colour);
+// A filled rectangle whose right and bottom edges are exclusive.
+void fillRule(HDC dc, int left, int top, int right, int bottom, COLORREF colour);
+
+// Icons loaded for one drawing; a missing one stays null and draws nothing.
+HICON loadViewIcon(HINSTANCE module, int id);
+void drawIcon(HDC dc, HICON icon, int x, int y);
+
+// Today's date as a DATE at midnight, and the current local time.
+DATE localNow();
+DATE todayDate();
+
+// Draws a view into a 240 x 3000 scratch bitmap with RENDER (HDC -> content height) and replaces
+// BUFFER with a 240 x height copy of it.
+template <typename Render>
+void rebuildBackBuffer(BitmapDC& buffer, HWND itemWindow, Render&& render) {
+  buffer.release();
+  WindowDC window(itemWindow);
+  BitmapDC scratch;
+  int height = 0;
+  if (scratch.create(window.get(), kViewWidth, kScratchHeight)) height = render(scratch.dc());
+  if (height > 0 && buffer.create(window.get(), kViewWidth, height) && !scratch.empty())
+    BitBlt(buffer.dc(), 0, 0, kViewWidth, height, scratch.dc(), 0, 0, SRCCOPY);
+}
