@@ -1,0 +1,280 @@
+// Appointment, task and contact objects over their records; Save, Delete and Display go through the store.
+#include <cwchar>
+
+#include "kernel/wide_text.h"
+#include "pim/com_objects.h"
+#include "pim/ole_date.h"
+#include "pim/writer.h"
+
+namespace pim {
+namespace {
+
+std::wstring textOf(BSTR value) { return value ? std::wstring(value, std::wcslen(value)) : std::wstring(); }
+
+double defaultStart() {
+  // A new appointment starts at the next full hour and lasts one hour, as on the device.
+  SYSTEMTIME now = device::clock().localTime();
+  return makeDate({now.wYear, now.wMonth, now.wDay, now.wHour}) + 1.0 / 24;
+}
+
+}  // namespace
+
+ItemState::ItemState(Kind kind, CEOID oid, const Found* found) : kind_(kind), oid_(oid) {
+  if (oid_) {
+    objstore::Store* store = openStore();
+    const objstore::Record* record = store ? store->record(oid_) : nullptr;
+    if (record) record_ = *record;
+    recurring_ = kind_ == Kind::Appointment && isRecurringRecord(record_);
+  } else if (kind_ == Kind::Appointment) {
+    double start = defaultStart();
+    set(objstore::realProperty(kStart, start));
+    set(objstore::realProperty(kEnd, start + 1.0 / 24));
+  }
+  if (found && found->isOccurrence) {
+    occurrence_ = true;
+    occurrenceStart_ = found->start;
+    occurrenceEnd_ = found->end;
+  }
+}
+
+void ItemState::set(objstore::Property p) {
+  changed_.insert(p.id);
+  removed_.erase(p.id);
+  objstore::setProperty(record_, std::move(p));
+}
+
+HRESULT ItemState::getText(CEPROPID id, BSTR* out) const {
+  if (!out) return E_POINTER;
+  const objstore::Property* p = objstore::findProperty(record_, id);
+  *out = SysAllocString(p ? p->text.c_str() : L"");
+  return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT ItemState::putText(CEPROPID id, BSTR value) {
+  set(objstore::textProperty(id, textOf(value)));
+  return S_OK;
+}
+
+HRESULT ItemState::getDate(CEPROPID id, DATE* out) const {
+  if (!out) return E_POINTER;
+  if (occurrence_ && id == kStart) *out = occurrenceStart_;
+  else if (occurrence_ && id == kEnd) *out = occurrenceEnd_;
+  else if (const objstore::Property* p = objstore::findProperty(record_, id)) *out = p->real;
+  else *out = kNoDate;
+  return S_OK;
+}
+
+HRESULT ItemState::putDate(CEPROPID id, DATE value) {
+  if (value == kNoDate && id != kStart && id != kEnd) {
+    objstore::removeProperty(record_, id);
+    changed_.erase(id);
+    removed_.insert(id);
+    return S_OK;
+  }
+  if (!(value > -657435.0 && value < 2958466.0)) return E_INVALIDARG;  // years 100 to 9999
+  set(objstore::realProperty(id, value));
+  return S_OK;
+}
+
+HRESULT ItemState::getBool(CEPROPID id, VARIANT_BOOL* out) const {
+  if (!out) return E_POINTER;
+  const objstore::Property* p = objstore::findProperty(record_, id);
+  *out = p && p->number ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+HRESULT ItemState::putBool(CEPROPID id, VARIANT_BOOL value) {
+  set(objstore::numberProperty(id, value ? 1 : 0));
+  return S_OK;
+}
+
+HRESULT ItemState::getLong(CEPROPID id, LONG* out, LONG fallback) const {
+  if (!out) return E_POINTER;
+  const objstore::Property* p = objstore::findProperty(record_, id);
+  *out = p ? LONG(p->number) : fallback;
+  return S_OK;
+}
+
+HRESULT ItemState::putLong(CEPROPID id, LONG value) {
+  if (id == kImportance && (value < olImportanceLow || value > olImportanceHigh)) return E_INVALIDARG;
+  if (id == kSensitivity && (value < olNormal || value > olConfidential)) return E_INVALIDARG;
+  set(objstore::numberProperty(id, value));
+  return S_OK;
+}
+
+HRESULT ItemState::getOid(LONG* out) const {
+  if (!out) return E_POINTER;
+  *out = LONG(oid_);
+  return S_OK;
+}
+
+HRESULT ItemState::getIsRecurring(VARIANT_BOOL* out) const {
+  if (!out) return E_POINTER;
+  *out = recurring_ ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+std::wstring ItemState::title() const {
+  auto text = [&](CEPROPID id) {
+    const objstore::Property* p = objstore::findProperty(record_, id);
+    return p ? p->text : std::wstring();
+  };
+  if (kind_ != Kind::Contact) return text(kSubject);
+  std::wstring first = text(kFirstName), last = text(kLastName);
+  return first.empty() ? last : last.empty() ? first : first + L" " + last;
+}
+
+HRESULT ItemState::save() {
+  objstore::Record changes;
+  for (const auto& p : record_) {
+    if (!oid_ || changed_.count(p.id)) {
+      // Saving one occurrence keeps the series' times.
+      if (occurrence_ && (p.id == kStart || p.id == kEnd)) continue;
+      changes.push_back(p);
+    }
+  }
+  if (kind_ == Kind::Appointment) {
+    const auto* start = objstore::findProperty(record_, kStart);
+    const auto* end = objstore::findProperty(record_, kEnd);
+    if (start && end && end->real < start->real) return E_INVALIDARG;
+  }
+  bool completing = kind_ == Kind::Task && oid_ && changed_.count(kComplete);
+  std::string error;
+  std::vector<CEPROPID> removed(removed_.begin(), removed_.end());
+  CEOID saved = saveItem(kind_, oid_, changes, removed, &error);
+  if (!saved) return E_FAIL;
+  oid_ = saved;
+  changed_.clear();
+  removed_.clear();
+  if (completing) {
+    VARIANT_BOOL complete;
+    getBool(kComplete, &complete);
+    device::eventLog().append("pim complete task " + std::to_string(oid_) + " " + (complete ? "1" : "0") + " \"" +
+                              device::narrow(title()) + "\"");
+  }
+  return S_OK;
+}
+
+HRESULT ItemState::remove() {
+  if (!oid_) return E_FAIL;
+  std::string error;
+  if (!deleteItem(kind_, oid_, &error)) return E_FAIL;
+  device::eventLog().append("pim delete " + std::string(kindName(kind_)) + " " + std::to_string(oid_) + " \"" +
+                            device::narrow(title()) + "\"");
+  oid_ = 0;
+  return S_OK;
+}
+
+HRESULT ItemState::display() const {
+  Found found{oid_, recurring_, occurrence_, occurrenceStart_, occurrenceEnd_};
+  device::eventLog().append("pim display " + std::string(kindName(kind_)) + " " + std::to_string(oid_) + " \"" +
+                            device::narrow(title()) + "\"");
+  showItemWindow(title(), itemLines(kind_, record_, &found));
+  return S_OK;
+}
+
+namespace {
+
+class Appointment : public ComObject<IAppointment> {
+ public:
+  Appointment(CEOID oid, const Found* found) : ComObject(IID_IAppointment), item_(Kind::Appointment, oid, found) {}
+  HRESULT STDMETHODCALLTYPE get_Subject(BSTR* p) override { return item_.getText(kSubject, p); }
+  HRESULT STDMETHODCALLTYPE get_Location(BSTR* p) override { return item_.getText(kLocation, p); }
+  HRESULT STDMETHODCALLTYPE get_Categories(BSTR* p) override { return item_.getText(kCategories, p); }
+  HRESULT STDMETHODCALLTYPE get_Start(DATE* p) override { return item_.getDate(kStart, p); }
+  HRESULT STDMETHODCALLTYPE get_End(DATE* p) override { return item_.getDate(kEnd, p); }
+  HRESULT STDMETHODCALLTYPE get_AllDayEvent(VARIANT_BOOL* p) override { return item_.getBool(kAllDay, p); }
+  HRESULT STDMETHODCALLTYPE get_ReminderSet(VARIANT_BOOL* p) override { return item_.getBool(kReminderSet, p); }
+  HRESULT STDMETHODCALLTYPE get_IsRecurring(VARIANT_BOOL* p) override { return item_.getIsRecurring(p); }
+  HRESULT STDMETHODCALLTYPE get_Sensitivity(LONG* p) override { return item_.getLong(kSensitivity, p, olNormal); }
+  HRESULT STDMETHODCALLTYPE get_Oid(LONG* p) override { return item_.getOid(p); }
+  HRESULT STDMETHODCALLTYPE put_Subject(BSTR v) override { return item_.putText(kSubject, v); }
+  HRESULT STDMETHODCALLTYPE put_Location(BSTR v) override { return item_.putText(kLocation, v); }
+  HRESULT STDMETHODCALLTYPE put_Categories(BSTR v) override { return item_.putText(kCategories, v); }
+  HRESULT STDMETHODCALLTYPE put_Start(DATE v) override { return item_.putDate(kStart, v); }
+  HRESULT STDMETHODCALLTYPE put_End(DATE v) override { return item_.putDate(kEnd, v); }
+  HRESULT STDMETHODCALLTYPE put_AllDayEvent(VARIANT_BOOL v) override { return item_.putBool(kAllDay, v); }
+  HRESULT STDMETHODCALLTYPE put_ReminderSet(VARIANT_BOOL v) override { return item_.putBool(kReminderSet, v); }
+  HRESULT STDMETHODCALLTYPE put_Sensitivity(LONG v) override { return item_.putLong(kSensitivity, v); }
+  HRESULT STDMETHODCALLTYPE Save() override { return item_.save(); }
+  HRESULT STDMETHODCALLTYPE Delete() override { return item_.remove(); }
+  HRESULT STDMETHODCALLTYPE Display() override { return item_.display(); }
+
+ private:
+  ItemState item_;
+};
+
+class Task : public ComObject<ITask> {
+ public:
+  explicit Task(CEOID oid) : ComObject(IID_ITask), item_(Kind::Task, oid, nullptr) {}
+  HRESULT STDMETHODCALLTYPE get_Subject(BSTR* p) override { return item_.getText(kSubject, p); }
+  HRESULT STDMETHODCALLTYPE get_Categories(BSTR* p) override { return item_.getText(kCategories, p); }
+  HRESULT STDMETHODCALLTYPE get_DueDate(DATE* p) override { return item_.getDate(kDueDate, p); }
+  HRESULT STDMETHODCALLTYPE get_Importance(LONG* p) override {
+    return item_.getLong(kImportance, p, olImportanceNormal);
+  }
+  HRESULT STDMETHODCALLTYPE get_Complete(VARIANT_BOOL* p) override { return item_.getBool(kComplete, p); }
+  HRESULT STDMETHODCALLTYPE get_Sensitivity(LONG* p) override { return item_.getLong(kSensitivity, p, olNormal); }
+  HRESULT STDMETHODCALLTYPE get_Oid(LONG* p) override { return item_.getOid(p); }
+  HRESULT STDMETHODCALLTYPE put_Subject(BSTR v) override { return item_.putText(kSubject, v); }
+  HRESULT STDMETHODCALLTYPE put_Categories(BSTR v) override { return item_.putText(kCategories, v); }
+  HRESULT STDMETHODCALLTYPE put_DueDate(DATE v) override { return item_.putDate(kDueDate, v); }
+  HRESULT STDMETHODCALLTYPE put_Importance(LONG v) override { return item_.putLong(kImportance, v); }
+  HRESULT STDMETHODCALLTYPE put_Complete(VARIANT_BOOL v) override { return item_.putBool(kComplete, v); }
+  HRESULT STDMETHODCALLTYPE put_Sensitivity(LONG v) override { return item_.putLong(kSensitivity, v); }
+  HRESULT STDMETHODCALLTYPE Save() override { return item_.save(); }
+  HRESULT STDMETHODCALLTYPE Delete() override { return item_.remove(); }
+  HRESULT STDMETHODCALLTYPE Display() override { return item_.display(); }
+
+ private:
+  ItemState item_;
+};
+
+class Contact : public ComObject<IContact> {
+ public:
+  explicit Contact(CEOID oid) : ComObject(IID_IContact), item_(Kind::Contact, oid, nullptr) {}
+  HRESULT STDMETHODCALLTYPE get_FirstName(BSTR* p) override { return item_.getText(kFirstName, p); }
+  HRESULT STDMETHODCALLTYPE get_LastName(BSTR* p) override { return item_.getText(kLastName, p); }
+  HRESULT STDMETHODCALLTYPE get_CompanyName(BSTR* p) override { return item_.getText(kCompany, p); }
+  HRESULT STDMETHODCALLTYPE get_MobileTelephoneNumber(BSTR* p) override { return item_.getText(kMobile, p); }
+  HRESULT STDMETHODCALLTYPE get_HomeTelephoneNumber(BSTR* p) override { return item_.getText(kHomePhone, p); }
+  HRESULT STDMETHODCALLTYPE get_Home2TelephoneNumber(BSTR* p) override { return item_.getText(kHome2Phone, p); }
+  HRESULT STDMETHODCALLTYPE get_Email1Address(BSTR* p) override { return item_.getText(kEmail1, p); }
+  HRESULT STDMETHODCALLTYPE get_Email2Address(BSTR* p) override { return item_.getText(kEmail2, p); }
+  HRESULT STDMETHODCALLTYPE get_Email3Address(BSTR* p) override { return item_.getText(kEmail3, p); }
+  HRESULT STDMETHODCALLTYPE get_Categories(BSTR* p) override { return item_.getText(kCategories, p); }
+  HRESULT STDMETHODCALLTYPE get_Birthday(DATE* p) override { return item_.getDate(kBirthday, p); }
+  HRESULT STDMETHODCALLTYPE get_Anniversary(DATE* p) override { return item_.getDate(kAnniversary, p); }
+  HRESULT STDMETHODCALLTYPE get_Oid(LONG* p) override { return item_.getOid(p); }
+  HRESULT STDMETHODCALLTYPE put_FirstName(BSTR v) override { return item_.putText(kFirstName, v); }
+  HRESULT STDMETHODCALLTYPE put_LastName(BSTR v) override { return item_.putText(kLastName, v); }
+  HRESULT STDMETHODCALLTYPE put_CompanyName(BSTR v) override { return item_.putText(kCompany, v); }
+  HRESULT STDMETHODCALLTYPE put_MobileTelephoneNumber(BSTR v) override { return item_.putText(kMobile, v); }
+  HRESULT STDMETHODCALLTYPE put_HomeTelephoneNumber(BSTR v) override { return item_.putText(kHomePhone, v); }
+  HRESULT STDMETHODCALLTYPE put_Home2TelephoneNumber(BSTR v) override { return item_.putText(kHome2Phone, v); }
+  HRESULT STDMETHODCALLTYPE put_Email1Address(BSTR v) override { return item_.putText(kEmail1, v); }
+  HRESULT STDMETHODCALLTYPE put_Email2Address(BSTR v) override { return item_.putText(kEmail2, v); }
+  HRESULT STDMETHODCALLTYPE put_Email3Address(BSTR v) override { return item_.putText(kEmail3, v); }
+  HRESULT STDMETHODCALLTYPE put_Categories(BSTR v) override { return item_.putText(kCategories, v); }
+  HRESULT STDMETHODCALLTYPE put_Birthday(DATE v) override { return item_.putDate(kBirthday, v); }
+  HRESULT STDMETHODCALLTYPE put_Anniversary(DATE v) override { return item_.putDate(kAnniversary, v); }
+  HRESULT STDMETHODCALLTYPE Save() override { return item_.save(); }
+  HRESULT STDMETHODCALLTYPE Delete() override { return item_.remove(); }
+  HRESULT STDMETHODCALLTYPE Display() override { return item_.display(); }
+
+ private:
+  ItemState item_;
+};
+
+}  // namespace
+
+IDispatch* createItem(Kind kind, CEOID oid, const Found* found) {
+  switch (kind) {
+    case Kind::Appointment: return new Appointment(oid, found);
+    case Kind::Task: return new Task(oid);
+    case Kind::Contact: return new Contact(oid);
+  }
+  return nullptr;
+}
+
+}  // namespace pim

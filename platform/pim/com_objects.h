@@ -1,0 +1,98 @@
+// The object model's COM classes: reference counting, interface lookup, and the item state they share.
+#pragma once
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kernel/device.h"
+#include "objbase.h"
+#include "objstore/record.h"
+#include "pim/query.h"
+#include "pim/schema.h"
+#include "pimstore.h"
+
+namespace pim {
+
+IUnknown* createApplication();
+
+// Counting, QueryInterface for IUnknown, IDispatch and the class's own interface.
+template <class Interface>
+class ComObject : public Interface {
+ public:
+  explicit ComObject(const IID& iid) : iid_(iid) {
+    if (device::Device::isOpen()) device::accounting().opened(device::Counted::ComObject);
+  }
+  virtual ~ComObject() {
+    if (device::Device::isOpen()) device::accounting().closed(device::Counted::ComObject);
+  }
+  ComObject(const ComObject&) = delete;
+  ComObject& operator=(const ComObject&) = delete;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    if (!out) return E_POINTER;
+    if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IDispatch) || IsEqualGUID(riid, iid_)) {
+      *out = static_cast<Interface*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+ private:
+  IID iid_;
+  ULONG references_ = 1;
+};
+
+// What an item object holds: a copy of its record, the changes not yet saved, and an occurrence's times.
+class ItemState {
+ public:
+  ItemState(Kind kind, CEOID oid, const Found* found);
+
+  HRESULT getText(CEPROPID id, BSTR* out) const;
+  HRESULT putText(CEPROPID id, BSTR value);
+  HRESULT getDate(CEPROPID id, DATE* out) const;
+  HRESULT putDate(CEPROPID id, DATE value);
+  HRESULT getBool(CEPROPID id, VARIANT_BOOL* out) const;
+  HRESULT putBool(CEPROPID id, VARIANT_BOOL value);
+  HRESULT getLong(CEPROPID id, LONG* out, LONG fallback) const;
+  HRESULT putLong(CEPROPID id, LONG value);
+  HRESULT getOid(LONG* out) const;
+  HRESULT getIsRecurring(VARIANT_BOOL* out) const;
+
+  HRESULT save();
+  HRESULT remove();
+  HRESULT display() const;
+
+  // The line an item is known by in the event log and on the command line: subject or names.
+  std::wstring title() const;
+
+ private:
+  void set(objstore::Property p);
+  Kind kind_;
+  CEOID oid_;
+  objstore::Record record_;
+  std::set<CEPROPID> changed_;
+  std::set<CEPROPID> removed_;
+  bool recurring_ = false;
+  bool occurrence_ = false;
+  double occurrenceStart_ = 0;
+  double occurrenceEnd_ = 0;
+};
+
+// A new object for an item (FOUND: as a query yielded it; nullptr: the record itself, or a new item when OID is 0).
+IDispatch* createItem(Kind kind, CEOID oid, const Found* found);
+
+// The texts of an item's fields, one "Name: value" a line, as Display shows them.
+std::vector<std::wstring> itemLines(Kind kind, const objstore::Record& record, const Found* found);
+void showItemWindow(const std::wstring& title, const std::vector<std::wstring>& lines);
+
+}  // namespace pim

@@ -1,0 +1,153 @@
+// The query engine. Appointments are indexed by start with the longest duration kept, so a range query
+// visits about log n + k records; recurring ones are expanded within the range the restriction bounds.
+#include "pim/query.h"
+
+#include <algorithm>
+#include <map>
+
+#include "kernel/device.h"
+#include "kernel/wide_text.h"
+#include "objstore/service.h"
+#include "pim/ole_date.h"
+#include "pim/recurrence.h"
+
+namespace pim {
+namespace {
+
+struct AppointmentIndex {
+  uint64_t generation = ~uint64_t(0);
+  CEOID database = 0;
+  std::multimap<double, CEOID> byStart;  // single appointments
+  double longest = 0;                    // longest duration among them, in days
+  std::vector<CEOID> recurring;
+};
+
+class IndexCache : public device::Component {
+ public:
+  AppointmentIndex appointments;
+};
+
+double propertyDate(const objstore::Record& r, CEPROPID id, double fallback) {
+  const objstore::Property* p = objstore::findProperty(r, id);
+  return p ? p->real : fallback;
+}
+
+bool propertyFlag(const objstore::Record& r, CEPROPID id) {
+  const objstore::Property* p = objstore::findProperty(r, id);
+  return p && p->number != 0;
+}
+
+const AppointmentIndex& appointmentIndex(const objstore::Database& db) {
+  AppointmentIndex& index = device::current().component<IndexCache>().appointments;
+  if (index.database == db.oid && index.generation == db.generation) return index;
+  index = AppointmentIndex{};
+  index.database = db.oid;
+  index.generation = db.generation;
+  for (const auto& [oid, record] : db.records) {
+    if (isRecurringRecord(record)) {
+      index.recurring.push_back(oid);
+      continue;
+    }
+    double start = propertyDate(record, kStart, 0), end = propertyDate(record, kEnd, start);
+    index.byStart.emplace(start, oid);
+    index.longest = std::max(index.longest, end - start);
+  }
+  return index;
+}
+
+double today() {
+  SYSTEMTIME now = device::clock().localTime();
+  return makeDate({now.wYear, now.wMonth, now.wDay});
+}
+
+RecurrenceSet recurrenceOf(const objstore::Record& r) {
+  RecurrenceSet set;
+  if (const auto* p = objstore::findProperty(r, kRecurrenceRule)) set.rule = device::narrow(p->text);
+  if (const auto* p = objstore::findProperty(r, kExceptionDates)) set.exceptions = parseDateList(p->text);
+  if (const auto* p = objstore::findProperty(r, kExtraDates)) set.extras = parseDateList(p->text);
+  return set;
+}
+
+void addAppointment(std::vector<Found>& out, const Restriction* restriction, CEOID oid,
+                    const objstore::Record& record, bool includeRecurrences, const TimeBounds& bounds) {
+  double start = propertyDate(record, kStart, 0), end = propertyDate(record, kEnd, start);
+  bool recurring = isRecurringRecord(record);
+  if (!recurring || !includeRecurrences) {
+    Candidate c{&record, oid, recurring, std::nullopt, std::nullopt};
+    if (!restriction || restriction->matches(c)) out.push_back({oid, recurring, false, start, end});
+    return;
+  }
+  double duration = std::max(0.0, end - start);
+  double from = bounds.endFrom ? *bounds.endFrom - duration - kSecond : today() - kHorizonDaysBack;
+  double until = bounds.startBefore ? *bounds.startBefore : today() + kHorizonDaysAhead;
+  for (double s : expandStarts(start, recurrenceOf(record), from, until, propertyFlag(record, kAllDay))) {
+    Candidate c{&record, oid, true, s, s + duration};
+    if (!restriction || restriction->matches(c)) out.push_back({oid, true, true, s, s + duration});
+  }
+}
+
+}  // namespace
+
+objstore::Store* openStore() {
+  objstore::Service& service = objstore::service();
+  objstore::Store* store = service.store();
+  if (store) service.poll();
+  return store;
+}
+
+const objstore::Database* itemDatabase(Kind kind) {
+  objstore::Store* store = openStore();
+  return store ? store->findDatabase(databaseName(kind)) : nullptr;
+}
+
+bool isRecurringRecord(const objstore::Record& record) {
+  const auto* p = objstore::findProperty(record, kRecurrenceRule);
+  return (p && !p->text.empty()) || objstore::findProperty(record, kExtraDates) != nullptr;
+}
+
+std::vector<Found> query(Kind kind, const Restriction* restriction, bool includeRecurrences) {
+  std::vector<Found> out;
+  const objstore::Database* db = itemDatabase(kind);
+  if (!db) return out;
+  TimeBounds bounds = restriction ? restriction->bounds() : TimeBounds{};
+
+  if (bounds.oid) {
+    auto it = db->records.find(*bounds.oid);
+    if (it == db->records.end()) return out;
+    if (kind == Kind::Appointment) {
+      addAppointment(out, restriction, it->first, it->second, includeRecurrences, bounds);
+    } else if (restriction->matches({&it->second, it->first, false, std::nullopt, std::nullopt})) {
+      out.push_back({it->first});
+    }
+    return out;
+  }
+
+  if (kind != Kind::Appointment) {
+    for (const auto& [oid, record] : db->records)
+      if (!restriction || restriction->matches({&record, oid, false, std::nullopt, std::nullopt}))
+        out.push_back({oid});
+    return out;
+  }
+
+  const AppointmentIndex& index = appointmentIndex(*db);
+  auto first = bounds.endFrom ? index.byStart.lower_bound(*bounds.endFrom - index.longest - kSecond)
+                              : index.byStart.begin();
+  auto last = bounds.startBefore ? index.byStart.lower_bound(*bounds.startBefore) : index.byStart.end();
+  if (bounds.startBefore && first != index.byStart.end() && first->first >= *bounds.startBefore) first = last;
+  for (auto it = first; it != last; ++it) {
+    auto record = db->records.find(it->second);
+    if (record != db->records.end())
+      addAppointment(out, restriction, it->second, record->second, includeRecurrences, bounds);
+  }
+  for (CEOID oid : index.recurring) {
+    auto record = db->records.find(oid);
+    if (record != db->records.end())
+      addAppointment(out, restriction, oid, record->second, includeRecurrences, bounds);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Found& a, const Found& b) {
+    return a.start != b.start ? a.start < b.start : a.oid < b.oid;
+  });
+  return out;
+}
+
+}  // namespace pim

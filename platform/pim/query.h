@@ -1,0 +1,37 @@
+// Queries over the three item databases: restriction matches through indexes kept per database.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "objstore/store.h"
+#include "pim/restriction.h"
+#include "pim/schema.h"
+
+namespace pim {
+
+// One item a query yields: a record, or one occurrence of a recurring appointment with its own times.
+struct Found {
+  CEOID oid = 0;
+  bool isRecurring = false;
+  bool isOccurrence = false;
+  double start = 0;  // appointments: the item's or the occurrence's times
+  double end = 0;
+};
+
+// Recurrences of an unbounded query are expanded this far around the device's today.
+constexpr double kHorizonDaysBack = 366;
+constexpr double kHorizonDaysAhead = 731;
+
+// The store of the open device (refreshed with others' commits); nullptr when it cannot be opened.
+objstore::Store* openStore();
+const objstore::Database* itemDatabase(Kind kind);
+
+// Every item of KIND that RESTRICTION (none: every item) holds for. Appointments come in start order,
+// other items in creation order.
+std::vector<Found> query(Kind kind, const Restriction* restriction, bool includeRecurrences);
+
+// Whether an appointment record carries a recurrence rule or extra dates.
+bool isRecurringRecord(const objstore::Record& record);
+
+}  // namespace pim

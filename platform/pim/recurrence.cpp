@@ -1,0 +1,120 @@
+// Expansion of recurrence rules with libical in floating local time (the device's wall clock).
+#include "pim/recurrence.h"
+
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "kernel/wide_text.h"
+#include "pim/ole_date.h"
+
+namespace pim {
+namespace {
+
+icaltimetype toIcal(double date, bool allDay) {
+  DateParts p = splitDate(date);
+  icaltimetype t = icaltime_null_time();
+  t.year = p.year;
+  t.month = p.month;
+  t.day = p.day;
+  t.hour = allDay ? 0 : p.hour;
+  t.minute = allDay ? 0 : p.minute;
+  t.second = allDay ? 0 : p.second;
+  t.is_date = allDay ? 1 : 0;
+  return t;
+}
+
+double fromIcal(const icaltimetype& t) {
+  return makeDate({t.year, t.month, t.day, t.is_date ? 0 : t.hour, t.is_date ? 0 : t.minute,
+                   t.is_date ? 0 : t.second});
+}
+
+struct RuleGuard {
+  icalrecur_iterator* iterator;
+  ~RuleGuard() {
+    if (iterator) icalrecur_iterator_free(iterator);
+  }
+};
+
+bool parseRule(const std::string& rule, icalrecurrencetype* out) {
+  icalerror_clear_errno();
+  *out = icalrecurrencetype_from_string(rule.c_str());
+  return out->freq != ICAL_NO_RECURRENCE && icalerrno == ICAL_NO_ERROR;
+}
+
+long long secondsOf(double date) { return std::llround(date * 86400.0); }
+
+}  // namespace
+
+bool validRule(const std::string& rule, std::string* error) {
+  icalrecurrencetype parsed;
+  if (rule.empty() || !parseRule(rule, &parsed)) {
+    *error = "'" + rule + "' is not a recurrence rule";
+    icalerror_clear_errno();
+    return false;
+  }
+  return true;
+}
+
+std::vector<double> expandStarts(double first, const RecurrenceSet& set, double from, double until, bool allDay,
+                                 size_t limit) {
+  std::vector<double> starts;
+  icalrecurrencetype rule;
+  if (!set.rule.empty() && parseRule(set.rule, &rule)) {
+    RuleGuard guard{icalrecur_iterator_new(rule, toIcal(first, allDay))};
+    if (guard.iterator) {
+      // Jump ahead when the rule allows it (not with COUNT, whose numbering starts at the first occurrence).
+      if (rule.count == 0 && from > first) icalrecur_iterator_set_start(guard.iterator, toIcal(from, allDay));
+      for (size_t produced = 0; produced < limit * 4; ++produced) {
+        icaltimetype t = icalrecur_iterator_next(guard.iterator);
+        if (icaltime_is_null_time(t)) break;
+        double start = fromIcal(t);
+        if (start >= until) break;
+        if (start >= from) starts.push_back(start);
+        if (starts.size() >= limit) break;
+      }
+    }
+    icalerror_clear_errno();
+  } else if (first >= from && first < until) {
+    starts.push_back(first);
+  }
+  for (double extra : set.extras)
+    if (extra >= from && extra < until) starts.push_back(extra);
+  std::sort(starts.begin(), starts.end());
+  starts.erase(std::unique(starts.begin(), starts.end(),
+                           [](double a, double b) { return secondsOf(a) == secondsOf(b); }),
+               starts.end());
+  auto excluded = [&](double start) {
+    for (double ex : set.exceptions) {
+      if (allDay ? dayOf(ex) == dayOf(start) : secondsOf(ex) == secondsOf(start)) return true;
+    }
+    return false;
+  };
+  starts.erase(std::remove_if(starts.begin(), starts.end(), excluded), starts.end());
+  return starts;
+}
+
+std::vector<double> parseDateList(const std::wstring& text) {
+  std::vector<double> dates;
+  std::string all = device::narrow(text);
+  size_t at = 0;
+  while (at <= all.size()) {
+    size_t comma = all.find(',', at);
+    if (comma == std::string::npos) comma = all.size();
+    std::string item = all.substr(at, comma - at);
+    while (!item.empty() && item.front() == ' ') item.erase(item.begin());
+    while (!item.empty() && item.back() == ' ') item.pop_back();
+    if (auto date = parseIsoDate(item)) dates.push_back(*date);
+    at = comma + 1;
+  }
+  return dates;
+}
+
+std::wstring formatDateList(const std::vector<double>& dates) {
+  std::string text;
+  for (double d : dates) text += (text.empty() ? "" : ",") + formatDateTime(d);
+  return device::widen(text);
+}
+
+}  // namespace pim

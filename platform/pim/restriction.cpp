@@ -1,0 +1,381 @@
+// Restriction parsing (recursive descent) and evaluation. Dates without a time compare by calendar day; a
+// property that is not set fails every comparison.
+#include "pim/restriction.h"
+
+#include <cwctype>
+
+#include "kernel/locale_dates.h"
+#include "kernel/wide_text.h"
+#include "pim/ole_date.h"
+
+namespace pim {
+
+enum class Op { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
+
+struct Value {
+  enum class Type { Integer, Text, Day, Moment } type = Type::Integer;
+  int64_t integer = 0;
+  std::wstring text;
+  double date = 0;  // Day: the day's 00:00
+};
+
+enum class Pseudo { None, Oid, IsRecurring };
+
+struct RestrictionNode {
+  enum class Type { Compare, And, Or } type = Type::Compare;
+  const Field* field = nullptr;
+  Pseudo pseudo = Pseudo::None;
+  Op op = Op::Equal;
+  Value value;
+  std::unique_ptr<RestrictionNode> left, right;
+};
+
+namespace {
+
+template <class T>
+bool compare(const T& a, Op op, const T& b) {
+  switch (op) {
+    case Op::Equal: return a == b;
+    case Op::NotEqual: return !(a == b);
+    case Op::Less: return a < b;
+    case Op::LessEqual: return a < b || a == b;
+    case Op::Greater: return b < a;
+    case Op::GreaterEqual: return b < a || a == b;
+  }
+  return false;
+}
+
+class Parser {
+ public:
+  Parser(Kind kind, std::wstring_view text) : kind_(kind), text_(text) {}
+
+  std::unique_ptr<RestrictionNode> parse(std::string* error) {
+    auto node = orExpression();
+    skipSpace();
+    if (node && at_ != text_.size()) fail("unexpected text at position " + std::to_string(at_ + 1));
+    if (!error_.empty()) {
+      *error = error_;
+      return nullptr;
+    }
+    return node;
+  }
+
+ private:
+  void fail(std::string why) {
+    if (error_.empty()) error_ = std::move(why);
+  }
+  void skipSpace() {
+    while (at_ < text_.size() && std::iswspace(text_[at_])) ++at_;
+  }
+  // The keyword at the cursor (AND / OR, any case) followed by a space, '(' or the end.
+  bool keywordAt(size_t pos, std::wstring_view word) const {
+    if (pos + word.size() > text_.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+      if (wchar_t(std::towupper(text_[pos + i])) != word[i]) return false;
+    size_t after = pos + word.size();
+    return after == text_.size() || std::iswspace(text_[after]) || text_[after] == L'(';
+  }
+  bool takeKeyword(std::wstring_view word) {
+    skipSpace();
+    if (!keywordAt(at_, word)) return false;
+    at_ += word.size();
+    return true;
+  }
+
+  std::unique_ptr<RestrictionNode> join(RestrictionNode::Type type, std::unique_ptr<RestrictionNode> left,
+                                        std::unique_ptr<RestrictionNode> right) {
+    auto node = std::make_unique<RestrictionNode>();
+    node->type = type;
+    node->left = std::move(left);
+    node->right = std::move(right);
+    return node;
+  }
+
+  std::unique_ptr<RestrictionNode> orExpression() {
+    auto left = andExpression();
+    while (left && takeKeyword(L"OR")) {
+      auto right = andExpression();
+      if (!right) return nullptr;
+      left = join(RestrictionNode::Type::Or, std::move(left), std::move(right));
+    }
+    return left;
+  }
+
+  std::unique_ptr<RestrictionNode> andExpression() {
+    auto left = primary();
+    while (left && takeKeyword(L"AND")) {
+      auto right = primary();
+      if (!right) return nullptr;
+      left = join(RestrictionNode::Type::And, std::move(left), std::move(right));
+    }
+    return left;
+  }
+
+  std::unique_ptr<RestrictionNode> primary() {
+    skipSpace();
+    if (at_ >= text_.size()) {
+      fail("a condition is missing at the end");
+      return nullptr;
+    }
+    if (text_[at_] == L'(') {
+      ++at_;
+      auto inner = orExpression();
+      skipSpace();
+      if (!inner) return nullptr;
+      if (at_ >= text_.size() || text_[at_] != L')') {
+        fail("missing ')'");
+        return nullptr;
+      }
+      ++at_;
+      return inner;
+    }
+    return comparison();
+  }
+
+  std::unique_ptr<RestrictionNode> comparison() {
+    if (text_[at_] != L'[') {
+      fail("expected [Property] at position " + std::to_string(at_ + 1));
+      return nullptr;
+    }
+    size_t close = text_.find(L']', at_);
+    if (close == std::wstring_view::npos) {
+      fail("missing ']'");
+      return nullptr;
+    }
+    std::wstring_view name = text_.substr(at_ + 1, close - at_ - 1);
+    at_ = close + 1;
+    auto node = std::make_unique<RestrictionNode>();
+    if (device::equalsIgnoreCase(name, L"Oid")) {
+      node->pseudo = Pseudo::Oid;
+    } else if (kind_ == Kind::Appointment && device::equalsIgnoreCase(name, L"IsRecurring")) {
+      node->pseudo = Pseudo::IsRecurring;
+    } else if (!(node->field = findField(kind_, name))) {
+      fail("unknown property [" + device::narrow(name) + "]");
+      return nullptr;
+    }
+    if (!takeOperator(&node->op)) {
+      fail("expected an operator after [" + device::narrow(name) + "]");
+      return nullptr;
+    }
+    if (!takeValue(&node->value)) return nullptr;
+    FieldType type = node->pseudo == Pseudo::None ? node->field->type
+                     : node->pseudo == Pseudo::Oid ? FieldType::Integer
+                                                   : FieldType::Bool;
+    bool fits = type == FieldType::Text ? node->value.type == Value::Type::Text
+                : type == FieldType::Date
+                    ? node->value.type == Value::Type::Day || node->value.type == Value::Type::Moment
+                    : node->value.type == Value::Type::Integer;
+    if (!fits) {
+      fail("[" + device::narrow(name) + "] cannot be compared with that value");
+      return nullptr;
+    }
+    return node;
+  }
+
+  bool takeOperator(Op* op) {
+    skipSpace();
+    static const std::pair<std::wstring_view, Op> ops[] = {
+        {L"<>", Op::NotEqual}, {L"<=", Op::LessEqual}, {L">=", Op::GreaterEqual},
+        {L"=", Op::Equal},     {L"<", Op::Less},       {L">", Op::Greater}};
+    for (const auto& [text, value] : ops) {
+      if (text_.substr(at_, text.size()) == text) {
+        at_ += text.size();
+        *op = value;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool takeValue(Value* value) {
+    skipSpace();
+    if (at_ >= text_.size()) {
+      fail("a value is missing at the end");
+      return false;
+    }
+    wchar_t quote = text_[at_];
+    if (quote == L'"' || quote == L'\'') {
+      std::wstring text;
+      for (++at_;; ++at_) {
+        if (at_ >= text_.size()) {
+          fail("unterminated string");
+          return false;
+        }
+        if (text_[at_] == quote) {
+          if (at_ + 1 < text_.size() && text_[at_ + 1] == quote) {
+            text += quote;
+            ++at_;
+            continue;
+          }
+          ++at_;
+          break;
+        }
+        text += text_[at_];
+      }
+      value->type = Value::Type::Text;
+      value->text = std::move(text);
+      return true;
+    }
+    size_t start = at_;
+    while (at_ < text_.size() && text_[at_] != L')') {
+      if (std::iswspace(text_[at_])) {
+        size_t next = at_;
+        while (next < text_.size() && std::iswspace(text_[next])) ++next;
+        if (next == text_.size() || keywordAt(next, L"AND") || keywordAt(next, L"OR") || text_[next] == L')') break;
+      }
+      ++at_;
+    }
+    std::wstring raw(text_.substr(start, at_ - start));
+    if (raw.empty()) {
+      fail("a value is missing at position " + std::to_string(start + 1));
+      return false;
+    }
+    return classify(raw, value);
+  }
+
+  bool classify(const std::wstring& raw, Value* value) {
+    size_t digits = raw[0] == L'-' ? 1 : 0;
+    bool integer = raw.size() > digits;
+    for (size_t i = digits; i < raw.size(); ++i) integer = integer && std::iswdigit(raw[i]);
+    if (integer && raw.size() < 19) {
+      value->type = Value::Type::Integer;
+      value->integer = std::stoll(device::narrow(raw));
+      return true;
+    }
+    size_t space = raw.find(L' ');
+    std::wstring datePart = raw.substr(0, space);
+    std::optional<double> day;
+    if (datePart == L"1/1/1900") {
+      day = makeDate({1900, 1, 1});
+    } else if (auto parsed = device::parseShortDate(datePart)) {
+      day = makeDate({parsed->wYear, parsed->wMonth, parsed->wDay});
+    } else if (auto iso = parseIsoDate(device::narrow(datePart))) {
+      day = *iso;
+    }
+    if (!day) {
+      fail("'" + device::narrow(raw) + "' is neither a number, a string nor a date");
+      return false;
+    }
+    value->date = *day;
+    value->type = Value::Type::Day;
+    if (space == std::wstring::npos) return true;
+    std::wstring time = raw.substr(space + 1);
+    unsigned hour = 0, minute = 0, second = 0;
+    int consumed = 0;
+    std::string narrowTime = device::narrow(time);
+    int n = std::sscanf(narrowTime.c_str(), "%2u:%2u%n:%2u%n", &hour, &minute, &consumed, &second, &consumed);
+    if (n < 2 || size_t(consumed) != narrowTime.size() || hour > 23 || minute > 59 || second > 59) {
+      fail("'" + device::narrow(time) + "' is not a 24-hour time");
+      return false;
+    }
+    value->date += (hour * 3600 + minute * 60 + second) / 86400.0;
+    value->type = Value::Type::Moment;
+    return true;
+  }
+
+  Kind kind_;
+  std::wstring_view text_;
+  size_t at_ = 0;
+  std::string error_;
+};
+
+bool evaluate(const RestrictionNode& node, const Candidate& c) {
+  switch (node.type) {
+    case RestrictionNode::Type::And: return evaluate(*node.left, c) && evaluate(*node.right, c);
+    case RestrictionNode::Type::Or: return evaluate(*node.left, c) || evaluate(*node.right, c);
+    case RestrictionNode::Type::Compare: break;
+  }
+  if (node.pseudo == Pseudo::Oid) return compare<int64_t>(c.oid, node.op, node.value.integer);
+  if (node.pseudo == Pseudo::IsRecurring) return compare<int64_t>(c.isRecurring, node.op, node.value.integer != 0);
+  const Field& field = *node.field;
+  if (field.type == FieldType::Date) {
+    std::optional<double> date;
+    if (field.property == kStart && c.start) date = c.start;
+    else if (field.property == kEnd && c.end) date = c.end;
+    else if (const auto* p = c.record ? objstore::findProperty(*c.record, field.property) : nullptr) date = p->real;
+    if (!date || *date == kNoDate) return false;
+    if (node.value.type == Value::Type::Day) return compare(dayOf(*date), node.op, node.value.date);
+    // Times compare to the second, so a value read back and written into a restriction finds its item.
+    return compare(std::llround(*date * 86400.0), node.op, std::llround(node.value.date * 86400.0));
+  }
+  const objstore::Property* p = c.record ? objstore::findProperty(*c.record, field.property) : nullptr;
+  if (!p) return false;
+  if (field.type == FieldType::Text) return compare(device::foldCase(p->text), node.op, device::foldCase(node.value.text));
+  if (field.type == FieldType::Bool) return compare<int64_t>(p->number != 0, node.op, node.value.integer != 0);
+  return compare<int64_t>(p->number, node.op, node.value.integer);
+}
+
+std::optional<double> minOf(std::optional<double> a, std::optional<double> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::min(*a, *b);
+}
+std::optional<double> maxOf(std::optional<double> a, std::optional<double> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::max(*a, *b);
+}
+
+TimeBounds boundsOf(const RestrictionNode& node) {
+  TimeBounds b;
+  if (node.type == RestrictionNode::Type::And) {
+    TimeBounds l = boundsOf(*node.left), r = boundsOf(*node.right);
+    b.startBefore = minOf(l.startBefore, r.startBefore);
+    b.endFrom = maxOf(l.endFrom, r.endFrom);
+    b.oid = l.oid ? l.oid : r.oid;
+    return b;
+  }
+  if (node.type == RestrictionNode::Type::Or) {
+    TimeBounds l = boundsOf(*node.left), r = boundsOf(*node.right);
+    if (l.startBefore && r.startBefore) b.startBefore = std::max(*l.startBefore, *r.startBefore);
+    if (l.endFrom && r.endFrom) b.endFrom = std::min(*l.endFrom, *r.endFrom);
+    if (l.oid && r.oid && *l.oid == *r.oid) b.oid = l.oid;
+    return b;
+  }
+  if (node.pseudo == Pseudo::Oid) {
+    if (node.op == Op::Equal && node.value.integer >= 0 && node.value.integer <= 0xFFFFFFFFLL)
+      b.oid = CEOID(node.value.integer);
+    return b;
+  }
+  if (!node.field || node.field->type != FieldType::Date) return b;
+  bool day = node.value.type == Value::Type::Day;
+  double v = node.value.date;
+  double afterValue = day ? v + 1 : v + kSecond;  // just past what the value covers
+  bool isStart = node.field->property == kStart, isEnd = node.field->property == kEnd;
+  if (!isStart && !isEnd) return b;
+  // start <= end, so a bound on one side of an appointment limits the other side too.
+  switch (node.op) {
+    case Op::Less: b.startBefore = v; break;
+    case Op::LessEqual: b.startBefore = afterValue; break;
+    case Op::Equal:
+      b.startBefore = afterValue;
+      b.endFrom = v;
+      break;
+    case Op::Greater:
+    case Op::GreaterEqual: b.endFrom = v; break;
+    case Op::NotEqual: break;
+  }
+  if (isEnd && (node.op == Op::Less || node.op == Op::LessEqual)) b.endFrom.reset();
+  return b;
+}
+
+}  // namespace
+
+Restriction::Restriction() = default;
+Restriction::Restriction(Restriction&&) noexcept = default;
+Restriction& Restriction::operator=(Restriction&&) noexcept = default;
+Restriction::~Restriction() = default;
+
+std::optional<Restriction> Restriction::parse(Kind kind, std::wstring_view text, std::string* error) {
+  Parser parser(kind, text);
+  auto root = parser.parse(error);
+  if (!root) return std::nullopt;
+  Restriction r;
+  r.root_ = std::move(root);
+  return r;
+}
+
+bool Restriction::matches(const Candidate& candidate) const { return evaluate(*root_, candidate); }
+TimeBounds Restriction::bounds() const { return boundsOf(*root_); }
+
+}  // namespace pim

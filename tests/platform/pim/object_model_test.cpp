@@ -1,0 +1,267 @@
+// The object model as the programs use it: connection, folders, Find/FindNext, item reads and writes, counts.
+#include <gtest/gtest.h>
+
+#include "../objstore/notification_recorder.h"
+#include "../objstore/objstore_test_support.h"
+#include "pim_fixture.h"
+#include "pimstore.h"
+#include "user/input.h"
+
+using namespace pim_tests;
+
+namespace {
+
+// Releases a COM pointer at the end of a scope.
+template <class T>
+struct Ref {
+  T* p = nullptr;
+  ~Ref() {
+    if (p) p->Release();
+  }
+  T** out() { return &p; }
+  T* operator->() const { return p; }
+  explicit operator bool() const { return p != nullptr; }
+};
+
+template <class T>
+Ref<T> as(IDispatch* item, const IID& iid) {
+  Ref<T> typed;
+  if (item) {
+    item->QueryInterface(iid, reinterpret_cast<void**>(typed.out()));
+    item->Release();
+  }
+  return typed;
+}
+
+std::wstring take(BSTR text) {
+  std::wstring copy = text ? text : L"";
+  SysFreeString(text);
+  return copy;
+}
+
+class ObjectModelTest : public PimTest {
+ protected:
+  void SetUp() override {
+    PimTest::SetUp();
+    ASSERT_GE(CoInitializeEx(nullptr, COINIT_MULTITHREADED), 0);
+    ASSERT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp,
+                               reinterpret_cast<void**>(app.out())),
+              S_OK);
+    ASSERT_EQ(app->Logon(0), S_OK);
+  }
+  void TearDown() override {
+    if (app) {
+      app->Logoff();
+      app->Release();
+      app.p = nullptr;
+    }
+    CoUninitialize();
+    PimTest::TearDown();
+  }
+  Ref<IPOutlookItemCollection> items(int folder) {
+    Ref<IFolder> f;
+    EXPECT_EQ(app->GetDefaultFolder(folder, f.out()), S_OK);
+    Ref<IPOutlookItemCollection> c;
+    EXPECT_EQ(f->get_Items(c.out()), S_OK);
+    return c;
+  }
+  Ref<IPOutlookApp> app;
+};
+
+TEST_F(ObjectModelTest, FindAndFindNextYieldOccurrencesWithTheirOwnTimes) {
+  CEOID series = appointment(L"Standup", "2026-01-14 09:00", "2026-01-14 09:15",
+                             {objstore::textProperty(pim::kRecurrenceRule, L"FREQ=DAILY"),
+                              objstore::textProperty(pim::kLocation, L"Room 1"),
+                              objstore::textProperty(pim::kCategories, L"Work"),
+                              objstore::numberProperty(pim::kSensitivity, olPrivate),
+                              objstore::numberProperty(pim::kReminderSet, 1)});
+  auto calendar = items(olFolderCalendar);
+  ASSERT_EQ(calendar->put_IncludeRecurrences(VARIANT_TRUE), S_OK);
+  IDispatch* found = nullptr;
+  BSTR restriction = SysAllocString(L"[Start] <= 1/16/2026 AND [End] >= 1/15/2026");
+  ASSERT_EQ(calendar->Find(restriction, &found), S_OK);
+  SysFreeString(restriction);
+  std::vector<DATE> starts;
+  while (found) {
+    auto appt = as<IAppointment>(found, IID_IAppointment);
+    ASSERT_TRUE(appt);
+    DATE start, end;
+    VARIANT_BOOL recurring, reminder, allDay;
+    LONG oid, sensitivity;
+    appt->get_Start(&start);
+    appt->get_End(&end);
+    appt->get_IsRecurring(&recurring);
+    appt->get_ReminderSet(&reminder);
+    appt->get_AllDayEvent(&allDay);
+    appt->get_Oid(&oid);
+    appt->get_Sensitivity(&sensitivity);
+    BSTR text;
+    appt->get_Subject(&text);
+    EXPECT_EQ(take(text), L"Standup");
+    appt->get_Location(&text);
+    EXPECT_EQ(take(text), L"Room 1");
+    appt->get_Categories(&text);
+    EXPECT_EQ(take(text), L"Work");
+    EXPECT_NEAR(end - start, 15.0 / 1440, 1e-9);
+    EXPECT_TRUE(recurring);
+    EXPECT_TRUE(reminder);
+    EXPECT_FALSE(allDay);
+    EXPECT_EQ(CEOID(oid), series);
+    EXPECT_EQ(sensitivity, olPrivate);
+    starts.push_back(start);
+    found = nullptr;
+    ASSERT_EQ(calendar->FindNext(&found), S_OK);
+  }
+  EXPECT_EQ(starts, (std::vector<DATE>{at("2026-01-15 09:00"), at("2026-01-16 09:00")}));
+}
+
+TEST_F(ObjectModelTest, UnsetValuesReadAsPocketOutlookDefaults) {
+  task(L"");
+  auto tasks = items(olFolderTasks);
+  IDispatch* found = nullptr;
+  ASSERT_EQ(tasks->Find(const_cast<BSTR>(L"[Oid] <> 1 OR [Oid] = 1"), &found), S_OK);
+  auto t = as<ITask>(found, IID_ITask);
+  ASSERT_TRUE(t);
+  DATE due;
+  LONG importance;
+  VARIANT_BOOL complete;
+  BSTR subject;
+  t->get_DueDate(&due);
+  t->get_Importance(&importance);
+  t->get_Complete(&complete);
+  t->get_Subject(&subject);
+  EXPECT_EQ(due, 949998.0);
+  EXPECT_EQ(importance, olImportanceNormal);
+  EXPECT_FALSE(complete);
+  EXPECT_EQ(take(subject), L"");
+}
+
+TEST_F(ObjectModelTest, SaveAndDeleteWriteThroughTheStoreAndNotify) {
+  HWND window = objstore_tests::createRecordingWindow();
+  objstore_tests::receivedNotifications().clear();
+  CENOTIFYREQUEST request = objstore_tests::notifyRequest(window, 2);
+  HANDLE watch = objstore_tests::openByName(L"Tasks Database", &request);
+
+  IDispatch* created = nullptr;
+  ASSERT_EQ(app->CreateItem(olTaskItem, &created), S_OK);
+  auto t = as<ITask>(created, IID_ITask);
+  t->put_Subject(const_cast<BSTR>(L"Call Bob"));
+  t->put_Importance(olImportanceHigh);
+  t->put_DueDate(at("2026-01-20"));
+  t->put_Categories(const_cast<BSTR>(L"Personal, Calls"));
+  EXPECT_EQ(t->put_Importance(7), E_INVALIDARG);
+  ASSERT_EQ(t->Save(), S_OK);
+  LONG oid = 0;
+  t->get_Oid(&oid);
+  ASSERT_NE(oid, 0);
+
+  auto tasks = items(olFolderTasks);
+  IDispatch* found = nullptr;
+  std::wstring byOid = L"[Oid] = " + std::to_wstring(oid);
+  ASSERT_EQ(tasks->Find(const_cast<BSTR>(byOid.c_str()), &found), S_OK);
+  auto again = as<ITask>(found, IID_ITask);
+  ASSERT_TRUE(again);
+  again->put_Complete(VARIANT_TRUE);
+  ASSERT_EQ(again->Save(), S_OK);
+  ASSERT_EQ(again->Delete(), S_OK);
+  user::pumpUntilIdle();
+
+  auto& got = objstore_tests::receivedNotifications();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].kind, UINT(DB_CEOID_CREATED));
+  EXPECT_EQ(got[1].kind, UINT(DB_CEOID_CHANGED));
+  EXPECT_EQ(got[2].kind, UINT(DB_CEOID_RECORD_DELETED));
+  for (const auto& n : got) EXPECT_EQ(n.oid, CEOID(oid));
+  auto lines = dev->eventLog().lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "pim complete task " + std::to_string(oid) + " 1 \"Call Bob\""),
+            lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "pim delete task " + std::to_string(oid) + " \"Call Bob\""),
+            lines.end());
+  // New category names went into the categories database.
+  EXPECT_EQ(find(pim::Kind::Task, L"[Oid] <> 0"), std::vector<std::string>{});
+  const auto* categories = pim::openStore()->findDatabase(L"\\Categories Database");
+  ASSERT_EQ(categories->records.size(), 2u);
+  CloseHandle(watch);
+}
+
+TEST_F(ObjectModelTest, DisplayShowsAWindowAndLogs) {
+  CEOID oid = contact(L"Ann", {objstore::textProperty(pim::kLastName, L"Lee"),
+                               objstore::realProperty(pim::kBirthday, at("1980-05-02"))});
+  IDispatch* item = nullptr;
+  ASSERT_EQ(app->GetItemFromOid(LONG(oid), &item), S_OK);
+  auto c = as<IContact>(item, IID_IContact);
+  ASSERT_EQ(c->Display(), S_OK);
+  user::pumpUntilIdle();
+  EXPECT_EQ(dev->eventLog().lines().back(), "pim display contact " + std::to_string(oid) + " \"Ann Lee\"");
+  auto shown = user::visibleTopLevelWindows();
+  ASSERT_FALSE(shown.empty());
+  user::queueInput({user::InputEvent::Kind::StylusDown, 100, 100});
+  user::queueInput({user::InputEvent::Kind::StylusUp, 100, 100});
+  user::pumpUntilIdle();
+  EXPECT_EQ(user::visibleTopLevelWindows().size(), shown.size() - 1);
+}
+
+TEST_F(ObjectModelTest, RestrictCountAndItem) {
+  contact(L"Ann");
+  contact(L"Bob", {objstore::textProperty(pim::kCompany, L"Acme")});
+  contact(L"Cid", {objstore::textProperty(pim::kCompany, L"Acme")});
+  auto contacts = items(olFolderContacts);
+  int count = 0;
+  contacts->get_Count(&count);
+  EXPECT_EQ(count, 3);
+  Ref<IPOutlookItemCollection> acme;
+  ASSERT_EQ(contacts->Restrict(const_cast<BSTR>(L"[CompanyName] = \"acme\""), acme.out()), S_OK);
+  acme->get_Count(&count);
+  EXPECT_EQ(count, 2);
+  IDispatch* second = nullptr;
+  ASSERT_EQ(acme->Item(2, &second), S_OK);
+  auto c = as<IContact>(second, IID_IContact);
+  BSTR first;
+  c->get_FirstName(&first);
+  EXPECT_EQ(take(first), L"Cid");
+  IDispatch* none = nullptr;
+  EXPECT_EQ(acme->Item(3, &none), E_INVALIDARG);
+  EXPECT_EQ(acme->Find(const_cast<BSTR>(L"[FirstName] = \"Ann\""), &none), S_OK);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(contacts->Find(const_cast<BSTR>(L"[FirstName] = "), &none), E_INVALIDARG);
+}
+
+TEST_F(ObjectModelTest, ConnectionErrors) {
+  IUnknown* unknown = nullptr;
+  const CLSID other = {0x12345678, 0, 0, {0}};
+  EXPECT_EQ(CoCreateInstance(other, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&unknown)),
+            REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(CoCreateInstance(CLSID_Application, app.p, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                             reinterpret_cast<void**>(&unknown)),
+            CLASS_E_NOAGGREGATION);
+  EXPECT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IFolder,
+                             reinterpret_cast<void**>(&unknown)),
+            E_NOINTERFACE);
+  Ref<IPOutlookApp> offline;
+  ASSERT_EQ(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp,
+                             reinterpret_cast<void**>(offline.out())),
+            S_OK);
+  IFolder* folder = nullptr;
+  EXPECT_EQ(offline->GetDefaultFolder(olFolderCalendar, &folder), E_FAIL);
+  EXPECT_EQ(app->GetDefaultFolder(12, &folder), E_INVALIDARG);
+  EXPECT_EQ(folder, nullptr);
+}
+
+TEST_F(ObjectModelTest, EveryObjectAndStringOfAnOperationIsCounted) {
+  appointment(L"A", "2026-01-15 09:00", "2026-01-15 10:00");
+  auto before = dev->accounting().snapshot();
+  {
+    auto calendar = items(olFolderCalendar);
+    IDispatch* found = nullptr;
+    calendar->Find(const_cast<BSTR>(L"[Start] <= 1/15/2026 AND [End] >= 1/15/2026"), &found);
+    auto appt = as<IAppointment>(found, IID_IAppointment);
+    BSTR subject;
+    appt->get_Subject(&subject);
+    EXPECT_GT(dev->accounting().count(device::Counted::ComObject), before[size_t(device::Counted::ComObject)]);
+    EXPECT_GT(dev->accounting().count(device::Counted::String), before[size_t(device::Counted::String)]);
+    SysFreeString(subject);
+  }
+  EXPECT_EQ(dev->accounting().differences(before), "");
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// Recurring appointments: occurrences as items of their own, exceptions, spans over midnight, range bounds.
+#include <gtest/gtest.h>
+
+#include "pim/recurrence.h"
+#include "pim_fixture.h"
+
+using namespace pim_tests;
+using pim::Kind;
+using Names = std::vector<std::string>;
+
+namespace {
+
+class RecurrenceTest : public PimTest {
+ protected:
+  CEOID daily(const std::wstring& subject, const std::string& start, const std::string& end,
+              const std::wstring& rule = L"FREQ=DAILY", const std::wstring& exdates = L"") {
+    objstore::Record more{objstore::textProperty(pim::kRecurrenceRule, rule)};
+    if (!exdates.empty()) more.push_back(objstore::textProperty(pim::kExceptionDates, exdates));
+    return appointment(subject, start, end, more);
+  }
+};
+
+TEST_F(RecurrenceTest, DailyOverASevenDayWindowGivesSevenOccurrencesInStartOrder) {
+  daily(L"Standup", "2026-01-10 09:00", "2026-01-10 09:15");
+  appointment(L"Single", "2026-01-17 08:00", "2026-01-17 08:30");
+  Names expected;
+  for (int day = 15; day <= 21; ++day) {
+    expected.push_back("Standup@2026-01-" + std::to_string(day) + " 09:00");
+    if (day == 17) expected.insert(expected.end() - 1, "Single@2026-01-17 08:00");
+  }
+  EXPECT_EQ(find(Kind::Appointment, L"[Start] <= 1/21/2026 AND [End] >= 1/15/2026", true), expected);
+  for (int day = 15; day <= 21; ++day) {
+    std::wstring date = L"1/" + std::to_wstring(day) + L"/2026";
+    auto found = find(Kind::Appointment, L"[Start] <= " + date + L" AND [End] >= " + date + L" AND [Subject] = 'Standup'", true);
+    EXPECT_EQ(found, Names{"Standup@2026-01-" + std::to_string(day) + " 09:00"});
+  }
+  // Without recurrences the series comes once, as its first occurrence.
+  EXPECT_EQ(find(Kind::Appointment, L"[Subject] = 'Standup'"), Names{"Standup@2026-01-10 09:00"});
+}
+
+TEST_F(RecurrenceTest, ExceptionDateRemovesThatOccurrence) {
+  daily(L"Gym", "2026-01-10 18:00", "2026-01-10 19:00", L"FREQ=DAILY", L"2026-01-17 18:00");
+  auto found = find(Kind::Appointment, L"[Start] <= 1/21/2026 AND [End] >= 1/15/2026", true);
+  EXPECT_EQ(found.size(), 6u);
+  EXPECT_EQ(std::count(found.begin(), found.end(), "Gym@2026-01-17 18:00"), 0);
+}
+
+TEST_F(RecurrenceTest, OccurrenceSpanningMidnightTouchesBothDays) {
+  daily(L"Night shift", "2026-01-10 23:00", "2026-01-11 01:00");
+  EXPECT_EQ(find(Kind::Appointment, L"[Start] <= 1/16/2026 AND [End] >= 1/16/2026", true),
+            (Names{"Night shift@2026-01-15 23:00", "Night shift@2026-01-16 23:00"}));
+}
+
+TEST_F(RecurrenceTest, RuleEndsAndExtraDates) {
+  daily(L"Course", "2026-01-12 10:00", "2026-01-12 11:00", L"FREQ=WEEKLY;COUNT=3");
+  appointment(L"Extra", "2026-01-13 10:00", "2026-01-13 11:00",
+              {objstore::textProperty(pim::kRecurrenceRule, L"FREQ=MONTHLY;UNTIL=20260301T000000"),
+               objstore::textProperty(pim::kExtraDates, L"2026-01-20 10:00")});
+  EXPECT_EQ(find(Kind::Appointment, L"[Start] >= 1/1/2026 AND [Start] <= 12/31/2026", true),
+            (Names{"Course@2026-01-12 10:00", "Extra@2026-01-13 10:00", "Course@2026-01-19 10:00",
+                   "Extra@2026-01-20 10:00", "Course@2026-01-26 10:00", "Extra@2026-02-13 10:00"}));
+}
+
+TEST_F(RecurrenceTest, UnboundedQueryExpandsOverTheHorizon) {
+  daily(L"Forever", "2020-01-01 07:00", "2020-01-01 07:30", L"FREQ=YEARLY");
+  auto found = find(Kind::Appointment, L"[Subject] = 'Forever'", true);
+  // Today is 2026-01-15: one year back to two years ahead.
+  EXPECT_EQ(found, (Names{"Forever@2026-01-01 07:00", "Forever@2027-01-01 07:00", "Forever@2028-01-01 07:00"}));
+}
+
+TEST_F(RecurrenceTest, RuleValidation) {
+  std::string error;
+  EXPECT_TRUE(pim::validRule("FREQ=WEEKLY;BYDAY=MO,WE", &error));
+  EXPECT_FALSE(pim::validRule("FREQ=SOMETIMES", &error));
+  EXPECT_FALSE(pim::validRule("", &error));
+}
+
+}  // namespace

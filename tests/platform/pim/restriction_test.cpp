@@ -1,0 +1,114 @@
+// Restrictions: each form, day comparison at midnight, unset properties, locale dates and malformed texts.
+#include <gtest/gtest.h>
+
+#include "pim_fixture.h"
+
+using namespace pim_tests;
+using pim::Kind;
+using Names = std::vector<std::string>;
+
+namespace {
+
+class RestrictionTest : public PimTest {
+ protected:
+  void SetUp() override {
+    PimTest::SetUp();
+    appointment(L"Multi", "2026-01-14 08:00", "2026-01-17 18:00");
+    appointment(L"Morning", "2026-01-15 09:00", "2026-01-15 10:00",
+                {objstore::textProperty(pim::kLocation, L"Office")});
+    late = appointment(L"Late", "2026-01-15 22:00", "2026-01-16 00:00");
+    appointment(L"Overnight", "2026-01-15 23:00", "2026-01-16 01:00");
+    appointment(L"Tomorrow", "2026-01-16 12:00", "2026-01-16 13:00");
+  }
+  CEOID late = 0;
+};
+
+TEST_F(RestrictionTest, AppointmentConditions) {
+  struct Row {
+    std::wstring restriction;
+    Names expected;
+  } rows[] = {
+      {L"[Start] <= 1/15/2026 AND [End] >= 1/15/2026",
+       {"Multi@2026-01-14 08:00", "Morning@2026-01-15 09:00", "Late@2026-01-15 22:00", "Overnight@2026-01-15 23:00"}},
+      // Ending at 00:00 of the next day touches that day too.
+      {L"[Start] <= 1/16/2026 AND [End] >= 1/16/2026",
+       {"Multi@2026-01-14 08:00", "Late@2026-01-15 22:00", "Overnight@2026-01-15 23:00",
+        "Tomorrow@2026-01-16 12:00"}},
+      {L"[Start] <= 1/13/2026 AND [End] >= 1/13/2026", {}},
+      {L"[Start] >= 1/16/2026 12:00", {"Tomorrow@2026-01-16 12:00"}},
+      {L"[Start] < 1/15/2026 10:00", {"Multi@2026-01-14 08:00", "Morning@2026-01-15 09:00"}},
+      {L"[End] = 1/16/2026 00:00", {"Late@2026-01-15 22:00"}},
+      {L"[Start] > 1/15/2026", {"Tomorrow@2026-01-16 12:00"}},
+      {L"[Subject] = \"morning\"", {"Morning@2026-01-15 09:00"}},
+      {L"[Subject] = 'Late' OR [Subject] = 'Tomorrow' AND [Location] = 'x'", {"Late@2026-01-15 22:00"}},
+      {L"([Subject] = \"Late\" OR [Subject] = \"Tomorrow\") AND [Start] >= 1/16/2026", {"Tomorrow@2026-01-16 12:00"}},
+      {L"[subject] <> \"Multi\" and [START] <= 1/15/2026 and [End] >= 1/15/2026",
+       {"Morning@2026-01-15 09:00", "Late@2026-01-15 22:00", "Overnight@2026-01-15 23:00"}},
+      // An unset location fails every comparison, <> included.
+      {L"[Location] <> \"x\"", {"Morning@2026-01-15 09:00"}},
+      {L"[Location] = \"x\" OR [Location] <> \"x\"", {"Morning@2026-01-15 09:00"}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(find(Kind::Appointment, row.restriction), row.expected) << device::narrow(row.restriction);
+}
+
+TEST_F(RestrictionTest, OidFindsThatItemOnly) {
+  EXPECT_EQ(find(Kind::Appointment, L"[Oid] = " + std::to_wstring(late)), Names{"Late@2026-01-15 22:00"});
+  EXPECT_EQ(find(Kind::Appointment, L"[Oid] = " + std::to_wstring(late) +
+                                        L" AND [Start] <= 1/22/2026 AND [End] >= 1/15/2026"),
+            Names{"Late@2026-01-15 22:00"});
+  EXPECT_EQ(find(Kind::Appointment, L"[Oid] = 12345"), Names{});
+  EXPECT_EQ(find(Kind::Task, L"[Oid] = " + std::to_wstring(late)), Names{});
+}
+
+TEST_F(RestrictionTest, ContactsWithBirthdaysAndAnniversariesAndAllTasks) {
+  contact(L"Ann", {objstore::realProperty(pim::kBirthday, at("1980-05-02"))});
+  contact(L"Bob", {objstore::realProperty(pim::kAnniversary, at("2001-06-10"))});
+  contact(L"Cid", {objstore::realProperty(pim::kBirthday, at("1990-12-31")),
+                   objstore::realProperty(pim::kAnniversary, at("2015-08-01"))});
+  contact(L"Dee");
+  EXPECT_EQ(find(Kind::Contact, L"[Birthday] <> 1/1/1900 OR [Birthday] = 1/1/1900"), (Names{"Ann", "Cid"}));
+  EXPECT_EQ(find(Kind::Contact, L"[Anniversary] <> 1/1/1900 OR [Anniversary] = 1/1/1900 "), (Names{"Bob", "Cid"}));
+  EXPECT_EQ(find(Kind::Contact, L"[Birthday] > 1/1/1900 AND [Birthday] < 1/1/1985"), Names{"Ann"});
+
+  task(L"open");
+  task(L"done", {objstore::numberProperty(pim::kComplete, 1), objstore::realProperty(pim::kDueDate, at("2026-01-20"))});
+  EXPECT_EQ(find(Kind::Task, L"[Oid] <> 1 OR [Oid] = 1"), (Names{"open", "done"}));
+  EXPECT_EQ(find(Kind::Task, L"[Complete] = 1"), Names{"done"});
+  EXPECT_EQ(find(Kind::Task, L"[DueDate] <= 1/20/2026"), Names{"done"});
+}
+
+TEST_F(RestrictionTest, DatesFollowTheDeviceLocale) {
+  dev->settings().locale = "de-DE";
+  EXPECT_EQ(find(Kind::Appointment, L"[Start] <= 16.01.2026 AND [Start] >= 16.01.2026"),
+            Names{"Tomorrow@2026-01-16 12:00"});
+  // The fixed 1/1/1900 of the contact restrictions reads the same in every locale.
+  contact(L"Ann", {objstore::realProperty(pim::kBirthday, at("1980-05-02"))});
+  EXPECT_EQ(find(Kind::Contact, L"[Birthday] <> 1/1/1900"), Names{"Ann"});
+}
+
+TEST_F(RestrictionTest, MalformedTextsFailWithAReason) {
+  const wchar_t* malformed[] = {
+      L"",
+      L"[Start]",
+      L"[Start] <=",
+      L"[Nope] = 1",
+      L"Start <= 1/15/2026",
+      L"[Start] = \"text\"",
+      L"[Subject] = 5",
+      L"([Subject] = \"a\"",
+      L"[Subject] = \"a",
+      L"[Start] <= 13/45/2026",
+      L"[Start] <= 1/15/2026 25:00",
+      L"[Subject] = \"a\" AND",
+      L"[Subject] == \"a\"",
+      L"[Subject] = \"a\" )",
+      L"[Birthday] <> 1/1/1900 OR",
+  };
+  for (const wchar_t* text : malformed) {
+    std::string error;
+    EXPECT_FALSE(pim::Restriction::parse(Kind::Appointment, text, &error)) << device::narrow(text);
+    EXPECT_FALSE(error.empty()) << device::narrow(text);
+  }
+}
+
+}  // namespace
