@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gdi/gdi_state.h"
+#include "install.h"
 #include "kernel/device.h"
 #include "script.h"
 #include "user/input.h"
@@ -36,7 +37,7 @@ void printHelp(std::ostream& out) {
          "  reg get KEY NAME | reg set KEY NAME dword N | reg set KEY NAME sz TEXT\n"
          "  reg delete KEY [NAME] | reg dump KEY\n"
          "                     the registry, as the scenario verbs of the same name\n"
-         "  shot FILE.png      boot the device, let it settle and save its screen\n"
+         "  shot FILE.png      boot the device with its Today screen, let it settle and save its screen\n"
          "  --help             this text\n"
          "\n"
          "scenario lines: one verb a line; words or \"quoted strings\" (\\\" and \\\\ escape inside quotes);\n"
@@ -132,12 +133,16 @@ int runCommand(const std::filesystem::path& dir, const std::vector<std::string>&
 
 int saveShot(const std::filesystem::path& dir, const std::string& file) {
   std::string error;
-  OpenDevice device(dir, device::Clock::Mode::Real, &error);
+  // The clock starts at the real time and moves only by the settling, so the shot does not wait for it.
+  OpenDevice device(dir, device::Clock::Mode::Manual, &error);
   if (!device.opened) {
     std::cerr << "norvane-emu: cannot open the device: " << error << "\n";
     return exitFailure;
   }
-  user::pumpUntilIdle();
+  if (!emulator::bootTodayAndSettle(&error)) {
+    std::cerr << "norvane-emu: " << error << "\n";
+    return exitFailure;
+  }
   if (!gdi::writePng(gdi::screen(), file, &error)) {
     std::cerr << "norvane-emu: " << error << "\n";
     return exitFailure;

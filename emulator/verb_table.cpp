@@ -125,10 +125,10 @@ const std::string& Args::text(std::string_view name) const {
 }
 
 std::span<const Verb> verbTable() {
-  // The core verbs, then those of the menus and message boxes, the dialogs and the shell.
+  // The core verbs, then those of the menus and message boxes, the dialogs, the shell and the Today screen.
   static const std::vector<Verb> all = [] {
     std::vector<Verb> table(std::begin(verbs), std::end(verbs));
-    for (auto extra : {menuVerbs(), dialogVerbs(), shellVerbs()}) table.insert(table.end(), extra.begin(), extra.end());
+    for (auto extra : {menuVerbs(), dialogVerbs(), shellVerbs(), todayVerbs()}) table.insert(table.end(), extra.begin(), extra.end());
     return table;
   }();
   return all;

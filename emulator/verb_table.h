@@ -49,6 +49,8 @@ std::span<const Verb> verbTable();
 std::span<const Verb> menuVerbs();
 std::span<const Verb> dialogVerbs();
 std::span<const Verb> shellVerbs();
+// The verbs of the Today screen: boot, item, stylus input inside an item, reload.
+std::span<const Verb> todayVerbs();
 
 // Finds the verb of TOKENS and checks its arguments; nullptr with the reason when none fits.
 const Verb* matchVerb(std::span<const Verb> table, const std::vector<Token>& tokens, Args* args, std::string* error);

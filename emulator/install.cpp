@@ -1,0 +1,86 @@
+// Installs the built plug-in into the open device and registers it with the Today screen.
+#include "install.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "kernel/device.h"
+#include "today/today_screen.h"
+#include "todaycmn.h"
+#include "windows.h"
+
+namespace emulator {
+namespace {
+
+constexpr wchar_t kPluginFile[] = L"Norvane.dll";
+constexpr wchar_t kPluginDevicePath[] = L"\\Windows\\Norvane.dll";
+constexpr wchar_t kItemName[] = L"Norvane";
+
+std::wstring itemKeyPath() { return std::wstring(today::kItemsKey) + L"\\" + kItemName; }
+
+bool isRegistered() {
+  HKEY key;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, itemKeyPath().c_str(), 0, 0, &key) != ERROR_SUCCESS) return false;
+  DWORD type = 0;
+  bool registered = RegQueryValueExW(key, L"DLL", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return registered;
+}
+
+bool registerItem(std::string* error) {
+  HKEY key;
+  LONG result = RegCreateKeyExW(HKEY_LOCAL_MACHINE, itemKeyPath().c_str(), 0, nullptr, 0, 0, nullptr, &key, nullptr);
+  if (result != ERROR_SUCCESS) {
+    *error = "cannot register the Today item (error " + std::to_string(result) + ")";
+    return false;
+  }
+  auto dword = [&](const wchar_t* name, DWORD value) {
+    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  };
+  std::wstring dll = kPluginDevicePath;
+  RegSetValueExW(key, L"DLL", 0, REG_SZ, reinterpret_cast<const BYTE*>(dll.c_str()),
+                 static_cast<DWORD>((dll.size() + 1) * sizeof(wchar_t)));
+  dword(L"Enabled", 1);
+  dword(L"Order", 0);
+  dword(L"Type", tlitCustom);
+  dword(L"Options", 1);
+  RegCloseKey(key);
+  return true;
+}
+
+// The device's copy follows the build: copied when missing or when the build's file differs.
+bool copyModule(std::string* error) {
+  std::filesystem::path built = builtModulesFolder() / kPluginFile;
+  std::filesystem::path installed = device::current().hostPath(kPluginDevicePath);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(built, ec)) {
+    if (std::filesystem::is_regular_file(installed, ec)) return true;  // a device used without a build
+    *error = "Norvane.dll is not built (looked in " + builtModulesFolder().string() + ")";
+    return false;
+  }
+  bool same = std::filesystem::is_regular_file(installed, ec) &&
+              std::filesystem::file_size(installed, ec) == std::filesystem::file_size(built, ec) &&
+              std::filesystem::last_write_time(installed, ec) >= std::filesystem::last_write_time(built, ec);
+  if (same) return true;
+  std::filesystem::copy_file(built, installed, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) {
+    *error = "cannot copy Norvane.dll into the device: " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::filesystem::path builtModulesFolder() {
+  if (const char* folder = std::getenv("NORVANE_MODULES"); folder && *folder) return folder;
+  return NORVANE_BUILD_MODULES;
+}
+
+bool installPrograms(std::string* error) {
+  bool registered = isRegistered();
+  if (!copyModule(error)) return false;
+  return registered || registerItem(error);
+}
+
+}  // namespace emulator

@@ -1,0 +1,18 @@
+// Installing the programs into the device: the built Norvane.dll copied into \Windows and its Today item registered.
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace emulator {
+
+// Where the built modules are found: $NORVANE_MODULES when set, else the build tree's modules folder.
+std::filesystem::path builtModulesFolder();
+
+// Copies Norvane.dll into \Windows when it is missing there or the build has a different one, and registers
+// the Today item when it is not registered yet. False with the reason when the module is not built.
+bool installPrograms(std::string* error);
+
+// What norvane-emu shot does first: boots the Today screen and lets it settle for a few seconds of device time.
+bool bootTodayAndSettle(std::string* error);
+
+}  // namespace emulator

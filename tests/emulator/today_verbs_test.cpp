@@ -1,0 +1,125 @@
+// The Today screen's verbs in-process: boot and its install, item rectangles, stylus lines inside an item, reload.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "install.h"
+#include "script.h"
+#include "support/device_fixture.h"
+#include "today/today_screen.h"
+#include "todaycmn.h"
+#include "windows.h"
+
+namespace emulator {
+namespace {
+
+const wchar_t kNorvaneKey[] = L"Software\\Microsoft\\today\\items\\Norvane";
+
+class TodayVerbsTest : public testing_support::DeviceTest {
+ protected:
+  void TearDown() override {
+    today::stop();
+    DeviceTest::TearDown();
+  }
+  bool run(const std::string& text) {
+    out.str("");
+    script = std::make_unique<Script>(text, out);
+    user::setInputSource(script.get());
+    bool ok = script->run();
+    user::setInputSource(nullptr);
+    return ok;
+  }
+  // Registers the recording item module as item NAME, first in the order.
+  void registerProbe(const std::wstring& name) {
+    std::filesystem::copy_file(builtModulesFolder() / "TodayProbe.dll", deviceDir / "Windows" / "TodayProbe.dll",
+                               std::filesystem::copy_options::overwrite_existing);
+    HKEY key;
+    std::wstring path = std::wstring(today::kItemsKey) + L"\\" + name;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, 0, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::wstring dll = L"\\Windows\\TodayProbe.dll";
+    RegSetValueExW(key, L"DLL", 0, REG_SZ, reinterpret_cast<const BYTE*>(dll.c_str()),
+                   static_cast<DWORD>((dll.size() + 1) * sizeof(wchar_t)));
+    for (auto [value, data] : {std::pair{L"Enabled", 1u}, {L"Type", DWORD{tlitCustom}}, {L"Order", 0u}})
+      RegSetValueExW(key, value, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
+    RegCloseKey(key);
+  }
+  std::string journal() {
+    auto get = reinterpret_cast<const char* (*)()>(
+        reinterpret_cast<void*>(GetProcAddressW(GetModuleHandleW(L"TodayProbe.dll"), L"TodayProbeJournal")));
+    return get ? get() : "";
+  }
+  DWORD registryDword(const wchar_t* key, const wchar_t* name) {
+    HKEY opened;
+    DWORD value = 0, size = sizeof value;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, 0, &opened) != ERROR_SUCCESS) return 0xDEAD;
+    RegQueryValueExW(opened, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(opened);
+    return value;
+  }
+
+  std::ostringstream out;
+  std::unique_ptr<Script> script;
+};
+
+TEST_F(TodayVerbsTest, VerbsNeedTheTodayScreen) {
+  const std::pair<const char*, const char*> lines[] = {
+      {"item Norvane", "line 1: the Today screen is not shown (boot first)"},
+      {"tap 1 1 in Norvane", "line 1: the Today screen is not shown (boot first)"},
+      {"today reload", "line 1: the Today screen is not shown (boot first)"},
+  };
+  for (const auto& [line, failure] : lines) {
+    EXPECT_FALSE(run(line)) << line;
+    EXPECT_EQ(script->failureMessage(), failure);
+  }
+}
+
+TEST_F(TodayVerbsTest, BootInstallsOnceAndASecondBootLoadsTheModulesAnew) {
+  ASSERT_TRUE(run("boot")) << script->failureMessage();
+  EXPECT_TRUE(std::filesystem::exists(deviceDir / "Windows" / "Norvane.dll"));
+  EXPECT_EQ(registryDword(kNorvaneKey, L"Type"), DWORD{tlitCustom});
+  EXPECT_EQ(registryDword(kNorvaneKey, L"dHeightLimit"), 2u);
+
+  // A registration the owner changed is kept; the restart loads the plug-in again, which repairs its values.
+  HKEY key;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kNorvaneKey, 0, 0, &key), ERROR_SUCCESS);
+  DWORD order = 7, limit = 10;
+  RegSetValueExW(key, L"Order", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&order), sizeof order);
+  RegSetValueExW(key, L"dHeightLimit", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&limit), sizeof limit);
+  RegCloseKey(key);
+  ASSERT_TRUE(run("boot")) << script->failureMessage();
+  EXPECT_EQ(registryDword(kNorvaneKey, L"Order"), 7u);
+  EXPECT_EQ(registryDword(kNorvaneKey, L"dHeightLimit"), 2u);
+
+  registerProbe(L"Probe");
+  ASSERT_TRUE(run("boot\nboot")) << script->failureMessage();
+  EXPECT_EQ(registryDword(L"Software\\TodayProbe", L"Constructions"), 2u);
+}
+
+TEST_F(TodayVerbsTest, ItemAndStylusLinesUseTheItemsCorner) {
+  registerProbe(L"Probe");
+  ASSERT_TRUE(run("boot\nadvance 2s\nitem Probe\ntap 5 7 in Probe\nhold 239 39 in Probe 600ms")) << script->failureMessage();
+  EXPECT_EQ(out.str(), "0 22 240 40\n");
+  EXPECT_NE(journal().find("down Probe 5 7\nup Probe 5 7\ndown Probe 239 39\nup Probe 239 39\n"), std::string::npos)
+      << journal();
+
+  ASSERT_TRUE(run("press 1 2 in Probe\nrelease 3 4 in Probe")) << script->failureMessage();
+  EXPECT_NE(journal().find("down Probe 1 2\nup Probe 3 4\n"), std::string::npos) << journal();
+
+  EXPECT_FALSE(run("tap 240 0 in Probe"));
+  EXPECT_EQ(script->failureReason(), "point 240 0 is outside item Probe (240x40)");
+  EXPECT_FALSE(run("item Norvane"));
+  EXPECT_EQ(script->failureReason(), "item Norvane shows nothing: InitializeCustomItem returned no window");
+  EXPECT_FALSE(run("item Nothing"));
+}
+
+TEST_F(TodayVerbsTest, TodayReloadRecreatesTheItems) {
+  registerProbe(L"Probe");
+  ASSERT_TRUE(run("boot\nadvance 2s\ntoday reload\nitem Probe")) << script->failureMessage();
+  EXPECT_NE(journal().find("clear Probe\ndestroy Probe\ninit Probe"), std::string::npos) << journal();
+  EXPECT_EQ(out.str(), "0 22 240 40\n");
+}
+
+}  // namespace
+}  // namespace emulator
