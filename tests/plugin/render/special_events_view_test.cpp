@@ -1,0 +1,157 @@
+// The special events view: composed lines, the day windows, bold today lines, bands, the empty message.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "render/special_events_view.h"
+#include "view_fixture.h"
+
+namespace {
+
+using render_tests::kClearTypeText;
+using render_tests::kHostTextColour;
+using render_tests::kKeyColour;
+using render_tests::kWhite;
+
+constexpr LONG kFontHeights[] = {11, 12, 13, 14};
+
+class SpecialEventsViewTest : public render_tests::ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    eventsView = std::make_unique<SpecialEventsView>(*settings, *store);
+  }
+  void TearDown() override {
+    eventsView.reset();
+    ViewTest::TearDown();
+  }
+  bool rebuild() { return eventsView->Rebuild(itemWindow, module); }
+  HDC dc() const { return eventsView->GetBufferDC(); }
+  int lineHeight() const { return ViewTest::lineHeight(kFontHeights[settings->textSize]); }
+
+  std::unique_ptr<SpecialEventsView> eventsView;
+};
+
+class EventLinesTest : public SpecialEventsViewTest, public testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(EventLinesTest, ComposedLinesBandsAndColours) {
+  std::tie(settings->textSize, settings->noClearType) = GetParam();
+  SpecialEventEntry* today = addEvent(L"Ann", L"Lee", kBirthday, 0, 30);
+  SpecialEventEntry* tomorrow = addEvent(L"Bo", L"Ray", kAnniversary, 1, 10);
+  SpecialEventEntry* noFirst = addEvent(L"", L"Cy", kBirthday, 12, 5);
+  SpecialEventEntry* noLast = addEvent(L"Dee", L"", kAnniversary, 12, 1);
+  EXPECT_TRUE(rebuild());
+
+  // Of two events on the same day the later one comes first, as the store inserts it.
+  const std::vector<std::wstring> lines = {L"Today: Ann Lee's b.d. (30)", L"Tomorrow: Bo Ray's ann. (10)",
+                                           L"In 12 days: Dee 's ann. (1)", L"In 12 days:  Cy's b.d. (5)"};
+  EXPECT_EQ(textsInOrder(dc()), lines);
+  const int L = lineHeight();
+  const LONG height = kFontHeights[settings->textSize];
+  SpecialEventEntry* inOrder[] = {today, tomorrow, noLast, noFirst};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    RECT line = mustFind(dc(), lines[i]);
+    const int top = 1 + i * (L + 1);
+    EXPECT_EQ(line.left, 12);
+    EXPECT_EQ(line.top, top);
+    EXPECT_EQ(line.right - line.left, measure(lines[i], height, i == 0 ? 700 : 0).cx);
+    EXPECT_EQ(std::make_pair(inOrder[i]->bandTop, inOrder[i]->bandBottom), std::make_pair(LONG(top), LONG(top + L)));
+  }
+  EXPECT_EQ(eventsView->GetHeight(), 4 * (L + 1) + 2);
+
+  const bool clearType = settings->noClearType == 0;
+  EXPECT_EQ(GetPixel(dc(), 239, 0), clearType ? kWhite : kKeyColour);
+  EXPECT_GT(countPixels(dc(), mustFind(dc(), lines[1]), clearType ? kClearTypeText : kHostTextColour), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextSizesAndSchemes, EventLinesTest,
+                         testing::Combine(testing::Values(0, 1, 2, 3), testing::Values(0, 1)),
+                         [](const testing::TestParamInfo<std::tuple<int, int>>& info) {
+                           return "TextSize" + std::to_string(std::get<0>(info.param)) +
+                                  (std::get<1>(info.param) ? "_KeyColour" : "_ClearType");
+                         });
+
+struct WindowCase {
+  int choice;
+  std::vector<LONG> shownDays;
+};
+
+class EventWindowTest : public SpecialEventsViewTest, public testing::WithParamInterface<WindowCase> {};
+
+TEST_P(EventWindowTest, EventsUpToTheWindowsLastDay) {
+  settings->specialEventDays = GetParam().choice;
+  std::vector<SpecialEventEntry*> events;
+  for (LONG days : {1, 7, 8, 30, 31, 364, 400, 401}) events.push_back(addEvent(L"A", L"B", kBirthday, days, 3));
+  EXPECT_FALSE(rebuild());
+  std::vector<LONG> shown;
+  for (SpecialEventEntry* event : events) {
+    if (event->bandTop != kEntryNotDrawn) shown.push_back(event->daysUntil);
+  }
+  EXPECT_EQ(shown, GetParam().shownDays);
+  EXPECT_EQ(texts(dc()).size(), GetParam().shownDays.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, EventWindowTest,
+                         testing::Values(WindowCase{0, {1, 7}}, WindowCase{1, {1, 7, 8, 30}},
+                                         WindowCase{2, {1, 7, 8, 30, 31, 364, 400}}));
+
+TEST_F(SpecialEventsViewTest, FilterDecidesTheTodayFlag) {
+  SpecialEventEntry* family = addEvent(L"Ann", L"Lee", kBirthday, 0, 30, L"Family");
+  addEvent(L"Bo", L"Ray", kBirthday, 3, 40, L"Work");
+  eventsView->SetCategoryFilter(L"Work");
+  EXPECT_FALSE(rebuild());
+  EXPECT_EQ(textsInOrder(dc()), std::vector<std::wstring>{L"In 3 days: Bo Ray's b.d. (40)"});
+  EXPECT_EQ(family->bandTop, kEntryNotDrawn);
+  eventsView->SetCategoryFilter(L"All");
+  EXPECT_TRUE(rebuild());
+  EXPECT_EQ(family->bandTop, 1);
+}
+
+TEST_F(SpecialEventsViewTest, WrappedMessageWhenNothingIsShown) {
+  addEvent(L"Far", L"Away", kBirthday, 20, 3);
+  settings->specialEventDays = 0;
+  EXPECT_FALSE(rebuild());
+  const auto& items = texts(dc());
+  ASSERT_GE(items.size(), 2u);
+  EXPECT_EQ(items[0].rect.left, 12);
+  EXPECT_EQ(items[0].rect.top, 1);
+  std::wstring joined;
+  for (const auto& item : items) {
+    EXPECT_LE(item.rect.right, 240);
+    joined += (joined.empty() ? L"" : L" ") + item.text;
+  }
+  EXPECT_EQ(joined, L"There are no birthdays or anniversaries in the contacts database");
+  EXPECT_EQ(eventsView->GetHeight(), 1 + static_cast<int>(items.size()) * lineHeight() + 2);
+}
+
+TEST_F(SpecialEventsViewTest, LongNamesWrapAndAreCutToTheLine) {
+  const std::wstring longName(300, L'x');
+  SpecialEventEntry* event = addEvent(longName.c_str(), L"Lee", kBirthday, 2, 1);
+  rebuild();
+  std::wstring drawn;
+  for (const auto& item : texts(dc())) drawn += item.text;
+  // "In 2 days: " and 244 of the name's characters make up the 255 characters the line keeps; the
+  // line breaks after the prefix.
+  EXPECT_EQ(drawn, L"In 2 days:" + std::wstring(244, L'x'));
+  EXPECT_EQ(event->bandBottom - event->bandTop, static_cast<LONG>(texts(dc()).size()) * lineHeight());
+}
+
+TEST_F(SpecialEventsViewTest, RebuildsLeakNothing) {
+  const auto before = device::accounting().snapshot();
+  {
+    SpecialEventsView fresh(*settings, *store);
+    addEvent(L"Ann", L"Lee", kBirthday, 0, 30);
+    addEvent(L"Bo", L"Ray", kAnniversary, 5, 2);
+    fresh.Rebuild(itemWindow, module);
+    const auto afterFirst = device::accounting().snapshot();
+    for (int i = 0; i < 1000; ++i) fresh.Rebuild(itemWindow, module);
+    EXPECT_EQ(device::accounting().differences(afterFirst), "");
+  }
+  EXPECT_EQ(device::accounting().differences(before), "");
+}
+
+}  // namespace
