@@ -20,7 +20,8 @@ constexpr wchar_t kScreenTitle[] = L"Today";
 constexpr wchar_t kInitializeExport[] = L"InitializeCustomItem";
 constexpr UINT_PTR kRefreshTimer = 1;
 constexpr UINT kRefreshPeriodMs = 2000;
-// Posted to the screen: reload the items once the message that asked for it has been handled.
+// Posted to the screen: the reload runs from the screen's own queue once the asking message has been
+// handled, so an item that asks from inside one of its own messages (its timer) is not destroyed under it.
 constexpr UINT kReloadMessage = WM_USER + 500;
 constexpr int kDateBandHeight = 22;
 constexpr int kDateMargin = 6;
