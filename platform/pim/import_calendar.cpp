@@ -1,0 +1,295 @@
+// iCalendar: VEVENT to appointments, VTODO to tasks; times in other zones brought into the device's local time.
+#include <libical/ical.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "kernel/clock.h"
+#include "kernel/wide_text.h"
+#include "pim/content_lines.h"
+#include "pim/import.h"
+#include "pim/ole_date.h"
+#include "pim/recurrence.h"
+
+namespace pim {
+namespace {
+
+struct CalendarDeleter {
+  void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+
+struct Component {
+  std::string name;
+  int line = 0;
+  std::vector<ContentLine> lines;
+  std::vector<Component> alarms;
+  const ContentLine* find(const std::string& property) const {
+    for (const auto& l : lines)
+      if (l.name == property) return &l;
+    return nullptr;
+  }
+};
+
+class CalendarReader {
+ public:
+  CalendarReader(const std::string& text, const std::string& file) : text_(text), file_(file) {}
+
+  bool read(std::vector<ImportedItem>* items, std::string* error) {
+    std::vector<ContentLine> lines;
+    if (!splitContentLines(text_, file_, &lines, error)) return false;
+    std::vector<Component> components;
+    if (!structure(lines, &components, error)) return false;
+    calendar_.reset(icalparser_parse_string(text_.c_str()));
+    icalerror_clear_errno();
+    std::map<std::string, std::vector<double>> overridden;  // UID -> starts replaced by RECURRENCE-ID items
+    for (const Component& c : components) {
+      ImportedItem item;
+      bool ok = c.name == "VEVENT" ? event(c, &item, &overridden) : task(c, &item);
+      if (!ok) {
+        *error = error_;
+        return false;
+      }
+      items->push_back(std::move(item));
+    }
+    for (auto& item : *items) {
+      auto it = overridden.find(device::narrow(item.uid));
+      if (it == overridden.end() || item.kind != Kind::Appointment) continue;
+      const auto* existing = objstore::findProperty(item.properties, kExceptionDates);
+      std::vector<double> dates = existing ? parseDateList(existing->text) : std::vector<double>{};
+      dates.insert(dates.end(), it->second.begin(), it->second.end());
+      objstore::setProperty(item.properties, objstore::textProperty(kExceptionDates, formatDateList(dates)));
+    }
+    return true;
+  }
+
+ private:
+  bool fail(int line, const std::string& why) {
+    error_ = file_ + ":" + std::to_string(line) + ": " + why;
+    return false;
+  }
+
+  bool structure(const std::vector<ContentLine>& lines, std::vector<Component>* out, std::string* error) {
+    std::vector<std::pair<std::string, int>> open;
+    bool sawCalendar = false;
+    for (const ContentLine& l : lines) {
+      if (l.name == "BEGIN") {
+        std::string what = upper(l.value);
+        if (open.empty() && what != "VCALENDAR") {
+          *error = file_ + ":" + std::to_string(l.line) + ": expected BEGIN:VCALENDAR";
+          return false;
+        }
+        sawCalendar = true;
+        open.emplace_back(what, l.line);
+        if (open.size() == 2 && (what == "VEVENT" || what == "VTODO")) out->push_back({what, l.line, {}, {}});
+        if (open.size() == 3 && what == "VALARM" && !out->empty() && open[1].first == out->back().name &&
+            open[1].second == out->back().line)
+          out->back().alarms.push_back({what, l.line, {}, {}});
+        continue;
+      }
+      if (l.name == "END") {
+        std::string what = upper(l.value);
+        if (open.empty() || open.back().first != what) {
+          *error = file_ + ":" + std::to_string(l.line) + ": END:" + l.value +
+                   (open.empty() ? " outside any component" : " where END:" + open.back().first + " was expected");
+          return false;
+        }
+        open.pop_back();
+        continue;
+      }
+      if (open.empty()) {
+        *error = file_ + ":" + std::to_string(l.line) + ": " + l.name + " outside BEGIN:VCALENDAR";
+        return false;
+      }
+      bool inItem = open.size() >= 2 && !out->empty() && open[1].second == out->back().line;
+      if (inItem && open.size() == 2) out->back().lines.push_back(l);
+      if (inItem && open.size() == 3 && open[2].first == "VALARM") out->back().alarms.back().lines.push_back(l);
+    }
+    if (!open.empty()) {
+      *error = file_ + ":" + std::to_string(open.back().second) + ": BEGIN:" + open.back().first + " is never ended";
+      return false;
+    }
+    if (!sawCalendar) {
+      *error = file_ + ":1: not an iCalendar file (no BEGIN:VCALENDAR)";
+      return false;
+    }
+    return true;
+  }
+
+  // A DATE or DATE-TIME value as a local DATE; all-day values come back at 00:00 with *isDate set.
+  bool time(const ContentLine& l, double* out, bool* isDate, const std::string& value) {
+    int y, mo, d, h = 0, mi = 0, s = 0, n = 0;
+    bool date = false, utc = false;
+    if (std::sscanf(value.c_str(), "%4d%2d%2dT%2d%2d%2d%n", &y, &mo, &d, &h, &mi, &s, &n) == 6 &&
+        (size_t(n) == value.size() || (size_t(n) + 1 == value.size() && (value.back() == 'Z' || value.back() == 'z')))) {
+      utc = size_t(n) + 1 == value.size();
+    } else if (std::sscanf(value.c_str(), "%4d%2d%2d%n", &y, &mo, &d, &n) == 3 && n == 8 && value.size() == 8) {
+      date = true;
+    } else {
+      return fail(l.line, "'" + value + "' is not a date or date-time in " + l.name);
+    }
+    if (!device::isValidDate(y, mo, d) || h > 23 || mi > 59 || s > 60)
+      return fail(l.line, "'" + value + "' is not a valid date in " + l.name);
+    if (isDate) *isDate = date;
+    std::string tzid = l.parameter("TZID");
+    if (date || (!utc && tzid.empty())) {  // floating: the device's own wall clock
+      *out = makeDate({y, mo, d, h, mi, s});
+      return true;
+    }
+    icaltimezone* zone = icaltimezone_get_utc_timezone();
+    if (!utc) {
+      zone = calendar_ ? icalcomponent_get_timezone(calendar_.get(), tzid.c_str()) : nullptr;
+      if (!zone) zone = icaltimezone_get_builtin_timezone(tzid.c_str());
+      if (!zone) return fail(l.line, "unknown time zone '" + tzid + "'");
+    }
+    icaltimetype t = icaltime_null_time();
+    t.year = y;
+    t.month = mo;
+    t.day = d;
+    t.hour = h;
+    t.minute = mi;
+    t.second = s;
+    int64_t utcMs = int64_t(icaltime_as_timet_with_zone(t, zone)) * 1000;
+    SYSTEMTIME local = device::utcMsToLocal(utcMs);
+    *out = makeDate({local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond});
+    return true;
+  }
+
+  bool timeList(const ContentLine& l, std::vector<double>* out) {
+    for (const std::string& value : splitEscaped(l.value, ',')) {
+      if (value.empty()) continue;
+      double date;
+      bool isDate;
+      std::string v = value.substr(0, value.find('/'));  // a PERIOD keeps its start
+      if (!time(l, &date, &isDate, v)) return false;
+      out->push_back(date);
+    }
+    return true;
+  }
+
+  void common(const Component& c, ImportedItem* item) {
+    for (const auto& l : c.lines) {
+      if (l.name == "CATEGORIES")
+        for (const std::string& name : splitEscaped(l.value, ','))
+          if (!name.empty()) item->categories.push_back(device::widen(name));
+      if (l.name == "CLASS" && (upper(l.value) == "PRIVATE" || upper(l.value) == "CONFIDENTIAL"))
+        item->properties.push_back(objstore::numberProperty(kSensitivity, 2));
+      if (l.name == "UID") item->uid = device::widen(unescapeText(l.value));
+    }
+    if (const ContentLine* summary = c.find("SUMMARY"))
+      item->properties.push_back(objstore::textProperty(kSubject, device::widen(unescapeText(summary->value))));
+    if (!item->categories.empty()) {
+      std::wstring joined;
+      for (const auto& name : item->categories) joined += (joined.empty() ? L"" : L", ") + name;
+      item->properties.push_back(objstore::textProperty(kCategories, joined));
+    }
+  }
+
+  bool event(const Component& c, ImportedItem* item, std::map<std::string, std::vector<double>>* overridden) {
+    item->kind = Kind::Appointment;
+    const ContentLine* dtstart = c.find("DTSTART");
+    if (!dtstart) return fail(c.line, "VEVENT without DTSTART");
+    double start, end;
+    bool allDay = false, endIsDate = false;
+    if (!time(*dtstart, &start, &allDay, dtstart->value)) return false;
+    if (const ContentLine* dtend = c.find("DTEND")) {
+      if (!time(*dtend, &end, &endIsDate, dtend->value)) return false;
+    } else if (const ContentLine* duration = c.find("DURATION")) {
+      icaldurationtype d = icaldurationtype_from_string(duration->value.c_str());
+      icalerror_clear_errno();
+      if (icaldurationtype_is_bad_duration(d)) return fail(duration->line, "'" + duration->value + "' is not a duration");
+      end = start + icaldurationtype_as_int(d) / 86400.0;
+    } else {
+      end = allDay ? start + 1 : start;
+    }
+    if (end < start) return fail(dtstart->line, "the event ends before it starts");
+    // An all-day event ends at 23:59 of its last day, so a day query finds it on its own days only.
+    if (allDay && end > start) end -= 1.0 / 1440;
+    item->properties.push_back(objstore::realProperty(kStart, start));
+    item->properties.push_back(objstore::realProperty(kEnd, end));
+    if (allDay) item->properties.push_back(objstore::numberProperty(kAllDay, 1));
+    if (const ContentLine* location = c.find("LOCATION"))
+      item->properties.push_back(objstore::textProperty(kLocation, device::widen(unescapeText(location->value))));
+    std::vector<double> exceptions, extras;
+    for (const auto& l : c.lines) {
+      if (l.name == "RRULE") {
+        std::string why;
+        if (!validRule(l.value, &why)) return fail(l.line, why);
+        item->properties.push_back(objstore::textProperty(kRecurrenceRule, device::widen(l.value)));
+      }
+      if (l.name == "EXDATE" && !timeList(l, &exceptions)) return false;
+      if (l.name == "RDATE" && !timeList(l, &extras)) return false;
+    }
+    if (!exceptions.empty()) item->properties.push_back(objstore::textProperty(kExceptionDates, formatDateList(exceptions)));
+    if (!extras.empty()) item->properties.push_back(objstore::textProperty(kExtraDates, formatDateList(extras)));
+    for (const Component& alarm : c.alarms) {
+      const ContentLine* trigger = alarm.find("TRIGGER");
+      if (!trigger) continue;
+      int minutes = 15;
+      if (upper(trigger->parameter("VALUE")) == "DATE-TIME") {
+        double when;
+        if (!time(*trigger, &when, nullptr, trigger->value)) return false;
+        minutes = int(std::lround((start - when) * 1440));
+      } else {
+        icaldurationtype d = icaldurationtype_from_string(trigger->value.c_str());
+        icalerror_clear_errno();
+        if (icaldurationtype_is_bad_duration(d)) return fail(trigger->line, "'" + trigger->value + "' is not a trigger");
+        minutes = -icaldurationtype_as_int(d) / 60;
+      }
+      item->properties.push_back(objstore::numberProperty(kReminderSet, 1));
+      item->properties.push_back(objstore::numberProperty(kReminderMinutes, std::max(0, minutes)));
+      break;
+    }
+    common(c, item);
+    if (const ContentLine* recurrenceId = c.find("RECURRENCE-ID")) {
+      // A moved or changed occurrence: the series skips it and it becomes an appointment of its own.
+      double replaced;
+      if (!time(*recurrenceId, &replaced, nullptr, recurrenceId->value)) return false;
+      (*overridden)[device::narrow(item->uid)].push_back(replaced);
+      item->uid += L"#" + device::widen(recurrenceId->value);
+      objstore::removeProperty(item->properties, kRecurrenceRule);
+      objstore::removeProperty(item->properties, kExceptionDates);
+      objstore::removeProperty(item->properties, kExtraDates);
+    }
+    return true;
+  }
+
+  bool task(const Component& c, ImportedItem* item) {
+    item->kind = Kind::Task;
+    if (const ContentLine* due = c.find("DUE")) {
+      double date;
+      if (!time(*due, &date, nullptr, due->value)) return false;
+      item->properties.push_back(objstore::realProperty(kDueDate, date));
+    }
+    int importance = 1;
+    if (const ContentLine* priority = c.find("PRIORITY")) {
+      int p = 0;
+      if (std::sscanf(priority->value.c_str(), "%d", &p) != 1 || p < 0 || p > 9)
+        return fail(priority->line, "'" + priority->value + "' is not a priority (0 to 9)");
+      importance = p == 0 || p == 5 ? 1 : p < 5 ? 2 : 0;
+    }
+    item->properties.push_back(objstore::numberProperty(kImportance, importance));
+    const ContentLine* status = c.find("STATUS");
+    const ContentLine* percent = c.find("PERCENT-COMPLETE");
+    bool complete = c.find("COMPLETED") || (status && upper(status->value) == "COMPLETED") ||
+                    (percent && percent->value == "100");
+    item->properties.push_back(objstore::numberProperty(kComplete, complete ? 1 : 0));
+    common(c, item);
+    return true;
+  }
+
+  const std::string& text_;
+  std::string file_;
+  std::unique_ptr<icalcomponent, CalendarDeleter> calendar_;
+  std::string error_;
+};
+
+}  // namespace
+
+bool readCalendar(const std::string& text, const std::string& file, std::vector<ImportedItem>* items,
+                  std::string* error) {
+  CalendarReader reader(text, file);
+  return reader.read(items, error);
+}
+
+}  // namespace pim
