@@ -30,18 +30,22 @@ class TodayVerbsTest : public testing_support::DeviceTest {
     user::setInputSource(nullptr);
     return ok;
   }
-  // Registers the recording item module as item NAME, first in the order.
+  // Registers the recording item module as item NAME, first in the order. Norvane is registered disabled,
+  // so boot leaves it off the screen and the probe's place does not depend on the plug-in.
   void registerProbe(const std::wstring& name) {
     std::filesystem::copy_file(builtModulesFolder() / "TodayProbe.dll", deviceDir / "Windows" / "TodayProbe.dll",
                                std::filesystem::copy_options::overwrite_existing);
+    registerItem(L"Norvane", L"\\Windows\\Norvane.dll", 0);
+    registerItem(name, L"\\Windows\\TodayProbe.dll", 1);
+  }
+  void registerItem(const std::wstring& name, const std::wstring& dll, DWORD enabled) {
     HKEY key;
     std::wstring path = std::wstring(today::kItemsKey) + L"\\" + name;
     ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, 0, nullptr, &key, nullptr),
               ERROR_SUCCESS);
-    const std::wstring dll = L"\\Windows\\TodayProbe.dll";
     RegSetValueExW(key, L"DLL", 0, REG_SZ, reinterpret_cast<const BYTE*>(dll.c_str()),
                    static_cast<DWORD>((dll.size() + 1) * sizeof(wchar_t)));
-    for (auto [value, data] : {std::pair{L"Enabled", 1u}, {L"Type", DWORD{tlitCustom}}, {L"Order", 0u}})
+    for (auto [value, data] : {std::pair{L"Enabled", enabled}, {L"Type", DWORD{tlitCustom}}, {L"Order", 0u}})
       RegSetValueExW(key, value, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
     RegCloseKey(key);
   }
@@ -110,8 +114,11 @@ TEST_F(TodayVerbsTest, ItemAndStylusLinesUseTheItemsCorner) {
   EXPECT_FALSE(run("tap 240 0 in Probe"));
   EXPECT_EQ(script->failureReason(), "point 240 0 is outside item Probe (240x40)");
   EXPECT_FALSE(run("item Norvane"));
-  EXPECT_EQ(script->failureReason(), "item Norvane shows nothing: InitializeCustomItem returned no window");
-  EXPECT_FALSE(run("item Nothing"));
+  EXPECT_EQ(script->failureReason(),
+            "no item Norvane is on the Today screen (not registered, disabled, or not a custom item)");
+  registerItem(L"NullProbe", L"\\Windows\\TodayProbe.dll", 1);
+  EXPECT_FALSE(run("today reload\nitem NullProbe"));
+  EXPECT_EQ(script->failureReason(), "item NullProbe shows nothing: InitializeCustomItem returned no window");
 }
 
 TEST_F(TodayVerbsTest, TodayReloadRecreatesTheItems) {
