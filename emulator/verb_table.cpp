@@ -33,6 +33,19 @@ constexpr Verb verbs[] = {
     {"expect reg", "KEY NAME dword N", "the value is a REG_DWORD equal to N", verbExpectReg},
     {"expect reg", "KEY NAME sz TEXT", "the value is a REG_SZ equal to TEXT", verbExpectReg},
     {"expect no-reg", "KEY [NAME]", "the key (or its value NAME) does not exist", verbExpectNoReg},
+    {"import", "FILES...", "import .ics and .vcf files in one transaction; a broken file changes nothing",
+     verbImport},
+    {"pim find", "FOLDER RESTRICTION [FLAG]",
+     "print the calendar|tasks|contacts items a restriction finds, tab-separated; FLAG --recurrences lists "
+     "every occurrence",
+     verbPimFind},
+    {"expect pim", "FOLDER RESTRICTION N [FLAG]", "the restriction finds N items (as pim find counts them)",
+     verbExpectPim},
+    {"pim add", "KIND FIELDS...", "add an appointment|task|contact from FIELD=VALUE arguments; prints its oid",
+     verbPimAdd},
+    {"pim set", "OID FIELDS...", "change fields of an item (FIELD= clears one)", verbPimSet},
+    {"pim delete", "OID", "delete an item", verbPimDelete},
+    {"pim show", "OID", "print an item's fields as FIELD=VALUE lines", verbPimShow},
 };
 
 struct ShapeItem {
@@ -79,6 +92,14 @@ bool nameMatches(std::string_view name, const std::vector<Token>& tokens, size_t
 
 // Lays the arguments over the shape; false when their number or a literal does not fit.
 bool fitShape(const std::vector<ShapeItem>& shape, std::span<const Token> args, Args* out) {
+  // A last placeholder ending in "..." takes every remaining argument (at least one).
+  if (!shape.empty() && shape.back().word.ends_with("...")) {
+    if (args.size() < shape.size()) return false;
+    std::vector<ShapeItem> head(shape.begin(), shape.end() - 1);
+    if (!fitShape(head, args.first(head.size()), out)) return false;
+    for (const Token& token : args.subspan(head.size())) out->append(std::string(shape.back().word), token.text);
+    return true;
+  }
   size_t required = 0;
   for (const auto& item : shape) required += !item.optional;
   if (args.size() != required && args.size() != shape.size()) return false;
@@ -89,6 +110,7 @@ bool fitShape(const std::vector<ShapeItem>& shape, std::span<const Token> args, 
       out->set(std::string(item.word), "");
     } else {
       out->set(std::string(item.word), args[i].text);
+      if (args[i].quoted) out->setQuoted(std::string(item.word));
     }
   }
   return true;
@@ -122,6 +144,12 @@ const std::string& Args::text(std::string_view name) const {
   auto it = values_.find(name);
   static const std::string none;
   return it == values_.end() ? none : it->second;
+}
+
+const std::vector<std::string>& Args::list(std::string_view name) const {
+  auto it = lists_.find(name);
+  static const std::vector<std::string> none;
+  return it == lists_.end() ? none : it->second;
 }
 
 std::span<const Verb> verbTable() {

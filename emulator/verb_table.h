@@ -2,6 +2,7 @@
 #pragma once
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,11 +24,19 @@ class Args {
   DWORD dword(std::string_view name) const { return static_cast<DWORD>(numbers_.at(std::string(name))); }
 
   void set(std::string name, std::string value) { values_[std::move(name)] = std::move(value); }
+  // The arguments a trailing NAME... placeholder took, in order.
+  const std::vector<std::string>& list(std::string_view name) const;
+  void append(const std::string& name, std::string value) { lists_[name].push_back(std::move(value)); }
   void setNumber(const std::string& name, int64_t value) { numbers_[name] = value; }
+  // Whether the argument was written in quotes (a text rather than a number, for verbs that take either).
+  bool quoted(std::string_view name) const { return quoted_.count(std::string(name)) != 0; }
+  void setQuoted(std::string name) { quoted_.insert(std::move(name)); }
 
  private:
   std::map<std::string, std::string, std::less<>> values_;
   std::map<std::string, int64_t, std::less<>> numbers_;
+  std::map<std::string, std::vector<std::string>, std::less<>> lists_;
+  std::set<std::string, std::less<>> quoted_;
 };
 
 // Returns false with the reason when the line fails.
@@ -35,7 +44,7 @@ using VerbHandler = bool (*)(Script& script, const Args& args, std::string* erro
 
 // SHAPE lists the arguments: UPPERCASE words are placeholders, lowercase words literals, and a trailing
 // [group] is optional. The placeholder's name gives its type: X Y W H are integers, DURATION a
-// duration, N a dword; any other is text.
+// duration, N a dword; any other is text. A last placeholder NAME... takes every remaining argument (one or more).
 struct Verb {
   std::string_view name;
   std::string_view shape;

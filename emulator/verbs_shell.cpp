@@ -1,8 +1,62 @@
 // Verbs of the shell: launching programs as the Start menu does, typing text and pressing keys into the focus.
+#include "kernel/wide_text.h"
+#include "script.h"
 #include "verb_table.h"
+#include "verbs_input.h"
+#include "windows.h"
 
 namespace emulator {
 
-std::span<const Verb> shellVerbs() { return {}; }
+namespace {
+
+bool verbLaunch(Script&, const Args& args, std::string* error) {
+  std::wstring file = device::widen(args.text("FILE"));
+  std::wstring parameters = device::widen(args.text("PARAMETERS"));
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.lpVerb = L"open";
+  info.lpFile = file.c_str();
+  info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
+  info.nShow = SW_SHOW;
+  if (ShellExecuteExW(&info)) return true;
+  *error = "cannot launch " + args.text("FILE") + (GetLastError() == ERROR_FILE_NOT_FOUND ? ": no such file" : "");
+  return false;
+}
+
+bool verbType(Script&, const Args& args, std::string*) {
+  typeText(device::widen(args.text("TEXT")));
+  return true;
+}
+
+// NAME, optionally after ctrl+ and shift+ (ctrl+q, shift+tab).
+bool verbKey(Script&, const Args& args, std::string* error) {
+  std::string name = args.text("NAME");
+  bool control = false, shift = false;
+  for (;;) {
+    std::string lower = device::narrow(device::foldCase(device::widen(name)));
+    if (lower.rfind("ctrl+", 0) == 0) control = true, name = name.substr(5);
+    else if (lower.rfind("shift+", 0) == 0) shift = true, name = name.substr(6);
+    else break;
+  }
+  UINT key = virtualKeyNamed(name);
+  if (!key) {
+    *error = "unknown key " + args.text("NAME");
+    return false;
+  }
+  pressKey(key, shift, control);
+  return true;
+}
+
+constexpr Verb kVerbs[] = {
+    {"launch", "FILE [PARAMETERS]", "start FILE through the shell with the verb open, as the Start menu does",
+     verbLaunch},
+    {"type", "TEXT", "type the characters of TEXT into the focus", verbType},
+    {"key", "NAME", "press and release a key (ENTER, ESCAPE, TAB, BACK, LEFT, F1, A...; ctrl+ and shift+ before it)",
+     verbKey},
+};
+
+}  // namespace
+
+std::span<const Verb> shellVerbs() { return kVerbs; }
 
 }  // namespace emulator

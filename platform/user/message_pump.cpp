@@ -93,7 +93,8 @@ void takeInput(WindowManager& wm, const InputEvent& event, Window* target) {
       input.stylusTimeMs = event.timeMs;
       if (event.kind == InputEvent::Kind::StylusDown) {
         Window* top = wm.topLevelOf(target);
-        if (top && top != wm.active()) wm.activate(top, WA_CLICKACTIVE);
+        // Popup menus and drop-down lists (WS_EX_NOACTIVATE) take taps without taking the activation.
+        if (top && top != wm.active() && !(top->exStyle & WS_EX_NOACTIVATE)) wm.activate(top, WA_CLICKACTIVE);
       }
       break;
     case InputEvent::Kind::KeyDown:

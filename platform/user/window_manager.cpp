@@ -124,6 +124,12 @@ void WindowManager::removeClass(WindowClass* windowClass) {
   classes_.remove_if([&](const WindowClass& c) { return &c == windowClass; });
 }
 
+int WindowManager::removeClassesOf(HINSTANCE instance) {
+  size_t before = classes_.size();
+  classes_.remove_if([&](const WindowClass& c) { return c.instance == instance && c.liveWindows == 0; });
+  return static_cast<int>(before - classes_.size());
+}
+
 // ---------------------------------------------------------------- windows
 
 Window* WindowManager::find(HWND handle) const { return handle ? windows_.find(handle) : nullptr; }

@@ -72,6 +72,8 @@ class WindowManager : public device::Component {
   WindowClass* findClass(LPCWSTR name, HINSTANCE instance, bool exactInstance);
   WindowClass* addClass(const WNDCLASSW& description);
   void removeClass(WindowClass* windowClass);
+  // Unregisters every class of INSTANCE without live windows (a program that ended); returns how many.
+  int removeClassesOf(HINSTANCE instance);
 
   // --- windows
   Window* find(HWND handle) const;

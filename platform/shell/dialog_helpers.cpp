@@ -1,0 +1,70 @@
+// SHInitDialog, SHHandleWMActivate and SHHandleWMSettingChange: what the shell does for a program's dialogs and windows.
+#include "aygshell.h"
+#include "shell/sip.h"
+#include "user/dialog_manager.h"
+#include "user/window_manager.h"
+
+namespace {
+
+// The bar at the bottom of the screen that SHIDIF_SIZEDLG leaves free for the menu bar.
+constexpr int kMenuBarHeight = 26;
+
+}  // namespace
+
+extern "C" {
+
+BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi) {
+  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+    if (!pshidi) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    if (!user::windowOrError(pshidi->hDlg)) return FALSE;
+    if (!(pshidi->dwMask & SHIDIM_FLAGS)) return TRUE;
+    HWND dialog = pshidi->hDlg;
+    DWORD flags = pshidi->dwFlags;
+    if (flags & SHIDIF_DONEBUTTON)
+      SetWindowLongW(dialog, GWL_EXSTYLE, GetWindowLongW(dialog, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_CAPTIONOKBTN));
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    if (flags & SHIDIF_SIZEDLGFULLSCREEN)
+      MoveWindow(dialog, 0, 0, width, height, TRUE);
+    else if (flags & SHIDIF_SIZEDLG)
+      MoveWindow(dialog, 0, 0, width, height - kMenuBarHeight, TRUE);
+    if (flags & SHIDIF_SIPDOWN) shell::setSip(false);
+    user::dialogs::paintCaption(dialog);
+    return TRUE;
+  });
+}
+
+BOOL WINAPI SHHandleWMActivate(HWND hwnd, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* psai, DWORD dwFlags) {
+  (void)lParam;
+  (void)dwFlags;
+  if (!psai || psai->cbSize != sizeof(SHACTIVATEINFO)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!user::windowOrError(hwnd)) return FALSE;
+  if (LOWORD(wParam) == WA_INACTIVE) {
+    // Leaving: remember whether the panel was up, to give it back on return.
+    psai->fSipOnDeactivation = shell::sipIsUp() ? 1 : 0;
+    psai->fActive = 0;
+    return TRUE;
+  }
+  psai->fActive = 1;
+  shell::setSip(psai->fSipUp != 0);
+  return TRUE;
+}
+
+BOOL WINAPI SHHandleWMSettingChange(HWND hwnd, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* psai) {
+  (void)lParam;
+  if (!psai || psai->cbSize != sizeof(SHACTIVATEINFO)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!user::windowOrError(hwnd)) return FALSE;
+  // The active window keeps the panel's state as its own, so activation gives it back.
+  if (wParam == SPI_SETSIPINFO && psai->fActive) psai->fSipUp = shell::sipIsUp() ? 1 : 0;
+  return TRUE;
+}
+
+}  // extern "C"

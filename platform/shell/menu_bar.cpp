@@ -1,0 +1,184 @@
+// SHCreateMenuBar: the bar at the bottom of the screen with the text buttons of a SHMENUBAR resource,
+// whose drop-downs are the popups of the named menu and whose commands go to the bar's parent.
+#include <vector>
+
+#include "aygshell.h"
+#include "resources/byte_reader.h"
+#include "resources/module_resources.h"
+#include "user/controls.h"
+#include "user/window_manager.h"
+
+namespace {
+
+constexpr wchar_t kMenuBarClass[] = L"menu_worker";
+constexpr int kBarHeight = 26;
+constexpr int kButtonPadding = 8;
+constexpr int kWordsPerButton = 7;
+constexpr uint16_t kNoMenu = 0xFFFF;
+
+struct BarButton {
+  uint16_t command = 0;
+  uint16_t state = 0;
+  uint16_t style = 0;
+  uint16_t submenu = kNoMenu;
+  std::wstring text;
+  RECT rect{};
+};
+
+struct BarState : user::controls::ControlState {
+  ~BarState() override {
+    if (menu) DestroyMenu(menu);
+  }
+  HWND parent = nullptr;
+  HMENU menu = nullptr;
+  std::vector<BarButton> buttons;
+};
+
+BarState* stateFor(HWND bar) { return user::controls::stateOf<BarState>(bar); }
+
+void paint(HWND bar) {
+  BarState* state = stateFor(bar);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(bar, &ps);
+  RECT client;
+  GetClientRect(bar, &client);
+  user::controls::fillRect(dc, client, user::controls::kButtonFaceColour);
+  user::controls::fillRect(dc, RECT{0, 0, client.right, 1}, user::controls::kFrameColour);
+  if (state) {
+    user::controls::FontSelection font(dc, nullptr);
+    SetBkMode(dc, TRANSPARENT);
+    for (const BarButton& button : state->buttons) {
+      SetTextColor(dc, (button.state & TBSTATE_ENABLED) ? user::controls::kTextColour : user::controls::kGrayTextColour);
+      RECT text = button.rect;
+      DrawTextW(dc, button.text.c_str(), static_cast<int>(button.text.size()), &text,
+                DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    }
+  }
+  EndPaint(bar, &ps);
+}
+
+void press(HWND bar, const BarButton& button) {
+  BarState* state = stateFor(bar);
+  if (!(button.state & TBSTATE_ENABLED)) return;
+  if (button.submenu != kNoMenu && state->menu) {
+    HMENU popup = GetSubMenu(state->menu, button.submenu);
+    if (!popup) return;
+    POINT corner{button.rect.left, 0};
+    ClientToScreen(bar, &corner);
+    // The drop-down opens upwards from the bar; its command reaches the parent as WM_COMMAND.
+    TrackPopupMenuEx(popup, TPM_LEFTALIGN | TPM_BOTTOMALIGN, corner.x, corner.y, state->parent, nullptr);
+    return;
+  }
+  PostMessageW(state->parent, WM_COMMAND, MAKEWPARAM(button.command, 0), 0);
+}
+
+LRESULT CALLBACK barProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      user::controls::attachState(bar, std::make_unique<BarState>());
+      return 0;
+    case WM_DESTROY:
+      user::controls::detachState(bar);
+      return 0;
+    case WM_PAINT:
+      paint(bar);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_LBUTTONDOWN: {
+      BarState* state = stateFor(bar);
+      if (!state) return 0;
+      POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      for (const BarButton& button : state->buttons) {
+        const RECT& r = button.rect;
+        if (at.x >= r.left && at.x < r.right && at.y >= r.top && at.y < r.bottom) {
+          BarButton chosen = button;
+          press(bar, chosen);
+          break;
+        }
+      }
+      return 0;
+    }
+    default:
+      return DefWindowProcW(bar, message, wParam, lParam);
+  }
+}
+
+// The buttons of the SHMENUBAR resource: menu id, count, then image, command, state, style, string,
+// a reserved word and the submenu index for each button.
+bool readButtons(HINSTANCE instance, UINT id, uint16_t* menuId, std::vector<BarButton>* buttons) {
+  auto bytes = resources::findResourceBytes(instance, MAKEINTRESOURCEW(id), RT_RCDATA);
+  if (!bytes) return false;
+  resources::ByteReader reader(*bytes);
+  *menuId = reader.u16();
+  uint16_t count = reader.u16();
+  if (!reader.ok() || reader.remaining() < static_cast<size_t>(count) * kWordsPerButton * 2) {
+    SetLastError(ERROR_BAD_FORMAT);
+    return false;
+  }
+  for (uint16_t i = 0; i < count; ++i) {
+    BarButton button;
+    reader.u16();  // image
+    button.command = reader.u16();
+    button.state = reader.u16();
+    button.style = reader.u16();
+    uint16_t text = reader.u16();
+    reader.u16();
+    button.submenu = reader.u16();
+    WCHAR buffer[64] = {};
+    if (LoadStringW(instance, text, buffer, 64) > 0) button.text = buffer;
+    buttons->push_back(std::move(button));
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
+  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+    if (!pmbi || pmbi->cbSize != sizeof(SHMENUBARINFO)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    pmbi->hwndMB = nullptr;
+    if (!user::windowOrError(pmbi->hwndParent)) return FALSE;
+    uint16_t menuId = 0;
+    std::vector<BarButton> buttons;
+    if (!(pmbi->dwFlags & SHCMBF_EMPTYBAR) && !readButtons(pmbi->hInstRes, pmbi->nToolBarId, &menuId, &buttons))
+      return FALSE;
+    HMENU menu = nullptr;
+    if (!buttons.empty() && !(menu = LoadMenuW(pmbi->hInstRes, MAKEINTRESOURCEW(menuId)))) return FALSE;
+
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = barProcedure;
+    wc.lpszClassName = kMenuBarClass;
+    RegisterClassW(&wc);  // registered once per device; later calls find it
+    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    DWORD style = WS_POPUP | ((pmbi->dwFlags & SHCMBF_HIDDEN) ? 0 : WS_VISIBLE);
+    HWND bar = CreateWindowExW(WS_EX_NOACTIVATE, kMenuBarClass, L"", style, 0, height - kBarHeight, width, kBarHeight,
+                               pmbi->hwndParent, nullptr, pmbi->hInstRes, nullptr);
+    BarState* state = bar ? stateFor(bar) : nullptr;
+    if (!state) {
+      if (menu) DestroyMenu(menu);
+      return FALSE;
+    }
+    state->parent = pmbi->hwndParent;
+    state->menu = menu;
+    HDC screen = GetDC(nullptr);
+    {
+      user::controls::FontSelection font(screen, nullptr);
+      int x = 0;
+      for (BarButton& button : buttons) {
+        SIZE extent{};
+        GetTextExtentPoint32W(screen, button.text.c_str(), static_cast<int>(button.text.size()), &extent);
+        button.rect = RECT{x, 1, x + extent.cx + 2 * kButtonPadding, kBarHeight};
+        x = button.rect.right;
+      }
+    }
+    ReleaseDC(nullptr, screen);
+    state->buttons = std::move(buttons);
+    InvalidateRect(bar, nullptr, TRUE);
+    pmbi->hwndMB = bar;
+    return TRUE;
+  });
+}

@@ -1,0 +1,137 @@
+// Running programs: each starts from a timer due at once (after the current message), runs its WinMain as a
+// loop nested in the one that started it, and at its end its windows and classes go and its module is freed.
+#include "shell/programs.h"
+
+#include <deque>
+#include <vector>
+
+#include "kernel/device.h"
+#include "kernel/modules.h"
+#include "kernel/wide_text.h"
+#include "user/controls.h"
+#include "user/window_manager.h"
+
+namespace shell {
+
+namespace {
+
+using WinMainProcedure = int(WINAPI*)(HINSTANCE, HINSTANCE, LPWSTR, int);
+
+// WinMain as C, or with the C++ linkage a program gets when its declaration differs from the C one.
+constexpr const char* kEntryNames[] = {"WinMain", "_Z7WinMainP11HINSTANCE__S0_Pwi"};
+constexpr UINT kNoticeMs = 2000;
+constexpr int kNoticeHeight = 22;
+constexpr int kMenuBarHeight = 26;
+constexpr wchar_t kNoticeClass[] = L"ShellNotice";
+
+struct PendingStart {
+  HMODULE module = nullptr;
+  WinMainProcedure entry = nullptr;
+  std::wstring name;
+  std::wstring commandLine;
+};
+
+struct Programs : device::Component {
+  std::deque<PendingStart> pending;
+  HWND notice = nullptr;
+};
+
+Programs& programs() { return device::current().component<Programs>(); }
+
+// What a process exit does to the program's windows and classes.
+void cleanUpAfter(HMODULE module) {
+  user::WindowManager& wm = user::windows();
+  std::vector<user::Window*> tops;
+  wm.topLevelWindows(tops, false);
+  std::vector<HWND> handles;
+  for (user::Window* top : tops)
+    if (top->instance == reinterpret_cast<HINSTANCE>(module)) handles.push_back(top->handle);
+  for (HWND h : handles)
+    if (IsWindow(h)) DestroyWindow(h);
+  wm.removeClassesOf(reinterpret_cast<HINSTANCE>(module));
+}
+
+void CALLBACK runPending(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  Programs& all = programs();
+  if (all.pending.empty()) return;
+  PendingStart start = std::move(all.pending.front());
+  all.pending.pop_front();
+  std::vector<wchar_t> commandLine(start.commandLine.begin(), start.commandLine.end());
+  commandLine.push_back(L'\0');
+  device::setMainModule(start.module);
+  device::eventLog().append("program started " + device::narrow(start.name));
+  int code = start.entry(reinterpret_cast<HINSTANCE>(start.module), nullptr, commandLine.data(), SW_SHOW);
+  device::eventLog().append("program ended " + device::narrow(start.name) + " code " + std::to_string(code));
+  cleanUpAfter(start.module);
+  device::setMainModule(nullptr);
+  FreeLibrary(start.module);
+}
+
+LRESULT CALLBACK noticeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(window, &ps);
+      RECT client;
+      GetClientRect(window, &client);
+      user::controls::fillRect(dc, client, RGB(255, 255, 225));
+      user::controls::frameRect(dc, client, user::controls::kFrameColour);
+      user::controls::FontSelection font(dc, nullptr);
+      SetBkMode(dc, TRANSPARENT);
+      std::wstring text = user::controls::windowText(window);
+      RECT inner{client.left + 4, client.top, client.right - 4, client.bottom};
+      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inner, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      EndPaint(window, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_TIMER:
+      DestroyWindow(window);
+      return 0;
+    case WM_DESTROY:
+      if (programs().notice == window) programs().notice = nullptr;
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+bool startProgram(const std::wstring& modulePath, const std::wstring& commandLine) {
+  HMODULE module = LoadLibraryW(modulePath.c_str());
+  if (!module) return false;
+  WinMainProcedure entry = nullptr;
+  for (const char* name : kEntryNames) {
+    std::wstring wide = device::widen(name);
+    if ((entry = reinterpret_cast<WinMainProcedure>(reinterpret_cast<void*>(GetProcAddressW(module, wide.c_str()))))) break;
+  }
+  if (!entry) {
+    FreeLibrary(module);
+    return false;
+  }
+  std::wstring name = modulePath.substr(modulePath.find_last_of(L'\\') + 1);
+  programs().pending.push_back(PendingStart{module, entry, name, commandLine});
+  SetTimer(nullptr, 0, 0, runPending);
+  return true;
+}
+
+void showNotice(const std::wstring& text) {
+  Programs& all = programs();
+  if (all.notice && IsWindow(all.notice)) DestroyWindow(all.notice);
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = noticeProcedure;
+  wc.lpszClassName = kNoticeClass;
+  RegisterClassW(&wc);
+  int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  all.notice = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kNoticeClass, text.c_str(), WS_POPUP, 0,
+                               height - kMenuBarHeight - kNoticeHeight, width, kNoticeHeight, nullptr, nullptr,
+                               nullptr, nullptr);
+  if (!all.notice) return;
+  ShowWindow(all.notice, SW_SHOWNOACTIVATE);
+  SetTimer(all.notice, 1, kNoticeMs, nullptr);
+}
+
+}  // namespace shell

@@ -1,0 +1,88 @@
+// The STATIC control: a text aligned left, centred or right (with the "&" prefix rule unless SS_NOPREFIX), or an icon.
+#include "user/controls.h"
+
+namespace user::controls {
+
+namespace {
+
+struct StaticState : ControlState {
+  HICON icon = nullptr;  // STM_SETICON; not owned
+};
+
+StaticState* stateFor(HWND window) { return stateOf<StaticState>(window); }
+
+UINT textFormat(LONG style) {
+  UINT format = DT_WORDBREAK;
+  switch (style & 0x1F) {
+    case SS_CENTER: format |= DT_CENTER; break;
+    case SS_RIGHT: format |= DT_RIGHT; break;
+    case SS_LEFTNOWORDWRAP: format = DT_SINGLELINE; break;
+    default: break;
+  }
+  if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+  return format;
+}
+
+void onPaint(HWND window) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  RECT client;
+  GetClientRect(window, &client);
+  fillRect(dc, client, kWindowColour);
+  LONG style = GetWindowLongW(window, GWL_STYLE);
+  StaticState* state = stateFor(window);
+  if ((style & 0x1F) == SS_ICON) {
+    if (state && state->icon) DrawIconEx(dc, 0, 0, state->icon, 0, 0, 0, nullptr, DI_NORMAL);
+  } else {
+    std::wstring text = windowText(window);
+    FontSelection font(dc, state ? state->font : nullptr);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, (style & WS_DISABLED) ? kGrayTextColour : kTextColour);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client, textFormat(style));
+  }
+  EndPaint(window, &ps);
+  paintBorder(window);
+}
+
+}  // namespace
+
+LRESULT CALLBACK staticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      attachState(window, std::make_unique<StaticState>());
+      return 0;
+    case WM_DESTROY:
+      detachState(window);
+      return 0;
+    case WM_PAINT:
+      onPaint(window);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SETFONT:
+      if (StaticState* state = stateFor(window)) state->font = reinterpret_cast<HFONT>(wParam);
+      if (lParam) InvalidateRect(window, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT: {
+      StaticState* state = stateFor(window);
+      return reinterpret_cast<LRESULT>(state ? state->font : nullptr);
+    }
+    case STM_SETICON: {
+      StaticState* state = stateFor(window);
+      if (!state) return 0;
+      HICON previous = state->icon;
+      state->icon = reinterpret_cast<HICON>(wParam);
+      InvalidateRect(window, nullptr, TRUE);
+      return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_SETTEXT: {
+      LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+      InvalidateRect(window, nullptr, TRUE);
+      return result;
+    }
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace user::controls

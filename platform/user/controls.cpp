@@ -1,0 +1,140 @@
+// The controls' shared pieces and the registration of their classes at device start.
+#include "user/controls.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "kernel/device.h"
+#include "user/popup_menu.h"
+
+namespace user::controls {
+
+namespace {
+
+struct ControlStates : device::Component {
+  std::unordered_map<HWND, std::unique_ptr<ControlState>> byWindow;
+};
+
+ControlStates& states() { return device::current().component<ControlStates>(); }
+
+void registerClass(const wchar_t* name, WNDPROC procedure, UINT style = 0, int extra = 0) {
+  WNDCLASSW wc{};
+  wc.style = style | CS_GLOBALCLASS;
+  wc.lpfnWndProc = procedure;
+  wc.cbWndExtra = extra;
+  wc.lpszClassName = name;
+  RegisterClassW(&wc);
+}
+
+}  // namespace
+
+LRESULT CALLBACK dialogClassProcedure(HWND, UINT, WPARAM, LPARAM);
+// Bytes a dialog keeps in its window: its message result, its procedure and a user value.
+constexpr int kDialogExtraBytes = 3 * sizeof(LONG_PTR);
+
+namespace {
+// The predefined classes exist from the moment the device starts, as on the device.
+const bool registered = [] {
+  device::registerBootCheck([](device::Device&, std::string*) {
+    registerClass(kButtonClass, buttonProcedure);
+    registerClass(kEditClass, editProcedure);
+    registerClass(kStaticClass, staticProcedure);
+    registerClass(kComboBoxClass, comboBoxProcedure);
+    registerClass(kComboListClass, comboListProcedure);
+    registerClass(kDialogClass, dialogClassProcedure, 0, kDialogExtraBytes);
+    registerClass(popups::kPopupMenuClass, popups::popupMenuProcedure);
+    registerClass(popups::kMessageBoxClass, popups::messageBoxProcedure);
+    return true;
+  });
+  return true;
+}();
+}  // namespace
+
+ControlState* findState(HWND window) {
+  auto& map = states().byWindow;
+  auto it = map.find(window);
+  return it == map.end() ? nullptr : it->second.get();
+}
+
+void attachState(HWND window, std::unique_ptr<ControlState> state) { states().byWindow[window] = std::move(state); }
+
+void detachState(HWND window) { states().byWindow.erase(window); }
+
+void notifyParent(HWND control, UINT code) {
+  HWND parent = GetParent(control);
+  if (!parent) return;
+  SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetWindowLongW(control, GWL_ID), code),
+               reinterpret_cast<LPARAM>(control));
+}
+
+LOGFONTW systemFontDescription(int points) {
+  LOGFONTW font{};
+  HDC screen = GetDC(nullptr);
+  int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  font.lfHeight = -((points * dpi + 36) / 72);
+  font.lfWeight = FW_NORMAL;
+  const wchar_t face[] = L"Tahoma";
+  std::copy(face, face + sizeof face / sizeof face[0], font.lfFaceName);
+  return font;
+}
+
+FontSelection::FontSelection(HDC dc, HFONT font) : dc_(dc) {
+  if (!font) {
+    LOGFONTW description = systemFontDescription();
+    font = owned_ = CreateFontIndirectW(&description);
+  }
+  previous_ = SelectObject(dc_, font);
+}
+
+FontSelection::~FontSelection() {
+  if (previous_) SelectObject(dc_, previous_);
+  if (owned_) DeleteObject(owned_);
+}
+
+void fillRect(HDC dc, const RECT& rect, COLORREF colour) {
+  SolidBrush brush(colour);
+  FillRect(dc, &rect, brush.get());
+}
+
+void frameRect(HDC dc, const RECT& rect, COLORREF colour) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  fillRect(dc, RECT{rect.left, rect.top, rect.right, rect.top + 1}, colour);
+  fillRect(dc, RECT{rect.left, rect.bottom - 1, rect.right, rect.bottom}, colour);
+  fillRect(dc, RECT{rect.left, rect.top, rect.left + 1, rect.bottom}, colour);
+  fillRect(dc, RECT{rect.right - 1, rect.top, rect.right, rect.bottom}, colour);
+}
+
+void paintBorder(HWND window) {
+  LONG style = GetWindowLongW(window, GWL_STYLE);
+  LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
+  if (!(style & WS_BORDER) && !(exStyle & WS_EX_CLIENTEDGE)) return;
+  RECT rect;
+  GetWindowRect(window, &rect);
+  HDC dc = GetWindowDC(window);
+  frameRect(dc, RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top}, kFrameColour);
+  if (exStyle & WS_EX_CLIENTEDGE)
+    frameRect(dc, RECT{1, 1, rect.right - rect.left - 1, rect.bottom - rect.top - 1}, kWindowColour);
+  ReleaseDC(window, dc);
+}
+
+std::wstring windowText(HWND window) {
+  int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  int got = GetWindowTextW(window, text.data(), length + 1);
+  text.resize(static_cast<size_t>(got < 0 ? 0 : got));
+  return text;
+}
+
+int lineHeight(HFONT font) {
+  HDC screen = GetDC(nullptr);
+  TEXTMETRICW metrics{};
+  {
+    FontSelection selection(screen, font);
+    GetTextMetricsW(screen, &metrics);
+  }
+  ReleaseDC(nullptr, screen);
+  return metrics.tmHeight;
+}
+
+}  // namespace user::controls

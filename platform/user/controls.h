@@ -1,0 +1,95 @@
+// What the standard controls share: per-window state, the font they draw with, notifications, colours.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "windows.h"
+
+namespace user::controls {
+
+// Pocket PC colours of the controls.
+inline constexpr COLORREF kWindowColour = RGB(255, 255, 255);
+inline constexpr COLORREF kTextColour = RGB(0, 0, 0);
+inline constexpr COLORREF kFrameColour = RGB(0, 0, 0);
+inline constexpr COLORREF kGrayTextColour = RGB(128, 128, 128);
+inline constexpr COLORREF kHighlightColour = RGB(0, 0, 132);
+inline constexpr COLORREF kHighlightTextColour = RGB(255, 255, 255);
+inline constexpr COLORREF kButtonFaceColour = RGB(222, 222, 222);
+
+// The point size of the system font (Tahoma) that controls without WM_SETFONT draw with.
+inline constexpr int kSystemFontPoints = 8;
+
+// Class names of the predefined controls, as the device registers them.
+inline constexpr wchar_t kButtonClass[] = L"BUTTON";
+inline constexpr wchar_t kEditClass[] = L"EDIT";
+inline constexpr wchar_t kStaticClass[] = L"STATIC";
+inline constexpr wchar_t kComboBoxClass[] = L"COMBOBOX";
+inline constexpr wchar_t kComboListClass[] = L"ComboLBox";
+inline constexpr wchar_t kDialogClass[] = L"Dialog";
+
+// Everything a control keeps beyond the window itself; one per control window, kept per device.
+struct ControlState {
+  virtual ~ControlState() = default;
+  HFONT font = nullptr;  // from WM_SETFONT; not owned
+};
+
+ControlState* findState(HWND window);
+void attachState(HWND window, std::unique_ptr<ControlState> state);
+void detachState(HWND window);
+template <class T>
+T* stateOf(HWND window) {
+  return dynamic_cast<T*>(findState(window));
+}
+
+// WM_COMMAND with the control's identifier and CODE to its parent.
+void notifyParent(HWND control, UINT code);
+
+// A system-font description at the device's resolution (Tahoma, POINTS).
+LOGFONTW systemFontDescription(int points = kSystemFontPoints);
+
+// Selects the control's font into DC (or a system font it creates and deletes) and puts the old one back.
+class FontSelection {
+ public:
+  FontSelection(HDC dc, HFONT font);
+  ~FontSelection();
+  FontSelection(const FontSelection&) = delete;
+  FontSelection& operator=(const FontSelection&) = delete;
+
+ private:
+  HDC dc_;
+  HFONT owned_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+};
+
+// A solid brush that is deleted when it goes.
+class SolidBrush {
+ public:
+  explicit SolidBrush(COLORREF colour) : brush_(CreateSolidBrush(colour)) {}
+  ~SolidBrush() { if (brush_) DeleteObject(brush_); }
+  SolidBrush(const SolidBrush&) = delete;
+  SolidBrush& operator=(const SolidBrush&) = delete;
+  HBRUSH get() const { return brush_; }
+
+ private:
+  HBRUSH brush_;
+};
+
+void fillRect(HDC dc, const RECT& rect, COLORREF colour);
+// A one-pixel frame just inside RECT.
+void frameRect(HDC dc, const RECT& rect, COLORREF colour);
+// The one-pixel border of a control with WS_BORDER, drawn in its non-client area.
+void paintBorder(HWND window);
+
+// The control's text, as its window holds it.
+std::wstring windowText(HWND window);
+// The height of a line of the font (tmHeight), measured on the screen.
+int lineHeight(HFONT font);
+
+// Control procedures, registered as global classes of the device at its start.
+LRESULT CALLBACK buttonProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK staticProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK editProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK comboBoxProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK comboListProcedure(HWND, UINT, WPARAM, LPARAM);
+
+}  // namespace user::controls

@@ -1,0 +1,249 @@
+// MessageBoxW: a modal box with caption, icon, text and buttons; answers arranged in advance; every box logged.
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <vector>
+
+#include "kernel/device.h"
+#include "kernel/wide_text.h"
+#include "user/controls.h"
+#include "user/dialog_manager.h"
+#include "user/modal_loop.h"
+#include "user/popup_menu.h"
+#include "user/window_manager.h"
+
+namespace user::popups {
+
+namespace {
+
+constexpr int kBoxWidth = 220;
+constexpr int kMargin = 8;
+constexpr int kIconSize = 22;
+constexpr int kButtonWidth = 60;
+constexpr int kButtonHeight = 22;
+constexpr int kButtonGap = 8;
+
+struct BoxState : controls::ControlState {
+  std::wstring text;
+  UINT style = 0;
+  int answer = 0;
+  std::vector<HWND> buttons;
+};
+
+struct MessageBoxes : device::Component {
+  std::deque<int> arranged;
+  std::vector<HWND> open;
+};
+
+MessageBoxes& boxes() { return device::current().component<MessageBoxes>(); }
+
+BoxState* stateFor(HWND window) { return controls::stateOf<BoxState>(window); }
+
+struct ButtonSpec {
+  int answer;
+  const wchar_t* text;
+};
+
+std::vector<ButtonSpec> buttonsFor(UINT style) {
+  switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{IDOK, L"OK"}, {IDCANCEL, L"Cancel"}};
+    case MB_YESNOCANCEL: return {{IDYES, L"Yes"}, {IDNO, L"No"}, {IDCANCEL, L"Cancel"}};
+    case MB_YESNO: return {{IDYES, L"Yes"}, {IDNO, L"No"}};
+    default: return {{IDOK, L"OK"}};
+  }
+}
+
+const char* answerName(int answer) {
+  switch (answer) {
+    case IDOK: return "IDOK";
+    case IDCANCEL: return "IDCANCEL";
+    case IDYES: return "IDYES";
+    case IDNO: return "IDNO";
+    default: return "0";
+  }
+}
+
+// The sign drawn for the icon flags: stop, question, exclamation, information.
+const wchar_t* iconSign(UINT style) {
+  switch (style & MB_ICONMASK) {
+    case MB_ICONHAND: return L"X";
+    case MB_ICONQUESTION: return L"?";
+    case MB_ICONEXCLAMATION: return L"!";
+    case MB_ICONASTERISK: return L"i";
+    default: return nullptr;
+  }
+}
+
+RECT textArea(UINT style, int width) {
+  int left = kMargin + (iconSign(style) ? kIconSize + kMargin : 0);
+  return RECT{left, kMargin, width - kMargin, kMargin};
+}
+
+int measureText(const std::wstring& text, UINT style, int width) {
+  HDC screen = GetDC(nullptr);
+  RECT area = textArea(style, width);
+  {
+    controls::FontSelection font(screen, nullptr);
+    DrawTextW(screen, text.c_str(), static_cast<int>(text.size()), &area, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+  }
+  ReleaseDC(nullptr, screen);
+  return std::max<int>(area.bottom - area.top, iconSign(style) ? kIconSize : 0);
+}
+
+void paint(HWND window) {
+  BoxState* state = stateFor(window);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  if (state) {
+    RECT client;
+    GetClientRect(window, &client);
+    controls::fillRect(dc, client, controls::kWindowColour);
+    controls::FontSelection font(dc, nullptr);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, controls::kTextColour);
+    if (const wchar_t* sign = iconSign(state->style)) {
+      RECT icon{kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize};
+      controls::frameRect(dc, icon, controls::kFrameColour);
+      DrawTextW(dc, sign, 1, &icon, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    }
+    RECT area = textArea(state->style, client.right);
+    area.bottom = client.bottom - kButtonHeight - kMargin;
+    DrawTextW(dc, state->text.c_str(), static_cast<int>(state->text.size()), &area, DT_WORDBREAK | DT_NOPREFIX);
+  }
+  EndPaint(window, &ps);
+  dialogs::paintCaption(window);
+}
+
+void logBox(const std::wstring& text, const std::wstring& caption, UINT style, int answer, bool arranged) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%08X", style);
+  device::eventLog().append("message box \"" + device::narrow(text) + "\" caption \"" + device::narrow(caption) +
+                            "\" style " + hex + " answer " + answerName(answer) + (arranged ? " (arranged)" : ""));
+}
+
+}  // namespace
+
+LRESULT CALLBACK messageBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  BoxState* state = stateFor(window);
+  switch (message) {
+    case WM_CREATE:
+      controls::attachState(window, std::make_unique<BoxState>());
+      return 0;
+    case WM_DESTROY:
+      controls::detachState(window);
+      return 0;
+    case WM_PAINT:
+      paint(window);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_COMMAND:
+      if (state && HIWORD(wParam) == BN_CLICKED) {
+        int id = LOWORD(wParam);
+        auto specs = buttonsFor(state->style);
+        if (std::any_of(specs.begin(), specs.end(), [&](const ButtonSpec& b) { return b.answer == id; }))
+          state->answer = id;
+      }
+      return 0;
+    case WM_ACTIVATE:
+      if (state && LOWORD(wParam) != WA_INACTIVE && !state->buttons.empty()) SetFocus(state->buttons.front());
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+void arrangeMessageBoxAnswers(const std::vector<int>& answers) {
+  auto& arranged = boxes().arranged;
+  arranged.insert(arranged.end(), answers.begin(), answers.end());
+}
+
+std::optional<RECT> messageBoxButtonOnScreen(int answer, std::string* error) {
+  auto& open = boxes().open;
+  HWND box = open.empty() ? nullptr : open.back();
+  BoxState* state = box ? stateFor(box) : nullptr;
+  if (!state) {
+    *error = "no message box is open";
+    return std::nullopt;
+  }
+  for (HWND button : state->buttons) {
+    if (GetWindowLongW(button, GWL_ID) != answer) continue;
+    RECT rect;
+    GetWindowRect(button, &rect);
+    return rect;
+  }
+  *error = std::string("the open message box has no button for ") + answerName(answer);
+  return std::nullopt;
+}
+
+int runMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT style) {
+  MessageBoxes& all = boxes();
+  if (!all.arranged.empty()) {
+    int answer = all.arranged.front();
+    all.arranged.pop_front();
+    logBox(text, caption, style, answer, true);
+    return answer;
+  }
+  HWND top = owner;
+  while (top && (GetWindowLongW(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
+  auto specs = buttonsFor(style);
+  int captionHeight = GetSystemMetrics(SM_CYCAPTION);
+  int textHeight = measureText(text, style, kBoxWidth);
+  int clientHeight = kMargin + textHeight + kMargin + kButtonHeight + kMargin;
+  int width = kBoxWidth + 2, height = clientHeight + captionHeight + 2;
+  int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+  DWORD exStyle = WS_EX_TOPMOST;
+  HWND box = CreateWindowExW(exStyle, kMessageBoxClass, caption.c_str(), WS_POPUP | WS_CAPTION | WS_BORDER, x, y,
+                             width, height, top, nullptr, nullptr, nullptr);
+  if (!box) return 0;
+  BoxState* state = stateFor(box);
+  state->text = text;
+  state->style = style;
+  int total = static_cast<int>(specs.size()) * kButtonWidth + (static_cast<int>(specs.size()) - 1) * kButtonGap;
+  int left = (kBoxWidth - total) / 2;
+  for (const ButtonSpec& spec : specs) {
+    HWND button = CreateWindowExW(0, controls::kButtonClass, spec.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP, left,
+                                  clientHeight - kMargin - kButtonHeight, kButtonWidth, kButtonHeight, box,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.answer)), nullptr, nullptr);
+    if (button && (state = stateFor(box))) state->buttons.push_back(button);
+    left += kButtonWidth + kButtonGap;
+  }
+  bool ownerWasEnabled = top && IsWindowEnabled(top);
+  if (ownerWasEnabled) EnableWindow(top, FALSE);
+  all.open.push_back(box);
+  ShowWindow(box, SW_SHOW);
+  UpdateWindow(box);
+  runModalLoop([&] { BoxState* s = stateFor(box); return !s || s->answer != 0; },
+               [&](MSG& msg) {
+                 if (msg.message != WM_KEYDOWN || !(msg.hwnd == box || IsChild(box, msg.hwnd))) return false;
+                 BoxState* s = stateFor(box);
+                 if (!s) return false;
+                 // Enter gives the first button's answer; Escape cancels where the box has Cancel.
+                 if (msg.wParam == VK_RETURN) s->answer = specs.front().answer;
+                 else if (msg.wParam == VK_ESCAPE && (style & MB_TYPEMASK) != MB_YESNO && (style & MB_TYPEMASK) != MB_OK)
+                   s->answer = IDCANCEL;
+                 else if (msg.wParam == VK_ESCAPE && (style & MB_TYPEMASK) == MB_OK)
+                   s->answer = IDOK;
+                 else return false;
+                 return true;
+               });
+  int answer = 0;
+  if (BoxState* s = stateFor(box)) answer = s->answer;
+  auto& open = boxes().open;
+  open.erase(std::remove(open.begin(), open.end(), box), open.end());
+  if (ownerWasEnabled && IsWindow(top)) EnableWindow(top, TRUE);
+  if (IsWindow(box)) DestroyWindow(box);
+  logBox(text, caption, style, answer, false);
+  return answer;
+}
+
+}  // namespace user::popups
+
+extern "C" int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
+  return user::guarded<int>(0, [&]() -> int {
+    if (hWnd && !user::windowOrError(hWnd)) return 0;
+    // A missing caption is the device's "Error".
+    return user::popups::runMessageBox(hWnd, lpText ? lpText : L"", lpCaption ? lpCaption : L"Error", uType);
+  });
+}

@@ -1,0 +1,326 @@
+// TrackPopupMenuEx: a popup menu on the screen at a point, chosen by a tap or the keys, cancelled by a tap outside.
+#include "user/popup_menu.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "kernel/device.h"
+#include "kernel/wide_text.h"
+#include "user/controls.h"
+#include "user/menu_model.h"
+#include "user/modal_loop.h"
+#include "user/window_manager.h"
+
+namespace user::popups {
+
+namespace {
+
+constexpr int kItemPadding = 6;
+constexpr int kSeparatorHeight = 7;
+constexpr int kTextIndent = 12;
+constexpr int kMinimumWidth = 60;
+
+struct Row {
+  const MenuItem* item = nullptr;
+  RECT rect{};  // client coordinates
+};
+
+struct PopupState : controls::ControlState {
+  HMENU menu = nullptr;
+  std::vector<Row> rows;
+  int highlighted = -1;
+  int pressed = -1;
+  bool armed = false;
+  bool done = false;
+  UINT chosen = 0;
+};
+
+struct OpenPopups : device::Component {
+  std::vector<HWND> windows;
+};
+
+OpenPopups& openPopups() { return device::current().component<OpenPopups>(); }
+
+PopupState* stateFor(HWND window) { return controls::stateOf<PopupState>(window); }
+
+bool choosable(const MenuItem& item) {
+  return !item.isSeparator() && !item.isPopup() && !(item.flags & (MF_GRAYED | MF_DISABLED));
+}
+
+// The text as shown: "&&" is one ampersand and a single "&" only marks the next letter.
+std::wstring shownText(const std::wstring& text) {
+  std::wstring out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'&' && i + 1 < text.size()) ++i;
+    else if (text[i] == L'&') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+// Rows and the menu's size from its items and the menu font.
+SIZE layout(PopupState& state) {
+  Menu* menu = findMenu(state.menu);
+  state.rows.clear();
+  HDC screen = GetDC(nullptr);
+  int width = kMinimumWidth, y = 1;
+  {
+    controls::FontSelection font(screen, nullptr);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    int rowHeight = metrics.tmHeight + kItemPadding;
+    for (const MenuItem& item : menu->items) {
+      int height = item.isSeparator() ? kSeparatorHeight : rowHeight;
+      if (!item.isSeparator()) {
+        std::wstring text = shownText(item.text);
+        SIZE extent{};
+        GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &extent);
+        width = std::max<int>(width, extent.cx + 2 * kTextIndent);
+      }
+      state.rows.push_back(Row{&item, RECT{0, y, 0, y + height}});
+      y += height;
+    }
+  }
+  ReleaseDC(nullptr, screen);
+  for (Row& row : state.rows) row.rect.right = width;
+  return SIZE{width + 2, y + 1};
+}
+
+void paint(HWND window) {
+  PopupState* state = stateFor(window);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  if (state && findMenu(state->menu)) {
+    RECT client;
+    GetClientRect(window, &client);
+    controls::fillRect(dc, client, controls::kWindowColour);
+    controls::frameRect(dc, client, controls::kFrameColour);
+    controls::FontSelection font(dc, nullptr);
+    SetBkMode(dc, TRANSPARENT);
+    for (size_t i = 0; i < state->rows.size(); ++i) {
+      const Row& row = state->rows[i];
+      RECT r{row.rect.left + 1, row.rect.top, row.rect.right + 1, row.rect.bottom};
+      if (row.item->isSeparator()) {
+        int mid = (r.top + r.bottom) / 2;
+        controls::fillRect(dc, RECT{r.left + 2, mid, r.right - 2, mid + 1}, controls::kGrayTextColour);
+        continue;
+      }
+      bool lit = static_cast<int>(i) == state->highlighted;
+      if (lit) controls::fillRect(dc, r, controls::kHighlightColour);
+      bool grey = row.item->flags & (MF_GRAYED | MF_DISABLED);
+      SetTextColor(dc, grey ? controls::kGrayTextColour : lit ? controls::kHighlightTextColour : controls::kTextColour);
+      if (row.item->flags & MF_CHECKED) {
+        RECT mark{r.left + 2, r.top, r.left + kTextIndent, r.bottom};
+        DrawTextW(dc, L"\x221A", 1, &mark, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      }
+      RECT text{r.left + kTextIndent, r.top, r.right - 4, r.bottom};
+      DrawTextW(dc, row.item->text.c_str(), static_cast<int>(row.item->text.size()), &text, DT_SINGLELINE | DT_VCENTER);
+    }
+  }
+  EndPaint(window, &ps);
+}
+
+int rowAt(PopupState& state, POINT client) {
+  for (size_t i = 0; i < state.rows.size(); ++i) {
+    const RECT& r = state.rows[i].rect;
+    if (client.x >= 0 && client.x < r.right + 2 && client.y >= r.top && client.y < r.bottom) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void finish(PopupState& state, UINT command) {
+  state.done = true;
+  state.chosen = command;
+}
+
+void setHighlight(HWND window, PopupState& state, int row) {
+  if (state.highlighted == row) return;
+  state.highlighted = row;
+  InvalidateRect(window, nullptr, TRUE);
+}
+
+void moveHighlight(HWND window, PopupState& state, int step) {
+  int count = static_cast<int>(state.rows.size());
+  for (int n = 1; n <= count; ++n) {
+    int at = ((state.highlighted < 0 ? (step > 0 ? -1 : 0) : state.highlighted) + step * n + count * n) % count;
+    if (choosable(*state.rows[static_cast<size_t>(at)].item)) {
+      setHighlight(window, state, at);
+      return;
+    }
+  }
+}
+
+POINT pointOf(LPARAM lParam) { return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}; }
+
+bool onScreenPoint(HWND window, POINT client) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  ClientToScreen(window, &client);
+  return client.x >= rect.left && client.x < rect.right && client.y >= rect.top && client.y < rect.bottom;
+}
+
+// Where the menu goes: the point is its corner by the alignment flags, then it is moved onto the screen.
+POINT placement(UINT flags, int x, int y, SIZE size) {
+  int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  if (flags & TPM_RIGHTALIGN) x -= size.cx;
+  else if (flags & TPM_CENTERALIGN) x -= size.cx / 2;
+  if (flags & TPM_BOTTOMALIGN) y -= size.cy;
+  else if (flags & TPM_VCENTERALIGN) y -= size.cy / 2;
+  // A menu that would leave the bottom opens upwards from the point, as the device does.
+  if (y + size.cy > height && !(flags & (TPM_BOTTOMALIGN | TPM_VCENTERALIGN)) && y - size.cy >= 0) y -= size.cy;
+  x = std::clamp(x, 0, std::max(0, width - static_cast<int>(size.cx)));
+  y = std::clamp(y, 0, std::max(0, height - static_cast<int>(size.cy)));
+  return POINT{x, y};
+}
+
+std::wstring foldedShown(const std::wstring& text) { return device::foldCase(shownText(text)); }
+
+}  // namespace
+
+LRESULT CALLBACK popupMenuProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  PopupState* state = stateFor(window);
+  switch (message) {
+    case WM_CREATE: {
+      auto created = std::make_unique<PopupState>();
+      created->menu = static_cast<HMENU>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+      layout(*created);
+      controls::attachState(window, std::move(created));
+      return 0;
+    }
+    case WM_DESTROY:
+      controls::detachState(window);
+      return 0;
+    case WM_PAINT:
+      paint(window);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_LBUTTONDOWN: {
+      if (!state) return 0;
+      POINT at = pointOf(lParam);
+      if (!onScreenPoint(window, at)) {
+        finish(*state, 0);  // a tap outside cancels
+        return 0;
+      }
+      state->armed = true;
+      int row = rowAt(*state, at);
+      state->pressed = row >= 0 && choosable(*state->rows[static_cast<size_t>(row)].item) ? row : -1;
+      setHighlight(window, *state, state->pressed);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (state && state->armed) {
+        int row = rowAt(*state, pointOf(lParam));
+        setHighlight(window, *state, row == state->pressed ? row : -1);
+      }
+      return 0;
+    case WM_LBUTTONUP: {
+      if (!state || !state->armed) return 0;  // the release of the tap that opened the menu
+      state->armed = false;
+      int row = rowAt(*state, pointOf(lParam));
+      if (row >= 0 && row == state->pressed) finish(*state, state->rows[static_cast<size_t>(row)].item->id);
+      else setHighlight(window, *state, -1);
+      return 0;
+    }
+    case WM_KEYDOWN:
+      if (!state) return 0;
+      if (wParam == VK_DOWN) moveHighlight(window, *state, 1);
+      else if (wParam == VK_UP) moveHighlight(window, *state, -1);
+      else if (wParam == VK_ESCAPE) finish(*state, 0);
+      else if (wParam == VK_RETURN && state->highlighted >= 0)
+        finish(*state, state->rows[static_cast<size_t>(state->highlighted)].item->id);
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (state && reinterpret_cast<HWND>(lParam) != window) finish(*state, 0);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+bool popupMenuOpen() {
+  auto& open = openPopups().windows;
+  return std::any_of(open.begin(), open.end(), [](HWND h) { return IsWindow(h); });
+}
+
+std::optional<RECT> openMenuItemOnScreen(const std::wstring& text, std::string* error) {
+  auto& open = openPopups().windows;
+  HWND window = open.empty() ? nullptr : open.back();
+  PopupState* state = window ? stateFor(window) : nullptr;
+  if (!state) {
+    *error = "no popup menu is open";
+    return std::nullopt;
+  }
+  std::wstring wanted = foldedShown(text);
+  for (const Row& row : state->rows) {
+    if (row.item->isSeparator() || foldedShown(row.item->text) != wanted) continue;
+    if (!choosable(*row.item)) {
+      *error = "the menu item \"" + device::narrow(shownText(row.item->text)) + "\" is greyed";
+      return std::nullopt;
+    }
+    POINT origin{row.rect.left, row.rect.top};
+    ClientToScreen(window, &origin);
+    return RECT{origin.x, origin.y, origin.x + row.rect.right - row.rect.left, origin.y + row.rect.bottom - row.rect.top};
+  }
+  std::string items;
+  for (const Row& row : state->rows)
+    if (!row.item->isSeparator()) items += (items.empty() ? "\"" : ", \"") + device::narrow(shownText(row.item->text)) + "\"";
+  *error = "the open menu has no item \"" + device::narrow(text) + "\" (it has " + items + ")";
+  return std::nullopt;
+}
+
+}  // namespace user::popups
+
+extern "C" BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm) {
+  (void)lptpm;  // the excluded rectangle only matters to menus that could cover it; the point decides here
+  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+    using namespace user::popups;
+    if (!user::findMenu(hMenu)) {
+      SetLastError(ERROR_INVALID_MENU_HANDLE);
+      return FALSE;
+    }
+    if (!user::windowOrError(hWnd)) return FALSE;
+    // One popup at a time: a second request while one is open fails, as on the device.
+    if (popupMenuOpen()) {
+      SetLastError(ERROR_POPUP_ALREADY_ACTIVE);
+      return FALSE;
+    }
+    HWND owner = hWnd;
+    while (owner && (GetWindowLongW(owner, GWL_STYLE) & WS_CHILD)) owner = GetParent(owner);
+    PopupState probe;
+    probe.menu = hMenu;
+    SIZE size = layout(probe);
+    POINT at = placement(uFlags, x, y, size);
+    HWND popup = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kPopupMenuClass, L"", WS_POPUP, at.x, at.y, size.cx,
+                                 size.cy, owner, nullptr, nullptr, hMenu);
+    if (!popup) return FALSE;
+    openPopups().windows.push_back(popup);
+    ShowWindow(popup, SW_SHOWNOACTIVATE);
+    SetCapture(popup);
+    user::runModalLoop([&] { PopupState* s = stateFor(popup); return !s || s->done; },
+                       [&](MSG& msg) {
+                         // The keys go to the menu while it is open.
+                         if (msg.message == WM_KEYDOWN || msg.message == WM_CHAR) {
+                           if (msg.message == WM_KEYDOWN) SendMessageW(popup, WM_KEYDOWN, msg.wParam, msg.lParam);
+                           return true;
+                         }
+                         return false;
+                       });
+    UINT chosen = 0;
+    std::wstring text;
+    if (PopupState* s = stateFor(popup)) {
+      chosen = s->done ? s->chosen : 0;
+      for (const Row& row : s->rows)
+        if (chosen && row.item->id == chosen) text = shownText(row.item->text);
+    }
+    auto& open = openPopups().windows;
+    open.erase(std::remove(open.begin(), open.end(), popup), open.end());
+    if (GetCapture() == popup) ReleaseCapture();
+    if (IsWindow(popup)) DestroyWindow(popup);
+    device::eventLog().append(chosen ? "menu chose \"" + device::narrow(text) + "\" command " + std::to_string(chosen)
+                                     : std::string("menu cancelled"));
+    if (uFlags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
+    if (chosen && !(uFlags & TPM_NONOTIFY) && IsWindow(hWnd)) PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+    return TRUE;
+  });
+}

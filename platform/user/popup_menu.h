@@ -1,0 +1,27 @@
+// Popup menus on the screen (TrackPopupMenuEx) and message boxes: what scenario verbs and tests ask of them.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "windows.h"
+
+namespace user::popups {
+
+// The screen rectangle of the item of the open popup menu whose text is TEXT ("&" prefixes ignored);
+// nothing, with the reason, when no popup is open, none has that text, or it is greyed or a separator.
+std::optional<RECT> openMenuItemOnScreen(const std::wstring& text, std::string* error);
+bool popupMenuOpen();
+
+// Answers the next message boxes without showing them, in order (IDOK, IDYES, ...).
+void arrangeMessageBoxAnswers(const std::vector<int>& answers);
+// The screen rectangle of the button that gives ANSWER in the open message box; nothing, with the reason,
+// when no box is open or it has no such button.
+std::optional<RECT> messageBoxButtonOnScreen(int answer, std::string* error);
+
+LRESULT CALLBACK popupMenuProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK messageBoxProcedure(HWND, UINT, WPARAM, LPARAM);
+inline constexpr wchar_t kPopupMenuClass[] = L"MenuPopup";
+inline constexpr wchar_t kMessageBoxClass[] = L"MessageBoxWindow";
+
+}  // namespace user::popups
