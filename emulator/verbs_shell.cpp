@@ -1,4 +1,8 @@
 // Verbs of the shell: launching programs as the Start menu does, typing text and pressing keys into the focus.
+#include <filesystem>
+
+#include "install.h"
+#include "kernel/device.h"
 #include "kernel/wide_text.h"
 #include "script.h"
 #include "verb_table.h"
@@ -47,7 +51,22 @@ bool verbKey(Script&, const Args& args, std::string* error) {
   return true;
 }
 
+// Copies a module the build made (a test program such as DemoApp.exe) into the device's \Windows.
+bool verbInstall(Script&, const Args& args, std::string* error) {
+  std::filesystem::path from = builtModulesFolder() / args.text("FILE");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(from, ec)) {
+    *error = "no module " + args.text("FILE") + " in " + builtModulesFolder().string();
+    return false;
+  }
+  std::filesystem::copy_file(from, device::current().directory() / "Windows" / args.text("FILE"),
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) *error = "cannot install " + args.text("FILE") + ": " + ec.message();
+  return !ec;
+}
+
 constexpr Verb kVerbs[] = {
+    {"install", "FILE", "copy the built module FILE (a test program) into the device's \\Windows", verbInstall},
     {"launch", "FILE [PARAMETERS]", "start FILE through the shell with the verb open, as the Start menu does",
      verbLaunch},
     {"type", "TEXT", "type the characters of TEXT into the focus", verbType},

@@ -1,4 +1,4 @@
-// Running programs: each starts from a timer due at once (after the current message), runs its WinMain as a
+// Running programs: each starts from a posted timer message (after the current message), runs its WinMain as a
 // loop nested in the one that started it, and at its end its windows and classes go and its module is freed.
 #include "shell/programs.h"
 
@@ -51,8 +51,7 @@ void cleanUpAfter(HMODULE module) {
   wm.removeClassesOf(reinterpret_cast<HINSTANCE>(module));
 }
 
-void CALLBACK runPending(HWND, UINT, UINT_PTR timer, DWORD) {
-  KillTimer(nullptr, timer);
+void CALLBACK runPending(HWND, UINT, UINT_PTR, DWORD) {
   Programs& all = programs();
   if (all.pending.empty()) return;
   PendingStart start = std::move(all.pending.front());
@@ -114,7 +113,8 @@ bool startProgram(const std::wstring& modulePath, const std::wstring& commandLin
   }
   std::wstring name = modulePath.substr(modulePath.find_last_of(L'\\') + 1);
   programs().pending.push_back(PendingStart{module, entry, name, commandLine});
-  SetTimer(nullptr, 0, 0, runPending);
+  // A posted timer message with its procedure: it runs as soon as the loop has finished the current message.
+  PostMessageW(nullptr, WM_TIMER, 0, reinterpret_cast<LPARAM>(runPending));
   return true;
 }
 
