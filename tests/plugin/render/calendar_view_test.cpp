@@ -317,6 +317,22 @@ TEST_F(CalendarViewTest, LocationAndTwelveHourLabels) {
   EXPECT_TRUE(rectOf(dc(), L"Lunch").has_value());
 }
 
+TEST_F(CalendarViewTest, ContentPastTheScratchRowsStillCounts) {
+  settings->numOfDays = 1;
+  addCaptions(1);
+  std::vector<AppointmentEntry*> entries;
+  for (int i = 0; i < 300; ++i) entries.push_back(addAppointment(0, L"Slot", at(0, 11), at(0, 12)));
+  rebuild();
+  const int L = lineHeight();
+  EXPECT_EQ(calendar->GetHeight(), L + 300 * (L + 1) + 2);
+  LONG lowestBand = 0;
+  for (const AppointmentEntry* entry : entries) lowestBand = std::max(lowestBand, entry->bandBottom);
+  EXPECT_EQ(lowestBand, calendar->GetHeight() - 2);
+  LONG lowest = 0;
+  for (const auto& item : texts(dc())) lowest = std::max(lowest, item.rect.bottom);
+  EXPECT_LE(lowest, 3000);
+}
+
 TEST_F(CalendarViewTest, RebuildsLeakNothing) {
   const auto before = device::accounting().snapshot();
   {
