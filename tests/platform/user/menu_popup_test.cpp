@@ -1,0 +1,179 @@
+// Popup menus on the screen and menu editing: placement, command delivery, greyed items, DeleteMenu,
+// EnableMenuItem's previous state and GetMenuItemInfoW's text.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kernel/device.h"
+#include "ui_fixture.h"
+#include "user_fixture.h"
+
+namespace ui_tests {
+namespace {
+
+constexpr UINT kOpen = 100, kDelete = 101, kGrey = 102;
+
+class MenuTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = user_tests::recordingProcedure;
+    wc.lpszClassName = user_tests::kRecordingClass;
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    RegisterClassW(&wc);
+    user_tests::log().clear();
+    owner = CreateWindowExW(0, user_tests::kRecordingClass, L"Owner", WS_VISIBLE, 0, 0, 240, 294, nullptr, nullptr,
+                            nullptr, nullptr);
+    menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, kOpen, L"&Open");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, kDelete, L"Delete");
+    AppendMenuW(menu, MF_STRING | MF_GRAYED, kGrey, L"Greyed");
+  }
+  void TearDown() override {
+    DestroyMenu(menu);
+    UiTest::TearDown();
+  }
+  // The popup window while it is open (the topmost top-level window).
+  static RECT popupRect() {
+    RECT r{};
+    GetWindowRect(GetWindow(GetDesktopWindow(), GW_CHILD), &r);
+    return r;
+  }
+  std::vector<WPARAM> commands() {
+    std::vector<WPARAM> out;
+    for (const auto& r : user_tests::log())
+      if (r.message == WM_COMMAND) out.push_back(r.wParam);
+    return out;
+  }
+  HWND owner = nullptr;
+  HMENU menu = nullptr;
+};
+
+TEST_F(MenuTest, PopupsOpenAtThePointAndAreMovedOntoTheScreen) {
+  struct Row {
+    int x, y;
+    UINT flags;
+    bool leftAtX, topAtY;  // the corner stays at the point on that axis
+  };
+  const Row rows[] = {
+      {10, 20, 0, true, true},
+      {235, 20, 0, false, true},              // moved left to stay on the screen
+      {10, 315, 0, true, false},              // opened upwards from the point
+      {120, 200, TPM_RIGHTALIGN, false, true}, // its right edge at the point
+  };
+  for (const Row& row : rows) {
+    RECT shown{};
+    steps.add([&] {
+      shown = popupRect();
+      key(VK_ESCAPE);
+    });
+    EXPECT_TRUE(TrackPopupMenuEx(menu, row.flags, row.x, row.y, owner, nullptr));
+    EXPECT_EQ(shown.left == row.x, row.leftAtX) << row.x << "," << row.y;
+    EXPECT_EQ(shown.top == row.y, row.topAtY) << row.x << "," << row.y;
+    EXPECT_GE(shown.left, 0);
+    EXPECT_LE(shown.right, 240);
+    EXPECT_LE(shown.bottom, 320);
+    if (row.flags & TPM_RIGHTALIGN) {
+      EXPECT_EQ(shown.right, row.x);
+    }
+    if (!row.topAtY) {
+      EXPECT_EQ(shown.bottom, row.y);
+    }
+  }
+}
+
+TEST_F(MenuTest, ATapOnAnItemPostsItsCommandToTheOwner) {
+  steps.add([&] {
+    EXPECT_TRUE(screenShows(L"Open"));  // the prefix mark is not drawn
+    tapCentre(*screenText(L"Delete"));
+  });
+  EXPECT_TRUE(TrackPopupMenuEx(menu, 0, 20, 40, owner, nullptr));
+  EXPECT_TRUE(commands().empty());  // posted, not sent
+  user::pumpUntilIdle();
+  EXPECT_EQ(commands(), (std::vector<WPARAM>{kDelete}));
+  EXPECT_FALSE(screenShows(L"Delete"));  // what it covered is painted again
+}
+
+TEST_F(MenuTest, WithReturnCmdTheCommandIsTheResultAndNothingIsPosted) {
+  steps.add([&] { tapCentre(*screenText(L"Open")); });
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 20, 40, owner, nullptr), static_cast<BOOL>(kOpen));
+  user::pumpUntilIdle();
+  EXPECT_TRUE(commands().empty());
+}
+
+TEST_F(MenuTest, GreyedItemsAndSeparatorsCannotBeChosenAndATapOutsideCancels) {
+  bool stillOpen = false;
+  steps.add([&] { tapCentre(*screenText(L"Greyed")); });
+  steps.add([&] {
+    stillOpen = screenShows(L"Greyed");
+    tap(200, 300);
+  });
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 20, 40, owner, nullptr), 0);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(device::eventLog().lines().back(), "menu cancelled");
+}
+
+TEST_F(MenuTest, EnableMenuItemGivesThePreviousStateByCommandAndByPosition) {
+  EXPECT_EQ(EnableMenuItem(menu, kOpen, MF_BYCOMMAND | MF_GRAYED), MF_ENABLED);
+  EXPECT_EQ(EnableMenuItem(menu, kOpen, MF_BYCOMMAND | MF_ENABLED), MF_GRAYED);
+  EXPECT_EQ(EnableMenuItem(menu, 3, MF_BYPOSITION | MF_ENABLED), MF_GRAYED);
+  EXPECT_EQ(EnableMenuItem(menu, 999, MF_BYCOMMAND | MF_GRAYED), -1);
+  EXPECT_EQ(EnableMenuItem(reinterpret_cast<HMENU>(0x44), kOpen, MF_GRAYED), -1);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE));
+}
+
+TEST_F(MenuTest, DeleteMenuRemovesByCommandOrPositionUntilNothingIsLeft) {
+  EXPECT_TRUE(DeleteMenu(menu, kDelete, MF_BYCOMMAND));
+  EXPECT_FALSE(DeleteMenu(menu, kDelete, MF_BYCOMMAND));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MENU_ITEM_NOT_FOUND));
+  int deleted = 0;
+  while (DeleteMenu(menu, 0, MF_BYPOSITION)) ++deleted;
+  EXPECT_EQ(deleted, 3);
+  EXPECT_EQ(GetMenuItemCount(menu), 0);
+  // A submenu goes with the item that holds it.
+  long menus = device::accounting().count(device::Counted::Menu);
+  AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), L"Sub");
+  EXPECT_TRUE(DeleteMenu(menu, 0, MF_BYPOSITION));
+  EXPECT_EQ(device::accounting().count(device::Counted::Menu), menus);
+}
+
+TEST_F(MenuTest, GetMenuItemInfoCopiesTheTextIntoTheCallersBuffer) {
+  struct Row {
+    UINT item;
+    BOOL byPosition;
+    UINT buffer;
+    const wchar_t* text;
+    UINT cch;
+  };
+  const Row rows[] = {{kDelete, FALSE, 256, L"Delete", 6}, {0, TRUE, 256, L"&Open", 5}, {kDelete, FALSE, 4, L"Del", 3}};
+  for (const Row& row : rows) {
+    wchar_t buffer[256] = {};
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_TYPE;
+    info.dwTypeData = buffer;
+    info.cch = row.buffer;
+    ASSERT_TRUE(GetMenuItemInfoW(menu, row.item, row.byPosition, &info));
+    EXPECT_EQ(std::wstring(buffer), row.text);
+    EXPECT_EQ(info.cch, row.cch);
+  }
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_TYPE;
+  EXPECT_FALSE(GetMenuItemInfoW(menu, 999, FALSE, &info));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MENU_ITEM_NOT_FOUND));
+}
+
+TEST_F(MenuTest, APopupAndItsWindowLeaveNothingBehind) {
+  steps.add([&] { key(VK_ESCAPE); });
+  TrackPopupMenuEx(menu, 0, 10, 10, owner, nullptr);
+  auto before = device::accounting().snapshot();
+  steps.add([&] { key(VK_DOWN); key(VK_RETURN); });
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 10, 10, owner, nullptr), static_cast<BOOL>(kOpen));
+  EXPECT_EQ(device::accounting().snapshot(), before);
+}
+
+}  // namespace
+}  // namespace ui_tests

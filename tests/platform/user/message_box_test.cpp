@@ -1,0 +1,76 @@
+// MessageBoxW: the box's buttons for each style, the answer a tap gives, arranged answers and the log line.
+#include <gtest/gtest.h>
+
+#include "kernel/device.h"
+#include "ui_fixture.h"
+#include "user/popup_menu.h"
+
+namespace ui_tests {
+namespace {
+
+using MessageBoxTest = UiTest;
+
+TEST_F(MessageBoxTest, EachStyleShowsItsButtonsAndATapAnswers) {
+  struct Row {
+    UINT style;
+    const wchar_t* tapped;
+    int answer;
+    const wchar_t* absent;  // a button this style does not have
+  };
+  const Row rows[] = {
+      {MB_OK, L"OK", IDOK, L"Cancel"},
+      {MB_OKCANCEL | MB_ICONEXCLAMATION, L"Cancel", IDCANCEL, L"Yes"},
+      {MB_YESNO | MB_ICONQUESTION, L"No", IDNO, L"OK"},
+      {MB_YESNO, L"Yes", IDYES, L"Cancel"},
+  };
+  for (const Row& row : rows) {
+    bool caption = false, text = false, absent = true;
+    steps.add([&] {
+      caption = screenShows(L"Caption");
+      text = screenShows(L"Some text");
+      absent = screenShows(row.absent);
+      tapCentre(*screenText(row.tapped));
+    });
+    EXPECT_EQ(MessageBoxW(nullptr, L"Some text", L"Caption", row.style), row.answer);
+    EXPECT_TRUE(caption);
+    EXPECT_TRUE(text);
+    EXPECT_FALSE(absent);
+    user::pumpUntilIdle();
+    EXPECT_FALSE(screenShows(L"Some text"));
+  }
+}
+
+TEST_F(MessageBoxTest, TheBoxIsLoggedWithTextCaptionStyleAndAnswer) {
+  steps.add([&] { key(VK_RETURN); });
+  MessageBoxW(nullptr, L"Are you sure you want to delete this item?", L"Delete Item", MB_YESNO);
+  EXPECT_EQ(device::eventLog().lines().back(),
+            "message box \"Are you sure you want to delete this item?\" caption \"Delete Item\" style 0x00000004 "
+            "answer IDYES");
+}
+
+TEST_F(MessageBoxTest, ArrangedAnswersAreGivenInOrderWithoutABox) {
+  user::popups::arrangeMessageBoxAnswers({IDNO, IDOK});
+  EXPECT_EQ(MessageBoxW(nullptr, L"First", L"One", MB_YESNO), IDNO);
+  EXPECT_EQ(MessageBoxW(nullptr, L"Second", L"Two", MB_OK), IDOK);
+  EXPECT_EQ(steps.left(), 0u);
+  EXPECT_EQ(device::eventLog().lines().back(), "message box \"Second\" caption \"Two\" style 0x00000000 answer IDOK (arranged)");
+}
+
+TEST_F(MessageBoxTest, TheOwnerIsDisabledWhileTheBoxIsOpenAndNothingIsLeftAfter) {
+  HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_VISIBLE, 0, 0, 240, 294, nullptr, nullptr, nullptr, nullptr);
+  auto before = device::accounting().snapshot();
+  bool enabledDuring = true;
+  steps.add([&] {
+    enabledDuring = IsWindowEnabled(owner);
+    key(VK_RETURN);
+  });
+  EXPECT_EQ(MessageBoxW(owner, L"Text", L"Box", MB_OK), IDOK);
+  EXPECT_FALSE(enabledDuring);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_EQ(device::accounting().snapshot(), before);
+  EXPECT_EQ(MessageBoxW(reinterpret_cast<HWND>(0x1234), L"Text", L"Box", MB_OK), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+}  // namespace
+}  // namespace ui_tests
