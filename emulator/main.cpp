@@ -38,6 +38,10 @@ void printHelp(std::ostream& out) {
          "  reg delete KEY [NAME] | reg dump KEY\n"
          "                     the registry, as the scenario verbs of the same name\n"
          "  shot FILE.png      boot the device with its Today screen, let it settle and save its screen\n"
+         "  import FILE...     import .ics and .vcf files (one transaction; a broken file changes nothing)\n"
+         "  pim find calendar|tasks|contacts \"RESTRICTION\" [--recurrences] | pim add KIND FIELD=VALUE...\n"
+         "  pim set OID FIELD=VALUE... | pim delete OID | pim show OID\n"
+         "                     Pocket Outlook data, as the scenario verbs of the same name\n"
          "  --help             this text\n"
          "\n"
          "scenario lines: one verb a line; words or \"quoted strings\" (\\\" and \\\\ escape inside quotes);\n"
@@ -183,6 +187,8 @@ int main(int argc, char** argv) {
     if (rest.size() != 1) return usageError("shot needs one FILE.png");
     return saveShot(dir, rest[0]);
   }
+  if (command == "import" || command == "pim")
+    return runCommand(dir, std::vector<std::string>(args.begin() + static_cast<long>(at), args.end()));
   if (command == "reg") return runCommand(dir, std::vector<std::string>(args.begin() + static_cast<long>(at), args.end()));
   return usageError("unknown command '" + command + "'");
 }

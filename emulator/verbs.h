@@ -1,4 +1,4 @@
-// The handlers of the scenario verbs, grouped by what they drive (clock, stylus, screen, log, registry).
+// The handlers of the scenario verbs, grouped by what they drive (clock, stylus, screen, log, registry, Pocket Outlook).
 #pragma once
 #include <string>
 
@@ -30,5 +30,13 @@ bool verbRegDelete(Script& script, const Args& args, std::string* error);
 bool verbRegDump(Script& script, const Args& args, std::string* error);
 bool verbExpectReg(Script& script, const Args& args, std::string* error);
 bool verbExpectNoReg(Script& script, const Args& args, std::string* error);
+
+bool verbImport(Script& script, const Args& args, std::string* error);
+bool verbPimFind(Script& script, const Args& args, std::string* error);
+bool verbExpectPim(Script& script, const Args& args, std::string* error);
+bool verbPimAdd(Script& script, const Args& args, std::string* error);
+bool verbPimSet(Script& script, const Args& args, std::string* error);
+bool verbPimDelete(Script& script, const Args& args, std::string* error);
+bool verbPimShow(Script& script, const Args& args, std::string* error);
 
 }  // namespace emulator

@@ -1,0 +1,66 @@
+// norvane-emu run as another process on the same device directory: its changes reach this device's windows.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+#include "../objstore/notification_recorder.h"
+#include "../objstore/objstore_test_support.h"
+#include "pim_fixture.h"
+#include "user/input.h"
+
+using namespace pim_tests;
+
+namespace {
+
+// norvane-emu is built into the same folder as this test program.
+std::filesystem::path emulatorProgram() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "norvane-emu";
+}
+
+// Runs norvane-emu with ARGUMENTS on DIR; its standard output, trimmed, or "exit N" when it failed.
+std::string runEmulator(const std::filesystem::path& dir, const std::string& arguments) {
+  std::string command = emulatorProgram().string() + " --device " + dir.string() + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return "cannot start";
+  std::string output;
+  std::array<char, 256> buffer;
+  while (fgets(buffer.data(), int(buffer.size()), pipe)) output += buffer.data();
+  int status = pclose(pipe);
+  while (!output.empty() && output.back() == '\n') output.pop_back();
+  return status == 0 ? output : "exit " + std::to_string(status) + ": " + output;
+}
+
+class OtherProcessTest : public PimTest {};
+
+TEST_F(OtherProcessTest, AddSetAndDeleteFromTheCommandLineNotifyARegisteredWindow) {
+  ASSERT_TRUE(std::filesystem::exists(emulatorProgram())) << emulatorProgram();
+  HWND window = objstore_tests::createRecordingWindow();
+  objstore_tests::receivedNotifications().clear();
+  CENOTIFYREQUEST request = objstore_tests::notifyRequest(window, 2);
+  HANDLE watch = objstore_tests::openByName(L"Tasks Database", &request);
+  ASSERT_NE(watch, INVALID_HANDLE_VALUE);
+
+  std::string oid = runEmulator(deviceDir, "pim add task subject=Remote due=2026-01-20");
+  ASSERT_EQ(oid.find_first_not_of("0123456789"), std::string::npos) << oid;
+  EXPECT_EQ(runEmulator(deviceDir, "pim set " + oid + " complete=1"), "");
+  // This device sees the other process's data at once.
+  EXPECT_EQ(find(pim::Kind::Task, L"[Complete] = 1"), std::vector<std::string>{"Remote"});
+  EXPECT_EQ(runEmulator(deviceDir, "pim find tasks \"[Oid] <> 1 OR [Oid] = 1\""), oid + "\tRemote\t2026-01-20\t1");
+  EXPECT_EQ(runEmulator(deviceDir, "pim delete " + oid), "");
+  user::pumpUntilIdle();
+  auto& got = objstore_tests::receivedNotifications();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].kind, UINT(DB_CEOID_CREATED));
+  EXPECT_EQ(got[1].kind, UINT(DB_CEOID_CHANGED));
+  EXPECT_EQ(got[2].kind, UINT(DB_CEOID_RECORD_DELETED));
+  for (const auto& n : got) {
+    EXPECT_EQ(n.oid, CEOID(std::stoul(oid)));
+    EXPECT_EQ(n.tag, 2u);
+  }
+  CloseHandle(watch);
+}
+
+}  // namespace
