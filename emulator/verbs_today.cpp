@@ -1,4 +1,4 @@
-// Verbs of the Today screen: booting it, finding an item, stylus input relative to an item, reloading.
+// Verbs of the Today screen: booting it, finding an item, stylus input relative to an item, reloading, options.
 #include <string>
 
 #include "install.h"
@@ -73,6 +73,10 @@ bool verbTodayReload(Script&, const Args&, std::string* error) {
   return true;
 }
 
+bool verbTodayOptions(Script&, const Args& args, std::string* error) {
+  return todayShown(error) && today::openOptions(device::widen(args.text("NAME")), error);
+}
+
 constexpr Verb verbs[] = {
     {"boot", "",
      "start the Today screen; Norvane.dll is first installed from the build ($NORVANE_MODULES or the build's "
@@ -85,6 +89,9 @@ constexpr Verb verbs[] = {
     {"release", "X Y in NAME", "release at X Y of the Today item NAME", inItem<verbRelease>},
     {"today reload", "", "make the Today screen reload its items (WM_WININICHANGE 0xF2 to the desktop)",
      verbTodayReload},
+    {"today options", "NAME",
+     "open the Today item's options dialog (its template 500) as the Today settings do; ends when it closes",
+     verbTodayOptions},
 };
 
 }  // namespace

@@ -45,7 +45,7 @@ class TodayVerbsTest : public testing_support::DeviceTest {
               ERROR_SUCCESS);
     RegSetValueExW(key, L"DLL", 0, REG_SZ, reinterpret_cast<const BYTE*>(dll.c_str()),
                    static_cast<DWORD>((dll.size() + 1) * sizeof(wchar_t)));
-    for (auto [value, data] : {std::pair{L"Enabled", enabled}, {L"Type", DWORD{tlitCustom}}, {L"Order", 0u}})
+    for (auto [value, data] : {std::pair{L"Enabled", enabled}, {L"Type", DWORD{tlitCustom}}, {L"Order", 0u}, {L"Options", 1u}})
       RegSetValueExW(key, value, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
     RegCloseKey(key);
   }
@@ -119,6 +119,13 @@ TEST_F(TodayVerbsTest, ItemAndStylusLinesUseTheItemsCorner) {
   registerItem(L"NullProbe", L"\\Windows\\TodayProbe.dll", 1);
   EXPECT_FALSE(run("today reload\nitem NullProbe"));
   EXPECT_EQ(script->failureReason(), "item NullProbe shows nothing: InitializeCustomItem returned no window");
+}
+
+TEST_F(TodayVerbsTest, TodayOptionsRunsTheItemsDialogUntilItCloses) {
+  registerProbe(L"Probe");
+  ASSERT_TRUE(run("boot\ntoday options Probe")) << script->failureMessage();
+  EXPECT_NE(journal().find("options open \"Probe options\"\noptions ok\n"), std::string::npos) << journal();
+  EXPECT_FALSE(run("today options Nothing"));
 }
 
 TEST_F(TodayVerbsTest, TodayReloadRecreatesTheItems) {

@@ -57,6 +57,9 @@ typedef struct {
 // The item module's exports, by ordinal on the device.
 #define ORDINAL_INITIALIZEITEM 240
 typedef HWND (*PFNCUSTOMINITIALIZEITEM)(TODAYLISTITEM*, HWND);
+// The item's options dialog procedure, run by the Today settings with the item's dialog template 500.
+#define ORDINAL_OPTIONSDIALOGPROC 241
+#define IDD_TODAY_CUSTOM 500
 
 // WININICHANGE code that makes the Today screen reload its items (wParam of WM_WININICHANGE).
 #define TODAY_RELOAD_ITEMS 0xF2

@@ -115,6 +115,23 @@ extern "C" HWND InitializeCustomItem(TODAYLISTITEM* item, HWND parent) {
                          parent, NULL, instance, NULL);
 }
 
+// The options dialog closes itself with OK as soon as it is shown.
+extern "C" INT_PTR CALLBACK CustomItemOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    wchar_t caption[32] = {};
+    GetWindowTextW(dialog, caption, 32);
+    note("options open \"" + ascii(caption) + "\"");
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    return TRUE;
+  }
+  if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+    note("options ok");
+    EndDialog(dialog, IDOK);
+    return TRUE;
+  }
+  return FALSE;
+}
+
 extern "C" const char* TodayProbeJournal() { return journal.c_str(); }
 extern "C" void TodayProbeClearJournal() { journal.clear(); }
 extern "C" void TodayProbeSetHeight(const wchar_t* name, DWORD height) { behaviours[name].height = height; }

@@ -29,7 +29,7 @@ class TodayScreenTest : public testing_support::DeviceTest {
   }
 
   void registerItem(const std::wstring& name, DWORD order, DWORD enabled = 1, DWORD type = tlitCustom,
-                    const std::wstring& dll = kProbeDll) {
+                    const std::wstring& dll = kProbeDll, DWORD options = 1) {
     HKEY key;
     std::wstring path = std::wstring(today::kItemsKey) + L"\\" + name;
     ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, 0, nullptr, &key, nullptr),
@@ -40,7 +40,7 @@ class TodayScreenTest : public testing_support::DeviceTest {
     dword(L"Enabled", enabled);
     dword(L"Order", order);
     dword(L"Type", type);
-    dword(L"Options", 1);
+    dword(L"Options", options);
     RegSetValueExW(key, L"DLL", 0, REG_SZ, reinterpret_cast<const BYTE*>(dll.c_str()),
                    static_cast<DWORD>((dll.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(key);
@@ -260,6 +260,25 @@ TEST_F(TodayScreenTest, DateBandShowsTodayAndFollowsAChangeOfDay) {
   setLocalTime(2026, 1, 15, 23, 59, 59);
   user::advanceClock(2000);
   EXPECT_EQ(bandText(), "Friday, January 16, 2026");
+}
+
+TEST_F(TodayScreenTest, OptionsRunTheItemsDialog500WithItsProcedure) {
+  registerItem(L"WithOptions", 1);
+  registerItem(L"NullOptions", 2);
+  registerItem(L"NoOptions", 3, 1, tlitCustom, kProbeDll, 0);
+  boot();
+  clearJournal();
+  std::string error;
+  // An item that shows nothing still has its module loaded, so its options open.
+  for (const wchar_t* item : {L"WithOptions", L"NullOptions"}) {
+    EXPECT_TRUE(today::openOptions(item, &error)) << error;
+    EXPECT_EQ(journal(), "options open \"Probe options\"\noptions ok\n");
+    clearJournal();
+  }
+  EXPECT_FALSE(today::openOptions(L"NoOptions", &error));
+  EXPECT_EQ(error, "item NoOptions has no options");
+  EXPECT_FALSE(today::openOptions(L"Missing", &error));
+  EXPECT_NE(error.find("no item Missing"), std::string::npos);
 }
 
 TEST_F(TodayScreenTest, StopReturnsEveryCountAndUnloadsTheModules) {
