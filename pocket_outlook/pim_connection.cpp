@@ -1,0 +1,60 @@
+// The Pocket Outlook connection: CoCreateInstance of the application, Logon(0); Logoff and release at the end.
+#include "pim_connection.h"
+
+namespace {
+
+// The item a Find yielded, as the interface asked for; the yielded reference is released either way.
+bool takeAs(IDispatch* found, REFIID iid, void** item) {
+  *item = NULL;
+  if (!found) return false;
+  HRESULT hr = found->QueryInterface(iid, item);
+  found->Release();
+  return SUCCEEDED(hr) && *item != NULL;
+}
+
+}  // namespace
+
+void copyCut(const WCHAR* text, WCHAR* buffer, size_t capacity) {
+  if (capacity == 0) return;
+  size_t length = 0;
+  if (text)
+    while (length + 1 < capacity && text[length]) {
+      buffer[length] = text[length];
+      ++length;
+    }
+  buffer[length] = 0;
+}
+
+PimConnection::PimConnection() : loggedOn_(false) {
+  HRESULT hr = CoCreateInstance(CLSID_Application, NULL, CLSCTX_INPROC_SERVER, IID_IPOutlookApp,
+                                reinterpret_cast<void**>(application_.receive()));
+  if (FAILED(hr) || application_.empty()) {
+    application_.reset();
+    return;
+  }
+  loggedOn_ = SUCCEEDED(application_->Logon(0));
+}
+
+PimConnection::~PimConnection() {
+  if (loggedOn_) application_->Logoff();
+}
+
+bool PimConnection::openItems(int folder, ComRef<IFolder>& folderRef, ComRef<IPOutlookItemCollection>& items) const {
+  if (!loggedOn_) return false;
+  if (FAILED(application_->GetDefaultFolder(folder, folderRef.receive())) || folderRef.empty()) return false;
+  return SUCCEEDED(folderRef->get_Items(items.receive())) && !items.empty();
+}
+
+bool findFirst(IPOutlookItemCollection* items, const WCHAR* restriction, REFIID iid, void** item) {
+  *item = NULL;
+  IDispatch* found = NULL;
+  if (FAILED(items->Find(const_cast<BSTR>(restriction), &found))) return false;
+  return takeAs(found, iid, item);
+}
+
+bool findNext(IPOutlookItemCollection* items, REFIID iid, void** item) {
+  *item = NULL;
+  IDispatch* found = NULL;
+  if (FAILED(items->FindNext(&found))) return false;
+  return takeAs(found, iid, item);
+}
