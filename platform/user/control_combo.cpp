@@ -126,8 +126,7 @@ void openList(HWND combo) {
   int top = field.bottom;
   // Opened upwards when the screen has no room below the field.
   if (top + height > GetSystemMetrics(SM_CYSCREEN)) top = std::max<int>(0, field.top - height);
-  HWND owner = GetParent(combo);
-  while (owner && (GetWindowLongW(owner, GWL_STYLE) & WS_CHILD)) owner = GetParent(owner);
+  HWND owner = topLevelOwner(GetParent(combo));
   HWND list = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kComboListClass, L"", WS_POPUP | WS_BORDER, field.left,
                               top, field.right - field.left, height, owner, nullptr, nullptr,
                               reinterpret_cast<LPVOID>(combo));

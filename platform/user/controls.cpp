@@ -60,6 +60,11 @@ void attachState(HWND window, std::unique_ptr<ControlState> state) { states().by
 
 void detachState(HWND window) { states().byWindow.erase(window); }
 
+HWND topLevelOwner(HWND window) {
+  while (window && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) window = GetParent(window);
+  return window == GetDesktopWindow() ? nullptr : window;
+}
+
 void notifyParent(HWND control, UINT code) {
   HWND parent = GetParent(control);
   if (!parent) return;

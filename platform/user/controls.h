@@ -41,6 +41,10 @@ T* stateOf(HWND window) {
   return dynamic_cast<T*>(findState(window));
 }
 
+// The top-level window that owns what WINDOW opens (a dialog, a box, a list, a menu); null for the desktop and
+// for nothing, so the desktop (the Today screen's items are its children) is never disabled.
+HWND topLevelOwner(HWND window);
+
 // WM_COMMAND with the control's identifier and CODE to its parent.
 void notifyParent(HWND control, UINT code);
 

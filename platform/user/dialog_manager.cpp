@@ -316,8 +316,7 @@ INT_PTR runModal(HINSTANCE instance, std::span<const uint8_t> templateBytes, HWN
     return -1;
   }
   // The owner is the top-level window of the window given; it is disabled while the dialog runs.
-  HWND top = owner;
-  while (top && (GetWindowLongW(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
+  HWND top = controls::topLevelOwner(owner);
   logLine("dialog opened " + quotedText(dialogTemplate.title));
   HWND dialog = createDialog(instance, dialogTemplate, top, procedure, initParam);
   if (!dialog) {

@@ -184,8 +184,7 @@ int runMessageBox(HWND owner, const std::wstring& text, const std::wstring& capt
     logBox(text, caption, style, answer, true);
     return answer;
   }
-  HWND top = owner;
-  while (top && (GetWindowLongW(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
+  HWND top = controls::topLevelOwner(owner);
   auto specs = buttonsFor(style);
   int captionHeight = GetSystemMetrics(SM_CYCAPTION);
   int textHeight = measureText(text, style, kBoxWidth);

@@ -285,8 +285,7 @@ extern "C" BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, 
       SetLastError(ERROR_POPUP_ALREADY_ACTIVE);
       return FALSE;
     }
-    HWND owner = hWnd;
-    while (owner && (GetWindowLongW(owner, GWL_STYLE) & WS_CHILD)) owner = GetParent(owner);
+    HWND owner = user::controls::topLevelOwner(hWnd);
     PopupState probe;
     probe.menu = hMenu;
     SIZE size = layout(probe);

@@ -265,6 +265,20 @@ TEST_F(DialogTest, OpeningAndClosingReturnsEveryWindowAndObject) {
   EXPECT_EQ(device::accounting().snapshot(), before);
 }
 
+TEST_F(DialogTest, AnOwnerInsideTheDesktopLeavesTheDesktopEnabled) {
+  // As the Today screen's item windows are: children of the desktop window.
+  HWND item = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 30, 240, 80, GetDesktopWindow(), nullptr,
+                              nullptr, nullptr);
+  ASSERT_NE(item, nullptr);
+  bool desktopEnabled = false;
+  steps.add([&] {
+    desktopEnabled = IsWindowEnabled(GetDesktopWindow());
+    EndDialog(dialog(), 5);
+  });
+  EXPECT_EQ(DialogBoxParamW(module, MAKEINTRESOURCEW(IDD_SETTINGS), item, recordingDialog, 0), 5);
+  EXPECT_TRUE(desktopEnabled);
+}
+
 TEST_F(DialogTest, BadArgumentsFailWithTheDeviceErrors) {
   SetLastError(0);
   EXPECT_EQ(DialogBoxParamW(module, MAKEINTRESOURCEW(999), nullptr, recordingDialog, 0), -1);
