@@ -1,0 +1,101 @@
+// Finding the categories database and reading its records into the store's category list.
+#include "pim/categories.h"
+
+#include <wchar.h>
+
+#include <memory>
+
+const WCHAR kCategoriesDatabaseMark[] = L"Categories Database";
+
+namespace {
+
+// An enumeration of the object store's databases, closed when it ends.
+class DatabaseEnumeration {
+ public:
+  explicit DatabaseEnumeration(DWORD type) : handle_(CeFindFirstDatabase(type)) {}
+  DatabaseEnumeration(const DatabaseEnumeration&) = delete;
+  DatabaseEnumeration& operator=(const DatabaseEnumeration&) = delete;
+  ~DatabaseEnumeration() {
+    if (started()) CloseHandle(handle_);
+  }
+  bool started() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != NULL; }
+  CEOID next() { return CeFindNextDatabase(handle_); }
+
+ private:
+  HANDLE handle_;
+};
+
+// The record buffer CeReadRecordPropsEx allocates and grows, freed when it ends.
+class RecordBuffer {
+ public:
+  RecordBuffer() = default;
+  RecordBuffer(const RecordBuffer&) = delete;
+  RecordBuffer& operator=(const RecordBuffer&) = delete;
+  ~RecordBuffer() {
+    if (bytes_) LocalFree(bytes_);
+  }
+  LPBYTE* bytes() { return &bytes_; }
+  DWORD* size() { return &size_; }
+  const CEPROPVAL* values() const { return reinterpret_cast<const CEPROPVAL*>(bytes_); }
+
+ private:
+  LPBYTE bytes_ = nullptr;
+  DWORD size_ = 0;
+};
+
+bool nameHasMark(const WCHAR* name) {
+  // The name buffer may be full without a terminator: compare within its bounds.
+  WCHAR bounded[CEDB_MAXDBASENAMELEN + 1] = {};
+  for (size_t i = 0; i < CEDB_MAXDBASENAMELEN && name[i]; ++i) bounded[i] = name[i];
+  return wcsstr(bounded, kCategoriesDatabaseMark) != nullptr;
+}
+
+}  // namespace
+
+CategoriesSearch findCategoriesDatabase(CategoriesDatabase* found) {
+  DatabaseEnumeration databases(0);
+  if (!databases.started()) return CategoriesSearch::kNone;
+  for (CEOID oid = databases.next(); oid != 0; oid = databases.next()) {
+    CEOIDINFO info = {};
+    if (!CeOidGetInfo(oid, &info)) return CategoriesSearch::kFailed;
+    if (info.wObjType != OBJTYPE_DATABASE || !nameHasMark(info.infDatabase.szDbaseName)) continue;
+    found->oid = oid;
+    for (size_t i = 0; i < CEDB_MAXDBASENAMELEN; ++i) found->name[i] = info.infDatabase.szDbaseName[i];
+    found->name[CEDB_MAXDBASENAMELEN - 1] = 0;
+    return CategoriesSearch::kFound;
+  }
+  return CategoriesSearch::kNone;
+}
+
+void readCategories(ItemStore& store, CEOID oid, HANDLE database) {
+  store.categories().clear();
+  if (oid == 0) return;
+  CEOIDINFO info = {};
+  if (!CeOidGetInfo(oid, &info) || info.wObjType != OBJTYPE_DATABASE) return;
+  DWORD index = 0;
+  CeSeekDatabase(database, CEDB_SEEK_BEGINNING, 0, &index);
+  RecordBuffer buffer;
+  for (WORD record = 0; record < info.infDatabase.wNumRecords; ++record) {
+    WORD count = 0;
+    if (CeReadRecordPropsEx(database, CEDB_ALLOWREALLOC, &count, NULL, buffer.bytes(), buffer.size(), NULL) == 0)
+      continue;
+    const CEPROPVAL* values = buffer.values();
+    for (WORD i = 0; i < count; ++i) {
+      if (TypeFromPropID(values[i].propid) != CEVT_LPWSTR || (values[i].wFlags & CEDB_PROPNOTFOUND) ||
+          !values[i].val.lpwstr)
+        continue;
+      auto entry = std::make_unique<CategoryEntry>();
+      entry->name.assign(values[i].val.lpwstr);
+      store.categories().insert(std::move(entry));
+    }
+  }
+}
+
+void fillCategoryMenu(HMENU popup, ItemStore& store) {
+  if (!popup) return;
+  while (DeleteMenu(popup, 1, MF_BYPOSITION)) {
+  }
+  UINT position = 0;
+  for (CategoryEntry* entry = store.categories().head(); entry; entry = entry->next, ++position)
+    AppendMenuW(popup, MF_STRING, ID_CATEGORY_FIRST + position, entry->name.c_str());
+}
