@@ -1,5 +1,6 @@
 // USER of the device: windows, messages, timers, painting, input.
 #pragma once
+#include <stdarg.h>
 #include "windef.h"
 #include "winresrc.h"
 
@@ -278,6 +279,12 @@ BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint);
 HDC WINAPI GetDC(HWND hWnd);
 HDC WINAPI GetWindowDC(HWND hWnd);
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC);
+
+/* Formatting (the device's rules: no floating point, l is 32 bits, at most 1024 characters) */
+int WINAPIV wsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, ...);
+int WINAPI wvsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, va_list arglist);
+#define wsprintf wsprintfW
+#define wvsprintf wvsprintfW
 
 #ifdef __cplusplus
 }
