@@ -29,6 +29,7 @@ struct ListState : ControlState {
   int top = 0;         // first item shown
   int pressed = -1;    // the item the stylus went down on
   bool armed = false;  // the stylus went down inside the list
+  bool closing = false;
 };
 
 ComboState* comboState(HWND window) { return stateOf<ComboState>(window); }
@@ -98,6 +99,12 @@ void paintField(HWND combo) {
 void closeList(HWND combo, bool chosen, int index) {
   ComboState* state = comboState(combo);
   if (!state || !state->list) return;
+  HWND list = state->list;
+  // The list goes off the screen and gives the stylus back before the parent hears of the choice, so what
+  // the parent does then (a message box, say) gets the taps that follow.
+  if (ListState* ls = listState(list)) ls->closing = true;
+  if (GetCapture() == list) ReleaseCapture();
+  ShowWindow(list, SW_HIDE);
   int before = state->selection;
   if (chosen) {
     setSelection(combo, *state, index);
@@ -106,7 +113,6 @@ void closeList(HWND combo, bool chosen, int index) {
     notifyParent(combo, CBN_SELENDCANCEL);
   }
   if (!(state = comboState(combo))) return;
-  HWND list = state->list;
   state->list = nullptr;
   if (IsWindow(list)) DestroyWindow(list);
   InvalidateRect(combo, nullptr, TRUE);
@@ -465,7 +471,8 @@ LRESULT CALLBACK comboListProcedure(HWND list, UINT message, WPARAM wParam, LPAR
       return 0;
     case WM_CAPTURECHANGED:
       // Losing the stylus to another window (a message box, say) closes the list.
-      if (ls && reinterpret_cast<HWND>(lParam) != list && comboState(ls->combo) && comboState(ls->combo)->list == list)
+      if (ls && !ls->closing && reinterpret_cast<HWND>(lParam) != list && comboState(ls->combo) &&
+          comboState(ls->combo)->list == list)
         PostMessageW(ls->combo, CB_SHOWDROPDOWN, FALSE, 0);
       return 0;
     default:

@@ -44,6 +44,11 @@ INT_PTR CALLBACK recordingDialog(HWND dialog, UINT message, WPARAM wParam, LPARA
       }
       LRESULT selection = id == IDC_DAYS ? SendDlgItemMessageW(dialog, IDC_DAYS, CB_GETCURSEL, 0, 0) : 0;
       notices().push_back({id, code, selection});
+      // Refusing a choice as it is made: back to the first item, and a message box.
+      if (id == IDC_SIZE && code == CBN_SELENDOK && SendDlgItemMessageW(dialog, IDC_SIZE, CB_GETCURSEL, 0, 0) == 1) {
+        SendDlgItemMessageW(dialog, IDC_SIZE, CB_SETCURSEL, 0, 0);
+        MessageBoxW(dialog, L"Not that one", L"Error", MB_OK);
+      }
       return TRUE;
     }
     default:
@@ -136,6 +141,26 @@ TEST_F(DialogTest, ChoosingAComboItemByTapsNotifiesSelEndOkThenSelChange) {
       EXPECT_EQ(n.selection, 1);
     }
   }
+}
+
+TEST_F(DialogTest, AMessageBoxShownOnSelEndOkTakesTheNextTaps) {
+  LRESULT selection = -2;
+  bool boxShown = false;
+  steps.add([&] { tapWindow(item(IDC_SIZE)); });
+  steps.add([&] { tapCentre(*screenText(L"Large")); });
+  steps.add([&] {
+    boxShown = screenShows(L"Not that one");
+    tapCentre(*screenText(L"OK"));
+  });
+  steps.add([&] {
+    selection = SendMessageW(item(IDC_SIZE), CB_GETCURSEL, 0, 0);
+    EndDialog(dialog(), 0);
+  });
+  run();
+  EXPECT_TRUE(boxShown);
+  EXPECT_EQ(selection, 0);
+  EXPECT_EQ(device::eventLog().lines()[device::eventLog().lines().size() - 2],
+            "message box \"Not that one\" caption \"Error\" style 0x00000000 answer IDOK");
 }
 
 TEST_F(DialogTest, ALongListScrollsAndATapOutsideCancels) {
