@@ -3,7 +3,10 @@
 
 #include <fstream>
 
+#include "../objstore/notification_recorder.h"
+#include "../objstore/objstore_test_support.h"
 #include "pim/import.h"
+#include "user/input.h"
 #include "pim_fixture.h"
 
 using namespace pim_tests;
@@ -272,6 +275,53 @@ TEST_F(ImportTest, BrokenFilesAreRefusedWithTheirLineAndChangeNothing) {
   EXPECT_FALSE(import({deviceDir / "missing.ics"}, &error));
   EXPECT_FALSE(import({write("notes.txt", "x")}, &error));
   EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(ImportTest, NewCategoriesAreRecordsOfTheCategoriesDatabaseAndAreAnnounced) {
+  // Found and read as the plug-in does: enumerate, match the name, open by identifier, read the count.
+  HANDLE find = CeFindFirstDatabase(0);
+  CEOID categoriesOid = 0;
+  while (CEOID oid = CeFindNextDatabase(find)) {
+    CEOIDINFO info;
+    ASSERT_TRUE(CeOidGetInfo(oid, &info));
+    if (std::wstring(info.infDatabase.szDbaseName).find(L"Categories Database") != std::wstring::npos)
+      categoriesOid = oid;
+  }
+  CloseHandle(find);
+  ASSERT_NE(categoriesOid, 0u);
+  HWND window = objstore_tests::createRecordingWindow();
+  objstore_tests::receivedNotifications().clear();
+  CENOTIFYREQUEST request = objstore_tests::notifyRequest(window, 4);
+  CEGUID volume = objstore_tests::objectStoreVolume();
+  CEOID oid = categoriesOid;
+  HANDLE categories = CeOpenDatabaseEx(&volume, &oid, nullptr, 0, CEDB_AUTOINCREMENT, &request);
+  ASSERT_NE(categories, INVALID_HANDLE_VALUE);
+
+  std::string error;
+  ASSERT_TRUE(import({write("home.ics", kAppleCalendar), write("a.vcf", kContacts3)}, &error)) << error;
+  user::pumpUntilIdle();
+  EXPECT_EQ(objstore_tests::receivedNotifications().size(), 3u);  // Personal, Friends, Family
+  for (const auto& n : objstore_tests::receivedNotifications()) {
+    EXPECT_EQ(n.tag, 4u);
+    EXPECT_EQ(n.kind, UINT(DB_CEOID_CREATED));
+  }
+
+  CEOIDINFO info;
+  ASSERT_TRUE(CeOidGetInfo(categoriesOid, &info));
+  ASSERT_EQ(CeSeekDatabase(categories, CEDB_SEEK_BEGINNING, 0, nullptr) != 0, true);
+  LPBYTE buffer = nullptr;
+  DWORD size = 0;
+  std::vector<std::wstring> names;
+  for (WORD i = 0; i < info.infDatabase.wNumRecords; ++i) {
+    WORD count = 0;
+    ASSERT_NE(CeReadRecordPropsEx(categories, CEDB_ALLOWREALLOC, &count, nullptr, &buffer, &size, nullptr), 0u);
+    auto* props = reinterpret_cast<CEPROPVAL*>(buffer);
+    for (WORD j = 0; j < count; ++j)
+      if (TypeFromPropID(props[j].propid) == CEVT_LPWSTR) names.push_back(props[j].val.lpwstr);
+  }
+  LocalFree(buffer);
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"Personal", L"Friends", L"Family"}));
+  CloseHandle(categories);
 }
 
 }  // namespace
