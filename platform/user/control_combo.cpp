@@ -6,6 +6,7 @@
 #include "kernel/wide_text.h"
 #include "user/control_queries.h"
 #include "user/controls.h"
+#include "user/dialog_manager.h"
 
 namespace user::controls {
 
@@ -105,6 +106,7 @@ void closeList(HWND combo, bool chosen, int index) {
   if (ListState* ls = listState(list)) ls->closing = true;
   if (GetCapture() == list) ReleaseCapture();
   ShowWindow(list, SW_HIDE);
+  dialogs::repaintCaptions();
   int before = state->selection;
   if (chosen) {
     setSelection(combo, *state, index);

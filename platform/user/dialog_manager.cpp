@@ -215,6 +215,11 @@ void paintCaption(HWND window) {
   ReleaseDC(window, dc);
 }
 
+void repaintCaptions() {
+  for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top; top = GetWindow(top, GW_HWNDNEXT))
+    if (IsWindowVisible(top) && hasCaption(top)) paintCaption(top);
+}
+
 std::optional<RECT> captionOkButtonOnScreen(HWND dialog) {
   if (!IsWindow(dialog) || !hasOkButton(dialog)) return std::nullopt;
   RECT rect;

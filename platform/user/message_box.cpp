@@ -233,6 +233,7 @@ int runMessageBox(HWND owner, const std::wstring& text, const std::wstring& capt
   open.erase(std::remove(open.begin(), open.end(), box), open.end());
   if (ownerWasEnabled && IsWindow(top)) EnableWindow(top, TRUE);
   if (IsWindow(box)) DestroyWindow(box);
+  dialogs::repaintCaptions();
   logBox(text, caption, style, answer, false);
   return answer;
 }

@@ -7,6 +7,7 @@
 #include "kernel/device.h"
 #include "kernel/wide_text.h"
 #include "user/controls.h"
+#include "user/dialog_manager.h"
 #include "user/menu_model.h"
 #include "user/modal_loop.h"
 #include "user/window_manager.h"
@@ -316,6 +317,7 @@ extern "C" BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, 
     open.erase(std::remove(open.begin(), open.end(), popup), open.end());
     if (GetCapture() == popup) ReleaseCapture();
     if (IsWindow(popup)) DestroyWindow(popup);
+    user::dialogs::repaintCaptions();
     device::eventLog().append(chosen ? "menu chose \"" + device::narrow(text) + "\" command " + std::to_string(chosen)
                                      : std::string("menu cancelled"));
     if (uFlags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);

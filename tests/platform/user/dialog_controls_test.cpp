@@ -304,6 +304,28 @@ TEST_F(DialogTest, AnOwnerInsideTheDesktopLeavesTheDesktopEnabled) {
   EXPECT_TRUE(desktopEnabled);
 }
 
+TEST_F(DialogTest, ATitleBarUncoveredByAPopupIsDrawnAgain) {
+  bool covered = true, shownAgain = false;
+  steps.add([&] {
+    HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, 1, L"Over the title");
+    steps.add([&] {
+      covered = !screenShows(L"Demo settings");
+      key(VK_ESCAPE);
+    });
+    RECT frame;
+    GetWindowRect(dialog(), &frame);
+    TrackPopupMenuEx(menu, 0, 8, frame.top + 2, dialog(), nullptr);
+    DestroyMenu(menu);
+    user::pumpUntilIdle();
+    shownAgain = screenShows(L"Demo settings");
+    EndDialog(dialog(), 0);
+  });
+  run();
+  EXPECT_TRUE(covered);
+  EXPECT_TRUE(shownAgain);
+}
+
 TEST_F(DialogTest, BadArgumentsFailWithTheDeviceErrors) {
   SetLastError(0);
   EXPECT_EQ(DialogBoxParamW(module, MAKEINTRESOURCEW(999), nullptr, recordingDialog, 0), -1);
