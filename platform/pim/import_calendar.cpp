@@ -220,6 +220,14 @@ class CalendarReader {
       if (l.name == "EXDATE" && !timeList(l, &exceptions)) return false;
       if (l.name == "RDATE" && !timeList(l, &extras)) return false;
     }
+    if (objstore::findProperty(item->properties, kRecurrenceRule) && !allDay) {
+      // The rule repeats on its own zone's clock when the device knows that zone by name.
+      std::string tzid = dtstart->parameter("TZID");
+      bool utc = !dtstart->value.empty() && (dtstart->value.back() == 'Z' || dtstart->value.back() == 'z');
+      if (utc) tzid = "UTC";
+      if (!tzid.empty() && (utc || icaltimezone_get_builtin_timezone(tzid.c_str())))
+        item->properties.push_back(objstore::textProperty(kRecurrenceZone, device::widen(tzid)));
+    }
     if (!exceptions.empty()) item->properties.push_back(objstore::textProperty(kExceptionDates, formatDateList(exceptions)));
     if (!extras.empty()) item->properties.push_back(objstore::textProperty(kExtraDates, formatDateList(extras)));
     for (const Component& alarm : c.alarms) {
@@ -250,6 +258,7 @@ class CalendarReader {
       objstore::removeProperty(item->properties, kRecurrenceRule);
       objstore::removeProperty(item->properties, kExceptionDates);
       objstore::removeProperty(item->properties, kExtraDates);
+      objstore::removeProperty(item->properties, kRecurrenceZone);
     }
     return true;
   }

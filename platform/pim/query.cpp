@@ -65,6 +65,7 @@ RecurrenceSet recurrenceOf(const objstore::Record& r) {
   if (const auto* p = objstore::findProperty(r, kRecurrenceRule)) set.rule = device::narrow(p->text);
   if (const auto* p = objstore::findProperty(r, kExceptionDates)) set.exceptions = parseDateList(p->text);
   if (const auto* p = objstore::findProperty(r, kExtraDates)) set.extras = parseDateList(p->text);
+  if (const auto* p = objstore::findProperty(r, kRecurrenceZone)) set.zone = device::narrow(p->text);
   return set;
 }
 

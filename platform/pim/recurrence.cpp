@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kernel/clock.h"
 #include "kernel/wide_text.h"
 #include "pim/ole_date.h"
 
@@ -57,21 +58,51 @@ bool validRule(const std::string& rule, std::string* error) {
   return true;
 }
 
+namespace {
+
+// Local wall-clock dates and another zone's, through UTC.
+double localToZone(double local, icaltimezone* zone) {
+  DateParts p = splitDate(local);
+  SYSTEMTIME st{};
+  st.wYear = WORD(p.year);
+  st.wMonth = WORD(p.month);
+  st.wDay = WORD(p.day);
+  st.wHour = WORD(p.hour);
+  st.wMinute = WORD(p.minute);
+  st.wSecond = WORD(p.second);
+  icaltimetype t = icaltime_from_timet_with_zone(time_t(device::localToUtcMs(st) / 1000), 0, zone);
+  return fromIcal(t);
+}
+
+double zoneToLocal(const icaltimetype& t, icaltimezone* zone) {
+  SYSTEMTIME local = device::utcMsToLocal(int64_t(icaltime_as_timet_with_zone(t, zone)) * 1000);
+  return makeDate({local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond});
+}
+
+}  // namespace
+
 std::vector<double> expandStarts(double first, const RecurrenceSet& set, double from, double until, bool allDay,
                                  size_t limit) {
   std::vector<double> starts;
   icalrecurrencetype rule;
   if (!set.rule.empty() && parseRule(set.rule, &rule)) {
-    RuleGuard guard{icalrecur_iterator_new(rule, toIcal(first, allDay))};
+    // A rule from another zone repeats on that zone's clock (its summer time included), then comes back here.
+    icaltimezone* zone = allDay || set.zone.empty() ? nullptr
+                         : set.zone == "UTC"         ? icaltimezone_get_utc_timezone()
+                                                     : icaltimezone_get_builtin_timezone(set.zone.c_str());
+    double ruleFirst = zone ? localToZone(first, zone) : first;
+    RuleGuard guard{icalrecur_iterator_new(rule, toIcal(ruleFirst, allDay))};
     if (guard.iterator) {
-      // Jump ahead when the rule allows it (not with COUNT, whose numbering starts at the first occurrence).
-      if (rule.count == 0 && from > first) icalrecur_iterator_set_start(guard.iterator, toIcal(from, allDay));
+      // Jump ahead when the rule allows it (not with COUNT, whose numbering starts at the first occurrence);
+      // a day early, since the zones may differ by up to a day.
+      if (rule.count == 0 && from - 1 > first)
+        icalrecur_iterator_set_start(guard.iterator, toIcal(zone ? localToZone(from, zone) - 1 : from, allDay));
       for (size_t produced = 0; produced < limit * 4; ++produced) {
         icaltimetype t = icalrecur_iterator_next(guard.iterator);
         if (icaltime_is_null_time(t)) break;
-        double start = fromIcal(t);
-        if (start >= until) break;
-        if (start >= from) starts.push_back(start);
+        double start = zone ? zoneToLocal(t, zone) : fromIcal(t);
+        if (start >= until + (zone ? 1 : 0)) break;
+        if (start >= from && start < until) starts.push_back(start);
         if (starts.size() >= limit) break;
       }
     }

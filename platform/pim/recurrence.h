@@ -10,6 +10,7 @@ struct RecurrenceSet {
   std::string rule;                  // RRULE value, e.g. "FREQ=DAILY;COUNT=10"
   std::vector<double> exceptions;    // EXDATE starts (local); an all-day series matches them by day
   std::vector<double> extras;        // RDATE starts (local)
+  std::string zone;                  // the rule repeats in this zone's wall clock (an imported TZID); empty: local
 };
 
 // Whether RULE is a rule libical accepts; the reason otherwise.

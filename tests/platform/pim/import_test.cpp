@@ -64,6 +64,13 @@ UID:standup-123@google.com
 SUMMARY:Daily standup (moved)
 END:VEVENT
 BEGIN:VEVENT
+DTSTART;TZID=America/New_York:20260112T090000
+DTEND;TZID=America/New_York:20260112T100000
+RRULE:FREQ=WEEKLY;BYDAY=MO
+UID:weekly-5@google.com
+SUMMARY:Weekly
+END:VEVENT
+BEGIN:VEVENT
 DTSTART;VALUE=DATE:20260120
 DTEND;VALUE=DATE:20260122
 UID:offsite-9@google.com
@@ -155,6 +162,11 @@ TEST_F(ImportTest, GoogleCalendarWithZoneRecurrenceExceptionAndMovedOccurrence) 
   EXPECT_EQ(find(Kind::Appointment, L"[Start] <= 1/17/2026 AND [End] >= 1/14/2026", true),
             (Names{"Daily standup@2026-01-14 14:00", "Daily standup (moved)@2026-01-15 16:00",
                    "Daily standup@2026-01-17 14:00"}));
+  // The series repeats on New York's clock: after its summer time begins (8 March) 09:00 there is 13:00 here.
+  EXPECT_EQ(find(Kind::Appointment, L"[Start] <= 3/10/2026 AND [End] >= 3/9/2026 AND [Subject] = 'Weekly'", true),
+            (Names{"Weekly@2026-03-09 13:00"}));
+  EXPECT_EQ(find(Kind::Appointment, L"[Start] <= 1/12/2026 AND [End] >= 1/12/2026 AND [Subject] = 'Weekly'", true),
+            (Names{"Weekly@2026-01-12 14:00"}));
   const auto& standup = only(Kind::Appointment, L"[Subject] = 'Daily standup'");
   EXPECT_EQ(text(standup, pim::kLocation), L"Room 4, second floor");
   EXPECT_EQ(text(standup, pim::kCategories), L"Work, Meetings");
@@ -224,10 +236,11 @@ TEST_F(ImportTest, ImportingAgainUpdatesInsteadOfDuplicating) {
   auto cards = write("a.vcf", kContacts3);
   ASSERT_TRUE(import({calendar, cards}, &error)) << error;
   auto before = find(Kind::Appointment, L"[Oid] <> 0");
+  ASSERT_EQ(before.size(), 4u);
   pim::ImportSummary summary;
   ASSERT_TRUE(pim::importFiles({calendar, cards}, &summary, &error)) << error;
   EXPECT_EQ(summary.created, 0u);
-  EXPECT_EQ(summary.updated, 5u);
+  EXPECT_EQ(summary.updated, 6u);
   EXPECT_EQ(find(Kind::Appointment, L"[Oid] <> 0"), before);
   EXPECT_EQ(find(Kind::Contact, L"[Oid] <> 0").size(), 2u);
 }
