@@ -17,12 +17,8 @@ constexpr int kFeedbackDots = 8;
 constexpr UINT_PTR kGestureTimer = 0x5247;
 constexpr COLORREF kFeedbackColour = RGB(255, 0, 0);
 
-bool& timerFired() {
-  static bool fired = false;
-  return fired;
-}
-
-void CALLBACK onHoldTimer(HWND, UINT, UINT_PTR, DWORD) { timerFired() = true; }
+// Only wakes the loop; the loop itself looks at the clock.
+void CALLBACK onHoldTimer(HWND, UINT, UINT_PTR, DWORD) {}
 
 // The circle of dots the device draws when a hold is recognised, then given back to the windows under it.
 void drawHoldFeedback(POINT at) {
@@ -53,7 +49,6 @@ extern "C" DWORD WINAPI SHRecognizeGesture(SHRGINFO* shrg) {
     int64_t holdMs = (shrg->dwFlags & SHRG_LONGDELAY) ? kLongHoldMs : kHoldMs;
     int64_t start = user::lastStylusTimeMs();
     auto& clock = device::clock();
-    timerFired() = false;
     // The timer wakes the loop when the hold is due, on a real clock as on a manual one.
     int64_t remaining = std::max<int64_t>(0, start + holdMs - clock.nowUtcMs());
     UINT_PTR timer = SetTimer(nullptr, kGestureTimer, static_cast<UINT>(remaining), onHoldTimer);

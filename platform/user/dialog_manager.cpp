@@ -284,8 +284,12 @@ HWND createDialog(HINSTANCE instance, const resources::DialogTemplate& dialogTem
   if (!(style & WS_POPUP)) style |= WS_POPUP;
   RECT client = toPixels(units, 0, 0, dialogTemplate.cx, dialogTemplate.cy);
   RECT frame = client;
-  if ((style & WS_CAPTION) == WS_CAPTION) frame.bottom += GetSystemMetrics(SM_CYCAPTION) + 2, frame.right += 2;
-  else if (style & WS_BORDER) frame.bottom += 2, frame.right += 2;
+  // The frame around the client area, as the window manager insets it: a border (or a dialog frame) on each
+  // side, and the title bar.
+  int edge = (style & WS_BORDER) ? GetSystemMetrics(SM_CXBORDER) : (style & WS_DLGFRAME) ? GetSystemMetrics(SM_CXDLGFRAME) : 0;
+  frame.right += 2 * edge;
+  frame.bottom += 2 * edge;
+  if ((style & WS_CAPTION) == WS_CAPTION) frame.bottom += GetSystemMetrics(SM_CYCAPTION);
   POINT at = placement(owner, dialogTemplate, frame, units);
 
   // The dialog's state goes with it from its first message; WM_CREATE takes it over.
