@@ -41,9 +41,11 @@ R guarded(R fallback, F&& f) {
   }
 }
 
+// The store with what other processes committed taken in (and announced) first.
 objstore::Store* openStore() {
-  objstore::Store* store = objstore::service().store();
-  if (store) store->refresh();
+  objstore::Service& service = objstore::service();
+  objstore::Store* store = service.store();
+  if (store) service.poll();
   return store;
 }
 

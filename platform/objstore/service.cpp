@@ -38,6 +38,10 @@ bool closeEnumeration(HANDLE handle) {
 }
 
 [[maybe_unused]] const bool registered = [] {
+  // The store opens with the device, so a damaged file stops the boot with its reason and stays untouched.
+  device::registerBootCheck([](device::Device& dev, std::string* error) {
+    return dev.component<Service>().open(dev.directory(), error);
+  });
   user::registerIdleHook(&pollOpenStore);
   device::registerHandleCloser(device::HandleSpace::Database, &closeDatabase);
   device::registerHandleCloser(device::HandleSpace::DatabaseFind, &closeEnumeration);
@@ -46,6 +50,8 @@ bool closeEnumeration(HANDLE handle) {
 
 }  // namespace
 
+const char* const kStoreFile = "objstore.db";
+
 Service& service() { return device::current().component<Service>(); }
 
 Service::~Service() {
@@ -53,14 +59,16 @@ Service::~Service() {
   for (CENOTIFICATION* n : live_) delete n;
 }
 
+bool Service::open(const std::filesystem::path& directory, std::string* error) {
+  store_ = Store::open(directory / kStoreFile, error);
+  openFailed_ = !store_;
+  return store_ != nullptr;
+}
+
 Store* Service::store() {
   if (!store_ && !openFailed_) {
     std::string error;
-    store_ = Store::open(device::current().directory() / "objstore.db", &error);
-    if (!store_) {
-      openFailed_ = true;
-      device::eventLog().append("objstore: " + error);
-    }
+    if (!open(device::current().directory(), &error)) device::eventLog().append("objstore: " + error);
   }
   return store_.get();
 }

@@ -29,7 +29,9 @@ class Service : public device::Component {
  public:
   ~Service() override;
 
-  // The store of the device (DIR/objstore.db), opened on first use; nullptr when it cannot be opened.
+  // Opens DIR/objstore.db (laying it out when new); false with the reason when it is damaged.
+  bool open(const std::filesystem::path& directory, std::string* error);
+  // The store of the device, opened at boot; nullptr when it cannot be opened.
   Store* store();
   // Takes in other processes' commits and notifies their changes.
   void poll();
@@ -50,5 +52,6 @@ class Service : public device::Component {
 };
 
 Service& service();
+extern const char* const kStoreFile;
 
 }  // namespace objstore

@@ -75,7 +75,10 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file, std::strin
   }
   sqlite3_busy_timeout(db, 5000);
   std::unique_ptr<Store> store(new Store(db));
-  if (!store->layOut(error) || !store->loadAll(error)) return nullptr;
+  if (!store->layOut(error) || !store->loadAll(error)) {
+    *error = "the object store " + file.string() + " cannot be used: " + *error;
+    return nullptr;
+  }
   return store;
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "objstore_test_support.h"
@@ -264,6 +266,22 @@ TEST_F(DatabasesTest, RecordsSurviveARestartAndIdentifiersAreNeverReused) {
   CEOID next = writeText(db, 0, kName, L"new");
   EXPECT_GT(next, removed);
   CloseHandle(db);
+}
+
+TEST_F(DatabasesTest, DamagedStoreStopsTheBootWithItsReasonAndIsLeftAlone) {
+  device::Device::close();
+  dev = nullptr;
+  const std::string damage = "this is not an object store, but someone's notes";
+  std::ofstream(deviceDir / "objstore.db", std::ios::binary | std::ios::trunc) << damage;
+  std::filesystem::remove(deviceDir / "objstore.db-wal");
+  std::filesystem::remove(deviceDir / "objstore.db-shm");
+  device::OpenOptions options;
+  options.clock = device::Clock::Mode::Manual;
+  std::string error;
+  EXPECT_EQ(device::Device::open(deviceDir, options, &error), nullptr);
+  EXPECT_NE(error.find("objstore.db"), std::string::npos) << error;
+  std::ifstream in(deviceDir / "objstore.db", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damage);
 }
 
 TEST_F(DatabasesTest, HandlesAreCounted) {
