@@ -92,8 +92,14 @@ class Collection : public ComObject<IPOutlookItemCollection> {
     }
     return kept;
   }
+  // The members as of the database's last change: a collection follows the store like the device's does.
   const std::vector<Found>& members() {
-    if (!members_) members_ = run(restrictions_);
+    const objstore::Database* db = itemDatabase(kind_);
+    uint64_t generation = db ? db->generation : 0;
+    if (!members_ || generation != membersGeneration_) {
+      members_ = run(restrictions_);
+      membersGeneration_ = generation;
+    }
     return *members_;
   }
 
@@ -101,6 +107,7 @@ class Collection : public ComObject<IPOutlookItemCollection> {
   std::vector<std::shared_ptr<Restriction>> restrictions_;
   bool includeRecurrences_ = false;
   std::optional<std::vector<Found>> members_;
+  uint64_t membersGeneration_ = 0;
   std::vector<Found> found_;
   size_t next_ = 0;
 };

@@ -221,6 +221,10 @@ TEST_F(ObjectModelTest, RestrictCountAndItem) {
   EXPECT_EQ(take(first), L"Cid");
   IDispatch* none = nullptr;
   EXPECT_EQ(acme->Item(3, &none), E_INVALIDARG);
+  // The collection follows later changes of the store.
+  contact(L"Dan", {objstore::textProperty(pim::kCompany, L"ACME")});
+  acme->get_Count(&count);
+  EXPECT_EQ(count, 3);
   EXPECT_EQ(acme->Find(const_cast<BSTR>(L"[FirstName] = \"Ann\""), &none), S_OK);
   EXPECT_EQ(none, nullptr);
   EXPECT_EQ(contacts->Find(const_cast<BSTR>(L"[FirstName] = "), &none), E_INVALIDARG);
