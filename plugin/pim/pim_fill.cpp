@@ -2,6 +2,7 @@
 #include "pim/pim_fill.h"
 
 #include "pim/days_until.h"
+#include "pim_connection.h"
 
 namespace {
 
@@ -14,13 +15,9 @@ constexpr LONG kImportanceNormal = 1;
 // Copies a string property; the object model allocates it and the caller frees it.
 template <size_t N, typename Item>
 void copyText(BoundedText<N>& to, Item* item, HRESULT (STDMETHODCALLTYPE Item::*get)(BSTR*)) {
-  BSTR text = nullptr;
-  if (SUCCEEDED((item->*get)(&text)) && text) {
-    to.assign(text);
-  } else {
-    to.assign(nullptr);
-  }
-  SysFreeString(text);
+  OwnedBstr text;
+  HRESULT result = (item->*get)(text.receive());
+  to.assign(SUCCEEDED(result) ? text.text() : L"");
 }
 
 template <typename Item>
