@@ -66,7 +66,7 @@ const wchar_t* const kStandardDatabases[] = {L"Appointments Database", L"Tasks D
 
 int64_t fileTimeTicks(int64_t utcMs) { return utcMs * 10000 + kEpochDifferenceTicks; }
 
-std::unique_ptr<Store> Store::open(const std::filesystem::path& file, std::string* error) {
+std::unique_ptr<Store> Store::open(const std::filesystem::path& file, std::string* error, int64_t keptChanges) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     *error = "cannot open the object store " + file.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
@@ -74,7 +74,7 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file, std::strin
     return nullptr;
   }
   sqlite3_busy_timeout(db, 5000);
-  std::unique_ptr<Store> store(new Store(db));
+  std::unique_ptr<Store> store(new Store(db, keptChanges));
   if (!store->layOut(error) || !store->loadAll(error)) {
     *error = "the object store " + file.string() + " cannot be used: " + *error;
     return nullptr;
@@ -163,7 +163,31 @@ std::vector<ChangeEvent> Store::refresh() {
   return events;
 }
 
+void Store::resync(std::vector<ChangeEvent>* events) {
+  std::map<CEOID, std::pair<CEOID, Record>> before;
+  for (const auto& [dbOid, d] : databases_)
+    for (const auto& [oid, r] : d.records) before[oid] = {dbOid, r};
+  std::string error;
+  if (!loadAll(&error)) return;
+  for (auto& [dbOid, d] : databases_) {
+    ++d.generation;
+    for (const auto& [oid, r] : d.records) {
+      auto old = before.find(oid);
+      if (old == before.end()) events->push_back({dbOid, DB_CEOID_CREATED, oid});
+      else if (old->second.second != r) events->push_back({dbOid, DB_CEOID_CHANGED, oid});
+      if (old != before.end()) before.erase(old);
+    }
+  }
+  for (const auto& [oid, entry] : before) events->push_back({entry.first, DB_CEOID_RECORD_DELETED, oid});
+}
+
 void Store::catchUp(std::vector<ChangeEvent>* events) {
+  // The log keeps the newest changes only; a reader that fell behind them compares everything instead.
+  Statement oldest(db_, "SELECT MIN(seq) FROM changes");
+  if (oldest.step() && oldest.integer(0) > lastSeq_ + 1) {
+    resync(events);
+    return;
+  }
   Statement changes(db_, "SELECT seq, db, oid, kind FROM changes WHERE seq > ? ORDER BY seq");
   changes.bind(1, lastSeq_);
   while (changes.step()) {
@@ -349,6 +373,8 @@ bool Store::apply(const std::vector<Change>& changes, std::vector<CEOID>* oids, 
     if (!logChange(event)) return fail(sqlite3_errmsg(db_));
     events->push_back(event);
   }
+  Statement trim(db_, "DELETE FROM changes WHERE seq <= (SELECT MAX(seq) FROM changes) - ?");
+  if (!trim.bind(1, keptChanges_).run()) return fail(sqlite3_errmsg(db_));
   if (!exec("COMMIT", error)) return fail(*error);
   Statement seq(db_, "SELECT COALESCE(MAX(seq), 0) FROM changes");
   if (seq.step()) lastSeq_ = seq.integer(0);

@@ -43,7 +43,10 @@ struct Change {
 class Store {
  public:
   // Opens (creating and laying out when new) the store file; nullptr with the reason on failure.
-  static std::unique_ptr<Store> open(const std::filesystem::path& file, std::string* error);
+  // KEPT_CHANGES rows of the change log stay for other connections to catch up from.
+  static std::unique_ptr<Store> open(const std::filesystem::path& file, std::string* error,
+                                     int64_t keptChanges = kDefaultKeptChanges);
+  static constexpr int64_t kDefaultKeptChanges = 50000;
   ~Store();
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
@@ -66,11 +69,12 @@ class Store {
              std::string* error);
 
  private:
-  explicit Store(sqlite3* db) : db_(db) {}
+  Store(sqlite3* db, int64_t keptChanges) : db_(db), keptChanges_(keptChanges) {}
   bool layOut(std::string* error);
   bool loadAll(std::string* error);
   bool exec(const char* sql, std::string* error = nullptr);
   void catchUp(std::vector<ChangeEvent>* events);
+  void resync(std::vector<ChangeEvent>* events);
   bool reloadRecord(CEOID oid);
   bool reloadDatabase(CEOID oid);
   int64_t dataVersion();
@@ -78,6 +82,7 @@ class Store {
   bool logChange(const ChangeEvent& event);
 
   sqlite3* db_ = nullptr;
+  int64_t keptChanges_;
   std::map<CEOID, Database> databases_;
   std::map<CEOID, CEOID> recordOwner_;  // record -> database
   int64_t lastSeq_ = 0;

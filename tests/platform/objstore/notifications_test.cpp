@@ -1,6 +1,7 @@
 // Change notifications: every registered window hears of each committed change, also another writer's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "notification_recorder.h"
@@ -132,6 +133,47 @@ TEST_F(NotificationsTest, AnotherWritersCommitsReachRegisteredWindowsWhenTheLoop
   ASSERT_EQ(receivedNotifications().size(), 1u);
   EXPECT_EQ(receivedNotifications()[0].oid, mine);
   EXPECT_GT(mine, oids[0]);
+  CloseHandle(watch);
+}
+
+TEST_F(NotificationsTest, AReaderBehindTheKeptChangeLogComparesEverythingAndAnnouncesTheDifference) {
+  HWND window = createRecordingWindow();
+  CENOTIFYREQUEST request = notifyRequest(window, 3);
+  CEOID dbOid = 0;
+  HANDLE watch = openByName(L"Contacts Database", &request, &dbOid);
+  writeText(watch, 0, kName, L"unchanged");  // compared too, and not announced
+  CEOID changed = writeText(watch, 0, kName, L"changed");
+  CEOID removed = writeText(watch, 0, kName, L"removed");
+  user::pumpUntilIdle();
+  receivedNotifications().clear();
+
+  // Another process that keeps only two rows of the log makes five changes.
+  std::string error;
+  auto other = objstore::Store::open(deviceDir / "objstore.db", &error, 2);
+  ASSERT_TRUE(other) << error;
+  std::vector<objstore::Change> batch(4);
+  for (auto& c : batch) c.database = dbOid;
+  batch[0].record = changed;
+  batch[0].properties.push_back(objstore::textProperty(kName, L"different"));
+  batch[1].kind = objstore::Change::Kind::Delete;
+  batch[1].record = removed;
+  batch[2].properties.push_back(objstore::textProperty(kName, L"new one"));
+  batch[3].properties.push_back(objstore::textProperty(kName, L"new two"));
+  std::vector<CEOID> oids;
+  std::vector<objstore::ChangeEvent> events;
+  ASSERT_TRUE(other->apply(batch, &oids, &events, &error)) << error;
+
+  user::pumpUntilIdle();
+  std::vector<std::pair<UINT, CEOID>> got;
+  for (const auto& n : receivedNotifications()) got.emplace_back(n.kind, n.oid);
+  std::sort(got.begin(), got.end(), [](auto& a, auto& b) { return a.second < b.second; });
+  EXPECT_EQ(got, (std::vector<std::pair<UINT, CEOID>>{{DB_CEOID_CHANGED, changed},
+                                                      {DB_CEOID_RECORD_DELETED, removed},
+                                                      {DB_CEOID_CREATED, oids[1]},
+                                                      {DB_CEOID_CREATED, oids[2]}}));
+  CEOIDINFO info;
+  ASSERT_TRUE(CeOidGetInfo(dbOid, &info));
+  EXPECT_EQ(info.infDatabase.wNumRecords, 4);
   CloseHandle(watch);
 }
 
