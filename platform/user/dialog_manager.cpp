@@ -44,6 +44,7 @@ struct DialogState : ControlState {
   HWND lastFocus = nullptr;
   bool okPressed = false;
   std::wstring caption;
+  std::vector<HWND> controls;  // in template order, which is the tab order
 };
 
 struct DialogStack : device::Component {
@@ -97,28 +98,29 @@ void logLine(const std::string& line) { device::eventLog().append(line); }
 
 std::string quotedText(const std::wstring& text) { return "\"" + device::narrow(text) + "\""; }
 
-HWND firstTabStop(HWND dialog) {
-  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    LONG style = GetWindowLongW(child, GWL_STYLE);
-    if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) return child;
-  }
-  return nullptr;
-}
-
-// The controls in template order (the window list keeps the first created first).
+// The controls in template order (the window list keeps z-order, which need not be the same).
 std::vector<HWND> controlsOf(HWND dialog) {
   std::vector<HWND> out;
-  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) out.push_back(child);
+  if (DialogState* state = stateOf<DialogState>(dialog))
+    for (HWND control : state->controls)
+      if (IsWindow(control)) out.push_back(control);
   return out;
 }
 
+bool isTabStop(HWND control) {
+  return (GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(control) && IsWindowEnabled(control);
+}
+
+HWND firstTabStop(HWND dialog) {
+  for (HWND control : controlsOf(dialog))
+    if (isTabStop(control)) return control;
+  return nullptr;
+}
+
 void moveFocus(HWND dialog, bool backwards) {
-  std::vector<HWND> all = controlsOf(dialog);
   std::vector<HWND> stops;
-  for (HWND h : all) {
-    LONG style = GetWindowLongW(h, GWL_STYLE);
-    if ((style & WS_TABSTOP) && IsWindowVisible(h) && IsWindowEnabled(h)) stops.push_back(h);
-  }
+  for (HWND h : controlsOf(dialog))
+    if (isTabStop(h)) stops.push_back(h);
   if (stops.empty()) return;
   HWND focus = GetFocus();
   auto it = std::find(stops.begin(), stops.end(), focus);
@@ -246,6 +248,7 @@ bool createControls(HWND dialog, HINSTANCE instance, const resources::DialogTemp
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
                                    const_cast<void*>(creationData));
     if (!control) return false;
+    if (DialogState* state = stateOf<DialogState>(dialog)) state->controls.push_back(control);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (!item.title.isName() && item.isClass(resources::ControlClass::Static) &&
         (item.style & 0x1F) == SS_ICON) {
@@ -423,10 +426,7 @@ LRESULT defaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         if (focus && IsChild(dialog, focus)) state->lastFocus = focus;
       } else {
         HWND to = state->lastFocus && IsWindow(state->lastFocus) ? state->lastFocus : nullptr;
-        if (!to) {
-          for (HWND child = GetWindow(dialog, GW_CHILD); child && !to; child = GetWindow(child, GW_HWNDNEXT))
-            if ((GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(child)) to = child;
-        }
+        if (!to) to = user::dialogs::firstTabStop(dialog);
         SetFocus(to ? to : dialog);
       }
       return 0;

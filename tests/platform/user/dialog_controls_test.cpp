@@ -326,6 +326,34 @@ TEST_F(DialogTest, ATitleBarUncoveredByAPopupIsDrawnAgain) {
   EXPECT_TRUE(shownAgain);
 }
 
+INT_PTR CALLBACK endsAtOnce(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG) EndDialog(dialog, 9);
+  return message == WM_INITDIALOG;
+}
+
+TEST_F(DialogTest, EndDialogDuringWmInitDialogEndsItUnshown) {
+  recordingDialog(nullptr, WM_NULL, 0, 0);
+  auto before = device::accounting().snapshot();
+  EXPECT_EQ(DialogBoxParamW(module, MAKEINTRESOURCEW(IDD_SETTINGS), nullptr, endsAtOnce, 0), 9);
+  EXPECT_EQ(steps.left(), 0u);
+  EXPECT_FALSE(screenShows(L"Demo settings"));
+  EXPECT_EQ(device::accounting().snapshot(), before);
+}
+
+TEST_F(DialogTest, TabMovesTheFocusThroughTheTabStopsInTemplateOrder) {
+  std::vector<int> focused;
+  for (int i = 0; i < 5; ++i) {
+    steps.add([&] {
+      focused.push_back(GetDlgCtrlID(GetFocus()));
+      key(VK_TAB);
+    });
+  }
+  steps.add([&] { EndDialog(dialog(), 0); });
+  run();
+  // The statics are no tab stops; after the last control Tab comes back to the first.
+  EXPECT_EQ(focused, (std::vector<int>{IDC_DAYS, IDC_SIZE, IDC_LOCATION, IDC_NAME, IDC_DAYS}));
+}
+
 TEST_F(DialogTest, BadArgumentsFailWithTheDeviceErrors) {
   SetLastError(0);
   EXPECT_EQ(DialogBoxParamW(module, MAKEINTRESOURCEW(999), nullptr, recordingDialog, 0), -1);
