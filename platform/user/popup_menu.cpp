@@ -21,8 +21,10 @@ constexpr int kSeparatorHeight = 7;
 constexpr int kTextIndent = 12;
 constexpr int kMinimumWidth = 60;
 
+// A copy of each item as it was when the menu opened: the program may change the menu while it shows
+// (a notification rebuilding it), and the open popup keeps what it shows.
 struct Row {
-  const MenuItem* item = nullptr;
+  MenuItem item;
   RECT rect{};  // client coordinates
 };
 
@@ -78,7 +80,7 @@ SIZE layout(PopupState& state) {
         GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &extent);
         width = std::max<int>(width, extent.cx + 2 * kTextIndent);
       }
-      state.rows.push_back(Row{&item, RECT{0, y, 0, y + height}});
+      state.rows.push_back(Row{item, RECT{0, y, 0, y + height}});
       y += height;
     }
   }
@@ -91,7 +93,7 @@ void paint(HWND window) {
   PopupState* state = stateFor(window);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
-  if (state && findMenu(state->menu)) {
+  if (state) {
     RECT client;
     GetClientRect(window, &client);
     controls::fillRect(dc, client, controls::kWindowColour);
@@ -101,21 +103,21 @@ void paint(HWND window) {
     for (size_t i = 0; i < state->rows.size(); ++i) {
       const Row& row = state->rows[i];
       RECT r{row.rect.left + 1, row.rect.top, row.rect.right + 1, row.rect.bottom};
-      if (row.item->isSeparator()) {
+      if (row.item.isSeparator()) {
         int mid = (r.top + r.bottom) / 2;
         controls::fillRect(dc, RECT{r.left + 2, mid, r.right - 2, mid + 1}, controls::kGrayTextColour);
         continue;
       }
       bool lit = static_cast<int>(i) == state->highlighted;
       if (lit) controls::fillRect(dc, r, controls::kHighlightColour);
-      bool grey = row.item->flags & (MF_GRAYED | MF_DISABLED);
+      bool grey = row.item.flags & (MF_GRAYED | MF_DISABLED);
       SetTextColor(dc, grey ? controls::kGrayTextColour : lit ? controls::kHighlightTextColour : controls::kTextColour);
-      if (row.item->flags & MF_CHECKED) {
+      if (row.item.flags & MF_CHECKED) {
         RECT mark{r.left + 2, r.top, r.left + kTextIndent, r.bottom};
         DrawTextW(dc, L"\x221A", 1, &mark, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       }
       RECT text{r.left + kTextIndent, r.top, r.right - 4, r.bottom};
-      DrawTextW(dc, row.item->text.c_str(), static_cast<int>(row.item->text.size()), &text, DT_SINGLELINE | DT_VCENTER);
+      DrawTextW(dc, row.item.text.c_str(), static_cast<int>(row.item.text.size()), &text, DT_SINGLELINE | DT_VCENTER);
     }
   }
   EndPaint(window, &ps);
@@ -144,7 +146,7 @@ void moveHighlight(HWND window, PopupState& state, int step) {
   int count = static_cast<int>(state.rows.size());
   for (int n = 1; n <= count; ++n) {
     int at = ((state.highlighted < 0 ? (step > 0 ? -1 : 0) : state.highlighted) + step * n + count * n) % count;
-    if (choosable(*state.rows[static_cast<size_t>(at)].item)) {
+    if (choosable(state.rows[static_cast<size_t>(at)].item)) {
       setHighlight(window, state, at);
       return;
     }
@@ -205,7 +207,7 @@ LRESULT CALLBACK popupMenuProcedure(HWND window, UINT message, WPARAM wParam, LP
       }
       state->armed = true;
       int row = rowAt(*state, at);
-      state->pressed = row >= 0 && choosable(*state->rows[static_cast<size_t>(row)].item) ? row : -1;
+      state->pressed = row >= 0 && choosable(state->rows[static_cast<size_t>(row)].item) ? row : -1;
       setHighlight(window, *state, state->pressed);
       return 0;
     }
@@ -219,7 +221,7 @@ LRESULT CALLBACK popupMenuProcedure(HWND window, UINT message, WPARAM wParam, LP
       if (!state || !state->armed) return 0;  // the release of the tap that opened the menu
       state->armed = false;
       int row = rowAt(*state, pointOf(lParam));
-      if (row >= 0 && row == state->pressed) finish(*state, state->rows[static_cast<size_t>(row)].item->id);
+      if (row >= 0 && row == state->pressed) finish(*state, state->rows[static_cast<size_t>(row)].item.id);
       else setHighlight(window, *state, -1);
       return 0;
     }
@@ -229,7 +231,7 @@ LRESULT CALLBACK popupMenuProcedure(HWND window, UINT message, WPARAM wParam, LP
       else if (wParam == VK_UP) moveHighlight(window, *state, -1);
       else if (wParam == VK_ESCAPE) finish(*state, 0);
       else if (wParam == VK_RETURN && state->highlighted >= 0)
-        finish(*state, state->rows[static_cast<size_t>(state->highlighted)].item->id);
+        finish(*state, state->rows[static_cast<size_t>(state->highlighted)].item.id);
       return 0;
     case WM_CAPTURECHANGED:
       if (state && reinterpret_cast<HWND>(lParam) != window) finish(*state, 0);
@@ -254,9 +256,9 @@ std::optional<RECT> openMenuItemOnScreen(const std::wstring& text, std::string* 
   }
   std::wstring wanted = foldedShown(text);
   for (const Row& row : state->rows) {
-    if (row.item->isSeparator() || foldedShown(row.item->text) != wanted) continue;
-    if (!choosable(*row.item)) {
-      *error = "the menu item \"" + device::narrow(shownText(row.item->text)) + "\" is greyed";
+    if (row.item.isSeparator() || foldedShown(row.item.text) != wanted) continue;
+    if (!choosable(row.item)) {
+      *error = "the menu item \"" + device::narrow(shownText(row.item.text)) + "\" is greyed";
       return std::nullopt;
     }
     POINT origin{row.rect.left, row.rect.top};
@@ -265,7 +267,7 @@ std::optional<RECT> openMenuItemOnScreen(const std::wstring& text, std::string* 
   }
   std::string items;
   for (const Row& row : state->rows)
-    if (!row.item->isSeparator()) items += (items.empty() ? "\"" : ", \"") + device::narrow(shownText(row.item->text)) + "\"";
+    if (!row.item.isSeparator()) items += (items.empty() ? "\"" : ", \"") + device::narrow(shownText(row.item.text)) + "\"";
   *error = "the open menu has no item \"" + device::narrow(text) + "\" (it has " + items + ")";
   return std::nullopt;
 }
@@ -311,7 +313,7 @@ extern "C" BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, 
     if (PopupState* s = stateFor(popup)) {
       chosen = s->done ? s->chosen : 0;
       for (const Row& row : s->rows)
-        if (chosen && row.item->id == chosen) text = shownText(row.item->text);
+        if (chosen && row.item.id == chosen) text = shownText(row.item.text);
     }
     auto& open = openPopups().windows;
     open.erase(std::remove(open.begin(), open.end(), popup), open.end());

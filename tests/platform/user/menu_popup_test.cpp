@@ -115,6 +115,17 @@ TEST_F(MenuTest, GreyedItemsAndSeparatorsCannotBeChosenAndATapOutsideCancels) {
   EXPECT_EQ(device::eventLog().lines().back(), "menu cancelled");
 }
 
+TEST_F(MenuTest, AMenuRebuiltWhileItIsOpenKeepsWhatItShows) {
+  steps.add([&] {
+    while (DeleteMenu(menu, 0, MF_BYPOSITION)) {
+    }
+    AppendMenuW(menu, MF_STRING, 500, L"Rebuilt");
+    InvalidateRect(GetWindow(GetDesktopWindow(), GW_CHILD), nullptr, TRUE);
+  });
+  steps.add([&] { tapCentre(*screenText(L"Delete")); });
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 20, 40, owner, nullptr), static_cast<BOOL>(kDelete));
+}
+
 TEST_F(MenuTest, EnableMenuItemGivesThePreviousStateByCommandAndByPosition) {
   EXPECT_EQ(EnableMenuItem(menu, kOpen, MF_BYCOMMAND | MF_GRAYED), MF_ENABLED);
   EXPECT_EQ(EnableMenuItem(menu, kOpen, MF_BYCOMMAND | MF_ENABLED), MF_GRAYED);
