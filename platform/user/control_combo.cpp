@@ -58,12 +58,22 @@ ListShape listShape(HWND combo) {
   return ListShape{std::max(1, std::min(count, capacity)), count > capacity};
 }
 
+// An open list follows the selection (the arrow keys move it) so the chosen item stays in view.
+void scrollIntoView(HWND combo, ComboState& state) {
+  ListState* ls = state.list ? listState(state.list) : nullptr;
+  if (!ls || state.selection < 0) return;
+  int shown = listShape(combo).shown;
+  if (state.selection < ls->top) ls->top = state.selection;
+  else if (state.selection >= ls->top + shown) ls->top = state.selection - shown + 1;
+}
+
 void setSelection(HWND combo, ComboState& state, int index) {
   state.selection = index >= 0 && index < static_cast<int>(state.items.size()) ? index : CB_ERR;
   const wchar_t* text = state.selection >= 0 ? state.items[static_cast<size_t>(state.selection)].c_str() : L"";
   DefWindowProcW(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
   InvalidateRect(combo, nullptr, TRUE);
   if (state.list) InvalidateRect(state.list, nullptr, TRUE);
+  scrollIntoView(combo, state);
 }
 
 void paintArrow(HDC dc, const RECT& area) {
