@@ -248,6 +248,9 @@ TEST_F(PimLoadingTest, WithoutPocketOutlookTheStoreStaysAsItWas) {
 TEST_F(PimLoadingTest, ADayLaterTheSlotsMoveAndOnlyTheNewDayIsLoaded) {
   ASSERT_TRUE(store.loadDays(7));
   DATE lastRefresh = now();
+  store.shiftDays(lastRefresh, lastRefresh + 0.25);  // the same day: nothing moves
+  EXPECT_EQ(describe(store.dayCaptions()).front(), "Today, Thursday, Jan 15 2026");
+  EXPECT_EQ(store.dayList(0).count(), 2);
   // A mark on a moved entry shows it was taken over, not loaded again.
   store.dayList(1).head()->bandTop = 55;
   setLocalTime(2026, 1, 16, 8, 30);
