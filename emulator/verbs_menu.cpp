@@ -10,11 +10,25 @@ namespace emulator {
 
 namespace {
 
-bool verbMenu(Script&, const Args& args, std::string* error) {
-  auto item = user::popups::openMenuItemOnScreen(device::widen(args.text("TEXT")), error);
+// A menu taller than the screen is scrolled with its arrows, a tap at a time, until the item shows.
+constexpr int kMaxScrollTaps = 200;
+
+bool chooseItem(Script& script, const std::wstring& text, int scrolls, std::string* error) {
+  bool scrollFirst = false;
+  auto item = user::popups::openMenuItemOnScreen(text, error, &scrollFirst);
   if (!item) return false;
   tapCentre(*item);
+  if (!scrollFirst) return true;
+  if (scrolls >= kMaxScrollTaps) {
+    *error = "the menu never showed its item \"" + device::narrow(text) + "\"";
+    return false;
+  }
+  script.then([&script, text, scrolls](std::string* e) { return chooseItem(script, text, scrolls + 1, e); });
   return true;
+}
+
+bool verbMenu(Script& script, const Args& args, std::string* error) {
+  return chooseItem(script, device::widen(args.text("TEXT")), 0, error);
 }
 
 int answerNamed(const std::string& name) {

@@ -20,12 +20,14 @@ constexpr int kItemPadding = 6;
 constexpr int kSeparatorHeight = 7;
 constexpr int kTextIndent = 12;
 constexpr int kMinimumWidth = 60;
+constexpr int kScrollArrowHeight = 12;  // the rows that scroll a menu taller than the screen
 
 // A copy of each item as it was when the menu opened: the program may change the menu while it shows
 // (a notification rebuilding it), and the open popup keeps what it shows.
 struct Row {
   MenuItem item;
-  RECT rect{};  // client coordinates
+  int height = 0;
+  RECT rect{};  // client coordinates where it shows; empty while it is scrolled out of a tall menu
 };
 
 struct PopupState : controls::ControlState {
@@ -36,6 +38,10 @@ struct PopupState : controls::ControlState {
   bool armed = false;
   bool done = false;
   UINT chosen = 0;
+  int width = 0;
+  bool scrolls = false;  // taller than the screen: arrows at the top and bottom scroll the rows
+  int viewHeight = 0;
+  size_t first = 0;      // first row shown
 };
 
 struct OpenPopups : device::Component {
@@ -61,12 +67,29 @@ std::wstring shownText(const std::wstring& text) {
   return out;
 }
 
-// Rows and the menu's size from its items and the menu font.
+bool shown(const Row& row) { return row.rect.bottom > row.rect.top; }
+
+// Where each row shows, from the first one shown down to the bottom of the menu.
+void place(PopupState& state) {
+  int y = 1 + (state.scrolls ? kScrollArrowHeight : 0);
+  int limit = state.scrolls ? state.viewHeight - 1 - kScrollArrowHeight : INT32_MAX;
+  for (size_t i = 0; i < state.rows.size(); ++i) {
+    Row& row = state.rows[i];
+    if (i < state.first || y + row.height > limit) {
+      row.rect = RECT{0, 0, 0, 0};
+      continue;
+    }
+    row.rect = RECT{0, y, state.width, y + row.height};
+    y += row.height;
+  }
+}
+
+// Rows and the menu's size from its items and the menu font; a menu taller than the screen scrolls.
 SIZE layout(PopupState& state) {
   Menu* menu = findMenu(state.menu);
   state.rows.clear();
   HDC screen = GetDC(nullptr);
-  int width = kMinimumWidth, y = 1;
+  int width = kMinimumWidth, total = 2;
   {
     controls::FontSelection font(screen, nullptr);
     TEXTMETRICW metrics{};
@@ -80,13 +103,44 @@ SIZE layout(PopupState& state) {
         GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &extent);
         width = std::max<int>(width, extent.cx + 2 * kTextIndent);
       }
-      state.rows.push_back(Row{item, RECT{0, y, 0, y + height}});
-      y += height;
+      state.rows.push_back(Row{item, height, RECT{}});
+      total += height;
     }
   }
   ReleaseDC(nullptr, screen);
-  for (Row& row : state.rows) row.rect.right = width;
-  return SIZE{width + 2, y + 1};
+  state.width = width;
+  int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  state.scrolls = total > screenHeight;
+  state.viewHeight = state.scrolls ? screenHeight : total;
+  place(state);
+  return SIZE{width + 2, state.viewHeight};
+}
+
+RECT scrollArrowRect(const PopupState& state, bool down) {
+  return down ? RECT{1, state.viewHeight - 1 - kScrollArrowHeight, state.width + 1, state.viewHeight - 1}
+              : RECT{1, 1, state.width + 1, 1 + kScrollArrowHeight};
+}
+
+// Scrolls a tall menu by one row; false when it is already at that end.
+bool scrollRows(PopupState& state, bool down) {
+  if (down) {
+    if (state.rows.empty() || shown(state.rows.back())) return false;
+    ++state.first;
+  } else {
+    if (state.first == 0) return false;
+    --state.first;
+  }
+  place(state);
+  return true;
+}
+
+void paintScrollArrow(HDC dc, const RECT& area, bool down) {
+  controls::fillRect(dc, area, controls::kButtonFaceColour);
+  int cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2 - 1;
+  for (int row = 0; row < 3; ++row) {
+    int half = down ? 3 - row : row;
+    controls::fillRect(dc, RECT{cx - half, cy + row, cx + half + 1, cy + row + 1}, controls::kTextColour);
+  }
 }
 
 void paint(HWND window) {
@@ -100,8 +154,13 @@ void paint(HWND window) {
     controls::frameRect(dc, client, controls::kFrameColour);
     controls::FontSelection font(dc, nullptr);
     SetBkMode(dc, TRANSPARENT);
+    if (state->scrolls) {
+      paintScrollArrow(dc, scrollArrowRect(*state, false), false);
+      paintScrollArrow(dc, scrollArrowRect(*state, true), true);
+    }
     for (size_t i = 0; i < state->rows.size(); ++i) {
       const Row& row = state->rows[i];
+      if (!shown(row)) continue;
       RECT r{row.rect.left + 1, row.rect.top, row.rect.right + 1, row.rect.bottom};
       if (row.item.isSeparator()) {
         int mid = (r.top + r.bottom) / 2;
@@ -126,6 +185,7 @@ void paint(HWND window) {
 int rowAt(PopupState& state, POINT client) {
   for (size_t i = 0; i < state.rows.size(); ++i) {
     const RECT& r = state.rows[i].rect;
+    if (!shown(state.rows[i])) continue;
     if (client.x >= 0 && client.x < r.right + 2 && client.y >= r.top && client.y < r.bottom) return static_cast<int>(i);
   }
   return -1;
@@ -147,7 +207,11 @@ void moveHighlight(HWND window, PopupState& state, int step) {
   for (int n = 1; n <= count; ++n) {
     int at = ((state.highlighted < 0 ? (step > 0 ? -1 : 0) : state.highlighted) + step * n + count * n) % count;
     if (choosable(state.rows[static_cast<size_t>(at)].item)) {
+      // A tall menu scrolls to the row the keys reach.
+      while (!shown(state.rows[static_cast<size_t>(at)]) && scrollRows(state, static_cast<size_t>(at) >= state.first)) {
+      }
       setHighlight(window, state, at);
+      InvalidateRect(window, nullptr, TRUE);
       return;
     }
   }
@@ -206,6 +270,16 @@ LRESULT CALLBACK popupMenuProcedure(HWND window, UINT message, WPARAM wParam, LP
         return 0;
       }
       state->armed = true;
+      if (state->scrolls) {
+        for (bool down : {false, true}) {
+          RECT arrow = scrollArrowRect(*state, down);
+          if (at.x >= arrow.left && at.x < arrow.right && at.y >= arrow.top && at.y < arrow.bottom) {
+            state->pressed = -1;
+            if (scrollRows(*state, down)) InvalidateRect(window, nullptr, TRUE);
+            return 0;
+          }
+        }
+      }
       int row = rowAt(*state, at);
       state->pressed = row >= 0 && choosable(state->rows[static_cast<size_t>(row)].item) ? row : -1;
       setHighlight(window, *state, state->pressed);
@@ -246,7 +320,7 @@ bool popupMenuOpen() {
   return std::any_of(open.begin(), open.end(), [](HWND h) { return IsWindow(h); });
 }
 
-std::optional<RECT> openMenuItemOnScreen(const std::wstring& text, std::string* error) {
+std::optional<RECT> openMenuItemOnScreen(const std::wstring& text, std::string* error, bool* scrollFirst) {
   auto& open = openPopups().windows;
   HWND window = open.empty() ? nullptr : open.back();
   PopupState* state = window ? stateFor(window) : nullptr;
@@ -261,9 +335,16 @@ std::optional<RECT> openMenuItemOnScreen(const std::wstring& text, std::string* 
       *error = "the menu item \"" + device::narrow(shownText(row.item.text)) + "\" is greyed";
       return std::nullopt;
     }
-    POINT origin{row.rect.left, row.rect.top};
+    RECT target = row.rect;
+    if (!shown(row)) {
+      // Out of view in a tall menu: the arrow towards it is what to tap first.
+      bool below = static_cast<size_t>(&row - state->rows.data()) >= state->first;
+      target = scrollArrowRect(*state, below);
+      if (scrollFirst) *scrollFirst = true;
+    }
+    POINT origin{target.left, target.top};
     ClientToScreen(window, &origin);
-    return RECT{origin.x, origin.y, origin.x + row.rect.right - row.rect.left, origin.y + row.rect.bottom - row.rect.top};
+    return RECT{origin.x, origin.y, origin.x + target.right - target.left, origin.y + target.bottom - target.top};
   }
   std::string items;
   for (const Row& row : state->rows)

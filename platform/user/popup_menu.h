@@ -10,7 +10,9 @@ namespace user::popups {
 
 // The screen rectangle of the item of the open popup menu whose text is TEXT ("&" prefixes ignored);
 // nothing, with the reason, when no popup is open, none has that text, or it is greyed or a separator.
-std::optional<RECT> openMenuItemOnScreen(const std::wstring& text, std::string* error);
+// When the item is scrolled out of a menu taller than the screen, the rectangle is the scroll arrow
+// towards it and SCROLL_FIRST is set.
+std::optional<RECT> openMenuItemOnScreen(const std::wstring& text, std::string* error, bool* scrollFirst = nullptr);
 bool popupMenuOpen();
 
 // Answers the next message boxes without showing them, in order (IDOK, IDYES, ...).

@@ -126,6 +126,29 @@ TEST_F(MenuTest, AMenuRebuiltWhileItIsOpenKeepsWhatItShows) {
   EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 20, 40, owner, nullptr), static_cast<BOOL>(kDelete));
 }
 
+TEST_F(MenuTest, AMenuTallerThanTheScreenScrollsToItsLastItems) {
+  HMENU tall = CreatePopupMenu();
+  for (int i = 0; i < 30; ++i) AppendMenuW(tall, MF_STRING, 1000 + i, (L"Category " + std::to_wstring(i)).c_str());
+  RECT shown{};
+  bool lastHidden = false, lastShown = false;
+  steps.add([&] {
+    shown = popupRect();
+    lastHidden = !screenShows(L"Category 29");
+    // The down arrow at the bottom of the menu, tapped until the last item shows.
+    for (int i = 0; i < 30; ++i) tap((shown.left + shown.right) / 2, shown.bottom - 6);
+  });
+  steps.add([&] {
+    lastShown = screenShows(L"Category 29");
+    tapCentre(*screenText(L"Category 29"));
+  });
+  EXPECT_EQ(TrackPopupMenuEx(tall, TPM_RETURNCMD, 20, 40, owner, nullptr), 1029);
+  EXPECT_EQ(shown.top, 0);
+  EXPECT_EQ(shown.bottom, 320);
+  EXPECT_TRUE(lastHidden);
+  EXPECT_TRUE(lastShown);
+  DestroyMenu(tall);
+}
+
 TEST_F(MenuTest, EnableMenuItemGivesThePreviousStateByCommandAndByPosition) {
   EXPECT_EQ(EnableMenuItem(menu, kOpen, MF_BYCOMMAND | MF_GRAYED), MF_ENABLED);
   EXPECT_EQ(EnableMenuItem(menu, kOpen, MF_BYCOMMAND | MF_ENABLED), MF_GRAYED);
