@@ -391,10 +391,9 @@ namespace {
 
 using user::dialogs::DialogState;
 
-// Messages whose answer is the dialog procedure's own return value rather than DWLP_MSGRESULT.
-bool answersDirectly(UINT message) {
-  return message == WM_INITDIALOG || message == WM_GETFONT;
-}
+// Messages whose answer is the dialog procedure's own return value rather than DWLP_MSGRESULT (of those
+// the programs send; the WM_CTLCOLOR family would join them).
+bool answersDirectly(UINT message) { return message == WM_INITDIALOG; }
 
 LRESULT defaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   DialogState* state = stateOf<DialogState>(dialog);

@@ -354,6 +354,24 @@ TEST_F(DialogTest, TabMovesTheFocusThroughTheTabStopsInTemplateOrder) {
   EXPECT_EQ(focused, (std::vector<int>{IDC_DAYS, IDC_SIZE, IDC_LOCATION, IDC_NAME, IDC_DAYS}));
 }
 
+INT_PTR CALLBACK answersThroughMsgResult(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message != WM_USER + 1) return FALSE;
+  SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 1234);
+  return TRUE;
+}
+
+TEST_F(DialogTest, AHandledMessageAnswersWithDwlpMsgResult) {
+  LRESULT handled = 0, unhandled = -1;
+  steps.add([&] {
+    handled = SendMessageW(dialog(), WM_USER + 1, 0, 0);
+    unhandled = SendMessageW(dialog(), WM_USER + 2, 0, 0);
+    EndDialog(dialog(), 0);
+  });
+  DialogBoxParamW(module, MAKEINTRESOURCEW(IDD_SETTINGS), nullptr, answersThroughMsgResult, 0);
+  EXPECT_EQ(handled, 1234);
+  EXPECT_EQ(unhandled, 0);
+}
+
 TEST_F(DialogTest, BadArgumentsFailWithTheDeviceErrors) {
   SetLastError(0);
   EXPECT_EQ(DialogBoxParamW(module, MAKEINTRESOURCEW(999), nullptr, recordingDialog, 0), -1);
