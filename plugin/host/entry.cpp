@@ -2,27 +2,27 @@
 #include <windows.h>
 #include <todaycmn.h>
 
+#include "host/handlers.h"
 #include "host/module_objects.h"
-
-namespace {
-
-const wchar_t kItemClassName[] = L"NorvaneWnd";
-
-}  // namespace
 
 extern "C" BOOL WINAPI DllMain(HANDLE hinstDLL, DWORD fdwReason, LPVOID) {
   if (fdwReason == DLL_PROCESS_ATTACH) {
-    moduleInstance = static_cast<HINSTANCE>(hinstDLL);
+    itemWindowState.moduleInstance = static_cast<HINSTANCE>(hinstDLL);
   } else if (fdwReason == DLL_PROCESS_DETACH) {
-    UnregisterClassW(kItemClassName, moduleInstance);
+    UnregisterClassW(kItemClassName, itemWindowState.moduleInstance);
   }
   return TRUE;
 }
 
-// The item window does not exist yet: the item shows nothing on the Today screen, while loading the module
-// has already read and repaired the settings.
 extern "C" HWND InitializeCustomItem(TODAYLISTITEM* item, HWND parent) {
-  (void)item;
-  (void)parent;
-  return NULL;
+  if (!item || !item->fEnabled) return NULL;
+  WNDCLASSW itemClass = {};
+  itemClass.style = CS_HREDRAW | CS_VREDRAW;
+  itemClass.lpfnWndProc = itemWindowProcedure;
+  itemClass.hInstance = itemWindowState.moduleInstance;
+  itemClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  itemClass.lpszClassName = kItemClassName;
+  RegisterClassW(&itemClass);  // a class left from an earlier call does no harm
+  return CreateWindowExW(0, kItemClassName, kItemClassName, WS_VISIBLE | WS_CHILD, 0, 0,
+                         GetSystemMetrics(SM_CYSCREEN), 0, parent, NULL, itemWindowState.moduleInstance, NULL);
 }

@@ -2,9 +2,19 @@
 #pragma once
 #include <windows.h>
 
+#include "host/item_window_state.h"
+#include "pim/item_store.h"
+#include "render/calendar_view.h"
+#include "render/special_events_view.h"
+#include "render/tasks_view.h"
 #include "settings/today_settings.h"
 
-// Set by the library entry point on process attach.
-extern HINSTANCE moduleInstance;
+extern LONG taskSortDirection;
+extern LONG taskSortKey;
 
 extern TodaySettings todaySettings;
+extern ItemStore itemStore;
+extern CalendarView calendarView;
+extern SpecialEventsView specialEventsView;
+extern TasksView tasksView;
+extern ItemWindowState itemWindowState;
