@@ -125,6 +125,7 @@ TEST_F(ShellTest, AnInstalledProgramRunsAfterTheCurrentMessageWithItsCommandLine
 
 TEST_F(ShellTest, AProgramEndsWithItsWindowsAndClassesAndCanRunAgain) {
   installModule("DemoApp.exe");
+  auto before = device::accounting().snapshot();
   for (int run = 0; run < 2; ++run) {
     steps.add([&] { PostMessageW(FindWindowW(L"DemoApp", nullptr), WM_COMMAND, IDM_QUIT, 0); });
     ASSERT_TRUE(launch(L"demoapp.exe", nullptr, nullptr));
@@ -133,6 +134,8 @@ TEST_F(ShellTest, AProgramEndsWithItsWindowsAndClassesAndCanRunAgain) {
                          "program ended demoapp.exe code 0"),
               run + 1);
   }
+  // Its windows, menus, accelerators and GDI objects are all gone with it.
+  EXPECT_EQ(device::accounting().snapshot(), before);
 }
 
 TEST_F(ShellTest, OtherFilesAreRecordedAndShownAndMissingOnesFail) {
