@@ -83,7 +83,7 @@ std::vector<std::string> fieldLines(pim::Kind kind, const objstore::Record& reco
     const objstore::Property* p = objstore::findProperty(record, field.property);
     if (!p) continue;
     std::string value;
-    if (field.property == pim::kSensitivity) value = p->number == kPrivate ? "1" : "0";
+    if (field.property == pim::kSensitivity) value.assign(1, p->number == kPrivate ? '1' : '0');
     else if (field.type == pim::FieldType::Text) value = device::narrow(p->text);
     else if (field.type == pim::FieldType::Date)
       value = kind == pim::Kind::Appointment ? pim::formatDateTime(p->real) : pim::formatDay(p->real);

@@ -144,7 +144,10 @@ std::vector<double> parseDateList(const std::wstring& text) {
 
 std::wstring formatDateList(const std::vector<double>& dates) {
   std::string text;
-  for (double d : dates) text += (text.empty() ? "" : ",") + formatDateTime(d);
+  for (double d : dates) {
+    if (!text.empty()) text += ',';
+    text += formatDateTime(d);
+  }
   return device::widen(text);
 }
 

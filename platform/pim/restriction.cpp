@@ -45,6 +45,14 @@ bool compare(const T& a, Op op, const T& b) {
   return false;
 }
 
+// BEFORE, the text, AFTER: built by appending (g++ 12 misreads a one-letter literal put before a temporary).
+std::string quoted(const char* before, std::wstring_view text, const char* after) {
+  std::string out(before);
+  out += device::narrow(text);
+  out += after;
+  return out;
+}
+
 class Parser {
  public:
   Parser(Kind kind, std::wstring_view text) : kind_(kind), text_(text) {}
@@ -166,7 +174,7 @@ class Parser {
                     ? node->value.type == Value::Type::Day || node->value.type == Value::Type::Moment
                     : node->value.type == Value::Type::Integer;
     if (!fits) {
-      fail("[" + device::narrow(name) + "] cannot be compared with that value");
+      fail(quoted("[", name, "] cannot be compared with that value"));
       return nullptr;
     }
     return node;
@@ -253,7 +261,7 @@ class Parser {
       day = *iso;
     }
     if (!day) {
-      fail("'" + device::narrow(raw) + "' is neither a number, a string nor a date");
+      fail(quoted("'", raw, "' is neither a number, a string nor a date"));
       return false;
     }
     value->date = *day;
@@ -265,7 +273,7 @@ class Parser {
     std::string narrowTime = device::narrow(time);
     int n = std::sscanf(narrowTime.c_str(), "%2u:%2u%n:%2u%n", &hour, &minute, &consumed, &second, &consumed);
     if (n < 2 || size_t(consumed) != narrowTime.size() || hour > 23 || minute > 59 || second > 59) {
-      fail("'" + device::narrow(time) + "' is not a 24-hour time");
+      fail(quoted("'", time, "' is not a 24-hour time"));
       return false;
     }
     value->date += (hour * 3600 + minute * 60 + second) / 86400.0;

@@ -50,7 +50,10 @@ class PimTest : public testing_support::DeviceTest {
       const objstore::Record* r = pim::openStore()->record(f.oid);
       const auto* name = objstore::findProperty(*r, kind == pim::Kind::Contact ? pim::kFirstName : pim::kSubject);
       std::string line = name ? device::narrow(name->text) : "";
-      if (kind == pim::Kind::Appointment) line += "@" + pim::formatDateTime(f.start);
+      if (kind == pim::Kind::Appointment) {
+        line += '@';
+        line += pim::formatDateTime(f.start);
+      }
       out.push_back(line);
     }
     return out;
