@@ -38,10 +38,14 @@ struct PopupState : controls::ControlState {
   bool armed = false;
   bool done = false;
   UINT chosen = 0;
+  std::wstring chosenText;
   int width = 0;
   bool scrolls = false;  // taller than the screen: arrows at the top and bottom scroll the rows
   int viewHeight = 0;
   size_t first = 0;      // first row shown
+  HWND parent = nullptr;  // the popup whose item opened this submenu
+  HWND child = nullptr;   // the submenu open from one of this popup's items
+  bool closing = false;   // being taken down by its parent: losing the stylus then cancels nothing
 };
 
 struct OpenPopups : device::Component {
@@ -55,6 +59,11 @@ PopupState* stateFor(HWND window) { return controls::stateOf<PopupState>(window)
 bool choosable(const MenuItem& item) {
   return !item.isSeparator() && !item.isPopup() && !(item.flags & (MF_GRAYED | MF_DISABLED));
 }
+
+// An item that opens a submenu rather than giving a command.
+bool openable(const MenuItem& item) { return item.isPopup() && !(item.flags & (MF_GRAYED | MF_DISABLED)); }
+
+bool selectable(const MenuItem& item) { return choosable(item) || openable(item); }
 
 // The text as shown: "&&" is one ampersand and a single "&" only marks the next letter.
 std::wstring shownText(const std::wstring& text) {
@@ -175,6 +184,12 @@ void paint(HWND window) {
         RECT mark{r.left + 2, r.top, r.left + kTextIndent, r.bottom};
         DrawTextW(dc, L"\x221A", 1, &mark, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
       }
+      if (row.item.isPopup()) {
+        // The submenu mark: a small triangle pointing right.
+        COLORREF mark = grey ? controls::kGrayTextColour : lit ? controls::kHighlightTextColour : controls::kTextColour;
+        int cx = r.right - 8, cy = (r.top + r.bottom) / 2;
+        for (int d = 0; d < 4; ++d) controls::fillRect(dc, RECT{cx + d, cy - 3 + d, cx + d + 1, cy + 4 - d}, mark);
+      }
       RECT text{r.left + kTextIndent, r.top, r.right - 4, r.bottom};
       DrawTextW(dc, row.item.text.c_str(), static_cast<int>(row.item.text.size()), &text, DT_SINGLELINE | DT_VCENTER);
     }
@@ -191,11 +206,20 @@ int rowAt(PopupState& state, POINT client) {
   return -1;
 }
 
-void finish(PopupState& state, UINT command) {
-  state.done = true;
-  state.chosen = command;
+// The popup that TrackPopupMenuEx opened, of which WINDOW is or opened a submenu.
+PopupState* rootOf(HWND window) {
+  PopupState* state = stateFor(window);
+  while (state && state->parent && stateFor(state->parent)) state = stateFor(state->parent);
+  return state;
 }
 
+// Ends the whole menu with COMMAND (0: cancelled); the first ending stands.
+void finish(HWND window, UINT command) {
+  PopupState* root = rootOf(window);
+  if (!root || root->done) return;
+  root->done = true;
+  root->chosen = command;
+}
 void setHighlight(HWND window, PopupState& state, int row) {
   if (state.highlighted == row) return;
   state.highlighted = row;
@@ -206,7 +230,7 @@ void moveHighlight(HWND window, PopupState& state, int step) {
   int count = static_cast<int>(state.rows.size());
   for (int n = 1; n <= count; ++n) {
     int at = ((state.highlighted < 0 ? (step > 0 ? -1 : 0) : state.highlighted) + step * n + count * n) % count;
-    if (choosable(state.rows[static_cast<size_t>(at)].item)) {
+    if (selectable(state.rows[static_cast<size_t>(at)].item)) {
       // A tall menu scrolls to the row the keys reach.
       while (!shown(state.rows[static_cast<size_t>(at)]) && scrollRows(state, static_cast<size_t>(at) >= state.first)) {
       }
@@ -242,6 +266,55 @@ POINT placement(UINT flags, int x, int y, SIZE size) {
 
 std::wstring foldedShown(const std::wstring& text) { return device::foldCase(shownText(text)); }
 
+void closeSubmenu(HWND window) {
+  PopupState* state = stateFor(window);
+  if (!state || !state->child) return;
+  HWND child = state->child;
+  closeSubmenu(child);
+  if (PopupState* childState = stateFor(child)) childState->closing = true;
+  state->child = nullptr;
+  auto& open = openPopups().windows;
+  open.erase(std::remove(open.begin(), open.end(), child), open.end());
+  if (IsWindow(child)) DestroyWindow(child);
+  if (IsWindow(window)) SetCapture(window);
+}
+
+// Opens the submenu of ROW beside it: to the right, or to the left where the screen has no room.
+void openSubmenu(HWND window, int row) {
+  closeSubmenu(window);
+  PopupState* state = stateFor(window);
+  if (!state) return;
+  const Row& item = state->rows[static_cast<size_t>(row)];
+  PopupState probe;
+  probe.menu = item.item.submenu;
+  if (!findMenu(probe.menu)) return;
+  SIZE size = layout(probe);
+  RECT frame;
+  GetWindowRect(window, &frame);
+  int x = frame.right - 2, y = frame.top + item.rect.top;
+  if (x + size.cx > GetSystemMetrics(SM_CXSCREEN)) x = std::max<int>(0, frame.left - size.cx + 2);
+  y = std::clamp<int>(y, 0, std::max<int>(0, GetSystemMetrics(SM_CYSCREEN) - size.cy));
+  HWND child = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kPopupMenuClass, L"", WS_POPUP, x, y, size.cx,
+                               size.cy, window, nullptr, nullptr, item.item.submenu);
+  if (!child || !(state = stateFor(window))) return;
+  if (PopupState* childState = stateFor(child)) childState->parent = window;
+  state->child = child;
+  openPopups().windows.push_back(child);
+  ShowWindow(child, SW_SHOWNOACTIVATE);
+  SetCapture(child);
+}
+
+// A row chosen by a tap or Enter: a command ends the menu, a submenu item opens its submenu.
+void choose(HWND window, int row) {
+  PopupState* state = stateFor(window);
+  const MenuItem& item = state->rows[static_cast<size_t>(row)].item;
+  if (openable(item)) openSubmenu(window, row);
+  else if (choosable(item)) {
+    if (PopupState* root = rootOf(window); root && !root->done) root->chosenText = shownText(item.text);
+    finish(window, item.id);
+  }
+}
+
 }  // namespace
 
 LRESULT CALLBACK popupMenuProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -266,7 +339,16 @@ LRESULT CALLBACK popupMenuProcedure(HWND window, UINT message, WPARAM wParam, LP
       if (!state) return 0;
       POINT at = pointOf(lParam);
       if (!onScreenPoint(window, at)) {
-        finish(*state, 0);  // a tap outside cancels
+        HWND parent = state->parent;
+        if (!parent) {
+          finish(window, 0);  // a tap outside the whole menu cancels it
+          return 0;
+        }
+        // Outside a submenu: it closes, and the tap is the parent popup's to take.
+        ClientToScreen(window, &at);
+        ScreenToClient(parent, &at);
+        closeSubmenu(parent);
+        SendMessageW(parent, WM_LBUTTONDOWN, wParam, MAKELPARAM(at.x, at.y));
         return 0;
       }
       state->armed = true;
@@ -281,7 +363,7 @@ LRESULT CALLBACK popupMenuProcedure(HWND window, UINT message, WPARAM wParam, LP
         }
       }
       int row = rowAt(*state, at);
-      state->pressed = row >= 0 && choosable(state->rows[static_cast<size_t>(row)].item) ? row : -1;
+      state->pressed = row >= 0 && selectable(state->rows[static_cast<size_t>(row)].item) ? row : -1;
       setHighlight(window, *state, state->pressed);
       return 0;
     }
@@ -295,7 +377,7 @@ LRESULT CALLBACK popupMenuProcedure(HWND window, UINT message, WPARAM wParam, LP
       if (!state || !state->armed) return 0;  // the release of the tap that opened the menu
       state->armed = false;
       int row = rowAt(*state, pointOf(lParam));
-      if (row >= 0 && row == state->pressed) finish(*state, state->rows[static_cast<size_t>(row)].item.id);
+      if (row >= 0 && row == state->pressed) choose(window, row);
       else setHighlight(window, *state, -1);
       return 0;
     }
@@ -303,12 +385,15 @@ LRESULT CALLBACK popupMenuProcedure(HWND window, UINT message, WPARAM wParam, LP
       if (!state) return 0;
       if (wParam == VK_DOWN) moveHighlight(window, *state, 1);
       else if (wParam == VK_UP) moveHighlight(window, *state, -1);
-      else if (wParam == VK_ESCAPE) finish(*state, 0);
-      else if (wParam == VK_RETURN && state->highlighted >= 0)
-        finish(*state, state->rows[static_cast<size_t>(state->highlighted)].item.id);
+      else if (wParam == VK_ESCAPE) finish(window, 0);
+      else if ((wParam == VK_RETURN || wParam == VK_RIGHT) && state->highlighted >= 0) choose(window, state->highlighted);
+      else if (wParam == VK_LEFT && state->parent) closeSubmenu(state->parent);
       return 0;
     case WM_CAPTURECHANGED:
-      if (state && reinterpret_cast<HWND>(lParam) != window) finish(*state, 0);
+      // The stylus taken by something other than the menu's own popups ends the menu.
+      if (state && !state->closing && reinterpret_cast<HWND>(lParam) != window &&
+          reinterpret_cast<HWND>(lParam) != state->child && reinterpret_cast<HWND>(lParam) != state->parent)
+        finish(window, 0);
       return 0;
     default:
       return DefWindowProcW(window, message, wParam, lParam);
@@ -322,16 +407,31 @@ bool popupMenuOpen() {
 
 std::optional<RECT> openMenuItemOnScreen(const std::wstring& text, std::string* error, bool* scrollFirst) {
   auto& open = openPopups().windows;
-  HWND window = open.empty() ? nullptr : open.back();
-  PopupState* state = window ? stateFor(window) : nullptr;
-  if (!state) {
+  if (open.empty() || !stateFor(open.back())) {
     *error = "no popup menu is open";
     return std::nullopt;
   }
   std::wstring wanted = foldedShown(text);
+  // The newest submenu is looked at first, then the popups that opened it.
+  HWND window = nullptr;
+  PopupState* state = nullptr;
+  for (auto it = open.rbegin(); it != open.rend() && !state; ++it) {
+    PopupState* candidate = stateFor(*it);
+    if (!candidate) continue;
+    for (const Row& row : candidate->rows)
+      if (!row.item.isSeparator() && foldedShown(row.item.text) == wanted) {
+        window = *it;
+        state = candidate;
+        break;
+      }
+  }
+  if (!state) {
+    window = open.back();
+    state = stateFor(window);
+  }
   for (const Row& row : state->rows) {
     if (row.item.isSeparator() || foldedShown(row.item.text) != wanted) continue;
-    if (!choosable(row.item)) {
+    if (!selectable(row.item)) {
       *error = "the menu item \"" + device::narrow(shownText(row.item.text)) + "\" is greyed";
       return std::nullopt;
     }
@@ -384,7 +484,10 @@ extern "C" BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, 
                        [&](MSG& msg) {
                          // The keys go to the menu while it is open.
                          if (msg.message == WM_KEYDOWN || msg.message == WM_CHAR) {
-                           if (msg.message == WM_KEYDOWN) SendMessageW(popup, WM_KEYDOWN, msg.wParam, msg.lParam);
+                           if (msg.message == WM_KEYDOWN) {
+                             auto& open = openPopups().windows;
+                             SendMessageW(open.empty() ? popup : open.back(), WM_KEYDOWN, msg.wParam, msg.lParam);
+                           }
                            return true;
                          }
                          return false;
@@ -393,11 +496,11 @@ extern "C" BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, 
     std::wstring text;
     if (PopupState* s = stateFor(popup)) {
       chosen = s->done ? s->chosen : 0;
-      for (const Row& row : s->rows)
-        if (chosen && row.item.id == chosen) text = shownText(row.item.text);
+      text = s->chosenText;
+      s->closing = true;
     }
-    auto& open = openPopups().windows;
-    open.erase(std::remove(open.begin(), open.end(), popup), open.end());
+    closeSubmenu(popup);
+    openPopups().windows.clear();
     if (GetCapture() == popup) ReleaseCapture();
     if (IsWindow(popup)) DestroyWindow(popup);
     user::dialogs::repaintCaptions();

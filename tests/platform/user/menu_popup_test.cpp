@@ -149,6 +149,34 @@ TEST_F(MenuTest, AMenuTallerThanTheScreenScrollsToItsLastItems) {
   DestroyMenu(tall);
 }
 
+TEST_F(MenuTest, ASubmenuOpensBesideItsItemAndTapsReachEitherLevel) {
+  HMENU sort = CreatePopupMenu();
+  AppendMenuW(sort, MF_STRING, 200, L"By name");
+  AppendMenuW(sort, MF_STRING, 201, L"By date");
+  AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sort), L"Sort");
+  struct Row {
+    const wchar_t* second;  // tapped once the submenu shows; null: a tap outside both
+    BOOL expected;
+  };
+  const Row rows[] = {{L"By date", 201}, {L"Open", static_cast<BOOL>(kOpen)}, {nullptr, 0}};
+  for (const Row& row : rows) {
+    std::optional<RECT> parentItem, childItem;
+    steps.add([&] {
+      parentItem = screenText(L"Sort");
+      tapCentre(*parentItem);
+    });
+    steps.add([&] {
+      childItem = screenText(L"By name");
+      if (row.second) tapCentre(*screenText(row.second));
+      else tap(230, 310);
+    });
+    EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 10, 40, owner, nullptr), row.expected);
+    ASSERT_TRUE(childItem.has_value());
+    EXPECT_GT(childItem->left, parentItem->right);  // to the right of the parent menu
+    EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), owner);  // every popup is gone
+  }
+}
+
 TEST_F(MenuTest, EnableMenuItemGivesThePreviousStateByCommandAndByPosition) {
   EXPECT_EQ(EnableMenuItem(menu, kOpen, MF_BYCOMMAND | MF_GRAYED), MF_ENABLED);
   EXPECT_EQ(EnableMenuItem(menu, kOpen, MF_BYCOMMAND | MF_ENABLED), MF_GRAYED);
