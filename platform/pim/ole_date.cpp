@@ -40,6 +40,7 @@ double makeDate(const DateParts& p) {
 }
 
 DateParts splitDate(double date) {
+  if (!std::isfinite(date) || std::fabs(date) > 3.0e6) date = 0;  // not a date (years 100 to 9999 are within)
   long long seconds = std::llround(date * 86400.0);
   long long days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
   long long rest = seconds - days * 86400;

@@ -3,6 +3,7 @@
 #include "pim/query.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "kernel/device.h"
@@ -27,9 +28,10 @@ class IndexCache : public device::Component {
   AppointmentIndex appointments;
 };
 
+// A record written through the database API may hold any double; what is not a date reads as the fallback.
 double propertyDate(const objstore::Record& r, CEPROPID id, double fallback) {
   const objstore::Property* p = objstore::findProperty(r, id);
-  return p ? p->real : fallback;
+  return p && std::isfinite(p->real) && std::fabs(p->real) < kNoDate * 4 ? p->real : fallback;
 }
 
 bool propertyFlag(const objstore::Record& r, CEPROPID id) {

@@ -2,6 +2,7 @@
 // property that is not set fails every comparison.
 #include "pim/restriction.h"
 
+#include <cmath>
 #include <cwctype>
 
 #include "kernel/locale_dates.h"
@@ -301,7 +302,7 @@ bool evaluate(const RestrictionNode& node, const Candidate& c) {
     if (field.property == kStart && c.start) date = c.start;
     else if (field.property == kEnd && c.end) date = c.end;
     else if (const auto* p = c.record ? objstore::findProperty(*c.record, field.property) : nullptr) date = p->real;
-    if (!date || *date == kNoDate) return false;
+    if (!date || *date == kNoDate || !std::isfinite(*date) || std::fabs(*date) > kNoDate * 4) return false;
     if (node.value.type == Value::Type::Day) return compare(dayOf(*date), node.op, node.value.date);
     // Times compare to the second, so a value read back and written into a restriction finds its item.
     return compare(std::llround(*date * 86400.0), node.op, std::llround(node.value.date * 86400.0));

@@ -1,6 +1,8 @@
 // Restrictions: each form, day comparison at midnight, unset properties, locale dates and malformed texts.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "pim_fixture.h"
 
 using namespace pim_tests;
@@ -109,6 +111,19 @@ TEST_F(RestrictionTest, MalformedTextsFailWithAReason) {
     EXPECT_FALSE(pim::Restriction::parse(Kind::Appointment, text, &error)) << device::narrow(text);
     EXPECT_FALSE(error.empty()) << device::narrow(text);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Records written through the database API need not hold dates; they fail date conditions and break nothing.
+TEST_F(RestrictionTest, ValuesThatAreNotDatesFailDateConditions) {
+  add(pim::Kind::Appointment, {objstore::textProperty(pim::kSubject, L"Broken"),
+                               objstore::realProperty(pim::kStart, std::numeric_limits<double>::quiet_NaN()),
+                               objstore::realProperty(pim::kEnd, 1e300)});
+  EXPECT_EQ(find(Kind::Appointment, L"[Start] <= 1/15/2026 AND [End] >= 1/15/2026").size(), 4u);
+  EXPECT_EQ(find(Kind::Appointment, L"[Subject] = 'Broken'").size(), 1u);
 }
 
 }  // namespace
