@@ -1,7 +1,5 @@
 // Verbs of dialogs: selecting, checking and typing into controls by identifier, closing with OK or Cancel,
 // each done with taps and keys on the open dialog as a user would.
-#include <memory>
-
 #include "kernel/wide_text.h"
 #include "script.h"
 #include "script_syntax.h"
@@ -41,7 +39,7 @@ HWND control(const Args& args, std::string* error) {
   return found;
 }
 
-bool isComboBox(HWND window) { return SendMessageW(window, CB_GETCOUNT, 0, 0) != CB_ERR && user::controls::comboArrowOnScreen(window); }
+bool isComboBox(HWND window) { return user::controls::comboArrowOnScreen(window).has_value(); }
 
 // The position of the item the line names: its text when quoted (or not a number), else the index.
 int itemIndex(HWND combo, const Args& args, std::string* error) {

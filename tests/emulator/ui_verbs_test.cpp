@@ -79,5 +79,48 @@ TEST_F(UiVerbsTest, MenuChoosesByTextScrollingATallMenuAndRefusesGreyedOrUnknown
   DestroyMenu(shownMenu());
 }
 
+INT_PTR CALLBACK plainDialog(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+LRESULT CALLBACK dialogOwner(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN) {
+    // A template in memory: a dialog with one check box (id 10) and one static (id 11).
+    alignas(4) static const WORD kTemplate[] = {
+        // DLGTEMPLATE: style WS_POPUP | WS_CAPTION | DS_SETFONT, no extended style, 2 items, 0 0 100 60
+        0x0040, 0x80C0, 0, 0, 2, 0, 0, 100, 60,
+        0, 0, L'T', 0,                 // no menu, default class, title "T"
+        8, L'T', L'a', L'h', L'o', L'm', L'a', 0,  // 8 points, "Tahoma"
+        0,                                         // padding to the item's DWORD
+        // item 1: BS_AUTOCHECKBOX | WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5 5 80 12, id 10, BUTTON, "Box"
+        0x0003, 0x5001, 0, 0, 5, 5, 80, 12, 10, 0xFFFF, 0x0080, L'B', L'o', L'x', 0, 0,
+        // item 2: SS_LEFT | WS_CHILD | WS_VISIBLE, 5 25 80 10, id 11, STATIC, "S"
+        0x0000, 0x5000, 0, 0, 5, 25, 80, 10, 11, 0xFFFF, 0x0082, L'S', 0, 0};
+    DialogBoxIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(kTemplate), window, plainDialog, 0);
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(UiVerbsTest, DialogVerbsNameTheControlThatCannotDoWhatTheLineAsks) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = dialogOwner;
+  wc.lpszClassName = L"DialogOwner";
+  RegisterClassW(&wc);
+  CreateWindowExW(0, L"DialogOwner", L"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
+  struct Row {
+    const char* line;
+    const char* reason;
+  };
+  const Row rows[] = {
+      {"dialog check 99 1", "the dialog has no control 99"},
+      {"dialog check 11 1", "control 11 is not a check box"},
+      {"dialog check 10 2", "the check state is 0 or 1, not 2"},
+      {"dialog select 10 0", "control 10 is not a combo box"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_FALSE(run(std::string("tap 200 300\n") + row.line)) << row.line;
+    EXPECT_EQ(script->failureReason(), row.reason) << row.line;
+  }
+  EXPECT_TRUE(run("tap 200 300\ndialog check 10 1\ndialog check 10 0\ndialog cancel")) << script->failureMessage();
+}
+
 }  // namespace
 }  // namespace emulator
