@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kRefreshPeriodMs = 2000;
 constexpr uint32_t kPassedGrey = 0x5A5A5A;
+constexpr uint32_t kAlertRed = 0xE61414;
 
 class ItemDataTest : public ItemTest {
  protected:
@@ -181,6 +182,31 @@ TEST_F(ItemDataTest, TaskChangeWhileTheCalendarShowsWaitsForTheNextPaint) {
   EXPECT_FALSE(showsText("Pay taxes"));
 }
 
+// After a change an appointment from yesterday to tomorrow goes into the first two day slots.
+TEST_F(ItemDataTest, ChangedAppointmentSpanningTodayFillsTheSlotsItTouches) {
+  CEOID retreat = appointment(L"Retreat", "2026-01-14 10:00", "2026-01-16 10:00");
+  bootAndSettle();
+  rename(pim::Kind::Appointment, retreat, L"Offsite");
+  EXPECT_EQ(occurrences("Offsite"), 2);
+}
+
+// A task due today marks the Tasks tab icon with the red exclamation mark (large icons).
+TEST_F(ItemDataTest, TaskDueTodayMarksTheTasksIcon) {
+  const int alertX = 187 + 11, alertY = 1 + 6;
+  const struct {
+    const char* due;
+    bool marked;
+  } cases[] = {{"2026-01-15", true}, {"2026-01-20", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.due);
+    CEOID oid = task(L"Errand", c.due);
+    bootAndSettle();
+    EXPECT_EQ(itemPixel(alertX, alertY) == kAlertRed, c.marked);
+    today::stop();
+    remove(pim::Kind::Task, oid);
+  }
+}
+
 TEST_F(ItemDataTest, NotificationsAndReloadCyclesLeaveNothingBehind) {
   CEOID review = appointment(L"Review", "2026-01-15 14:00", "2026-01-15 15:00");
   CEOID chore = task(L"Chore", "2026-01-20");
@@ -194,6 +220,9 @@ TEST_F(ItemDataTest, NotificationsAndReloadCyclesLeaveNothingBehind) {
   user::pumpUntilIdle();
   remove(pim::Kind::Contact, ann);
   remove(pim::Kind::Task, chore);
+  // A new category name adds a record to the categories database: the category list and menu are rebuilt.
+  save(pim::Kind::Appointment, review, {objstore::textProperty(pim::kCategories, L"Work")});
+  user::pumpUntilIdle();
   for (int cycle = 0; cycle < 2; ++cycle) {
     SendMessageW(GetDesktopWindow(), WM_WININICHANGE, 0xF2, 0);
     advance(kRefreshPeriodMs);
