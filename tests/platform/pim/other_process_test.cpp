@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "../objstore/notification_recorder.h"
@@ -61,6 +62,20 @@ TEST_F(OtherProcessTest, AddSetAndDeleteFromTheCommandLineNotifyARegisteredWindo
     EXPECT_EQ(n.tag, 2u);
   }
   CloseHandle(watch);
+}
+
+TEST_F(OtherProcessTest, ImportFromTheCommandLineReportsWhatItDidOrWhereAFileIsBroken) {
+  auto good = deviceDir / "good.ics";
+  std::ofstream(good) << "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:a\nSUMMARY:Dentist\nDTSTART:20260116T100000\n"
+                         "DTEND:20260116T110000\nEND:VEVENT\nEND:VCALENDAR\n";
+  auto broken = deviceDir / "broken.vcf";
+  std::ofstream(broken) << "BEGIN:VCARD\nVERSION:3.0\nN:Lee;Ann\nBDAY:someday\nEND:VCARD\n";
+  EXPECT_EQ(runEmulator(deviceDir, "import " + good.string() + " " + broken.string()),
+            "exit 256: norvane-emu: " + broken.string() + ":4: 'someday' is not a date in BDAY");
+  EXPECT_EQ(runEmulator(deviceDir, "pim find calendar \"[Oid] <> 0\""), "");
+  EXPECT_EQ(runEmulator(deviceDir, "import " + good.string()), "imported 1 appointments, 0 tasks, 0 contacts (1 new, 0 updated)");
+  EXPECT_EQ(find(pim::Kind::Appointment, L"[Start] <= 1/16/2026 AND [End] >= 1/16/2026"),
+            std::vector<std::string>{"Dentist@2026-01-16 10:00"});
 }
 
 }  // namespace
