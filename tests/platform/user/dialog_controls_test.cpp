@@ -372,6 +372,19 @@ TEST_F(DialogTest, AHandledMessageAnswersWithDwlpMsgResult) {
   EXPECT_EQ(unhandled, 0);
 }
 
+TEST_F(DialogTest, TheTemplateFaceIsDrawnInTahomaAndTheEndOfInputEndsTheDialogWithZero) {
+  LOGFONTW font{};
+  steps.add([&] {
+    HFONT used = reinterpret_cast<HFONT>(SendMessageW(dialog(), WM_GETFONT, 0, 0));
+    GetObjectW(used, sizeof font, &font);
+  });
+  // No EndDialog: the steps run out, as a scenario that ends with the dialog open.
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(std::wstring(font.lfFaceName), L"Tahoma");  // the template asks for Verdana
+  EXPECT_EQ(font.lfHeight, -11);                        // 8 points at 96 dots per inch
+  EXPECT_EQ(device::eventLog().lines().back(), "dialog closed \"Demo settings\" result 0");
+}
+
 TEST_F(DialogTest, BadArgumentsFailWithTheDeviceErrors) {
   SetLastError(0);
   EXPECT_EQ(DialogBoxParamW(module, MAKEINTRESOURCEW(999), nullptr, recordingDialog, 0), -1);

@@ -177,6 +177,19 @@ TEST_F(MenuTest, ASubmenuOpensBesideItsItemAndTapsReachEitherLevel) {
   }
 }
 
+TEST_F(MenuTest, OnlyOnePopupIsTrackedAtATime) {
+  BOOL second = TRUE;
+  DWORD error = 0;
+  steps.add([&] {
+    second = TrackPopupMenuEx(menu, TPM_RETURNCMD, 50, 50, owner, nullptr);
+    error = GetLastError();
+    key(VK_ESCAPE);
+  });
+  TrackPopupMenuEx(menu, TPM_RETURNCMD, 20, 40, owner, nullptr);
+  EXPECT_EQ(second, FALSE);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_POPUP_ALREADY_ACTIVE));
+}
+
 TEST_F(MenuTest, EnableMenuItemGivesThePreviousStateByCommandAndByPosition) {
   EXPECT_EQ(EnableMenuItem(menu, kOpen, MF_BYCOMMAND | MF_GRAYED), MF_ENABLED);
   EXPECT_EQ(EnableMenuItem(menu, kOpen, MF_BYCOMMAND | MF_ENABLED), MF_GRAYED);

@@ -48,6 +48,12 @@ TEST_F(MessageBoxTest, TheBoxIsLoggedWithTextCaptionStyleAndAnswer) {
             "answer IDYES");
 }
 
+TEST_F(MessageBoxTest, ABoxWithoutCaptionIsCalledError) {
+  user::popups::arrangeMessageBoxAnswers({IDOK});
+  MessageBoxW(nullptr, L"Text", nullptr, MB_OK);
+  EXPECT_EQ(device::eventLog().lines().back(), "message box \"Text\" caption \"Error\" style 0x00000000 answer IDOK (arranged)");
+}
+
 TEST_F(MessageBoxTest, ArrangedAnswersAreGivenInOrderWithoutABox) {
   user::popups::arrangeMessageBoxAnswers({IDNO, IDOK});
   EXPECT_EQ(MessageBoxW(nullptr, L"First", L"One", MB_YESNO), IDNO);
