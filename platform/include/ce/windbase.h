@@ -21,7 +21,6 @@ typedef struct _CEGUID {
 } CEGUID, *PCEGUID;
 
 #define CREATE_SYSTEMGUID(pguid) (memset((pguid), 0xFF, sizeof(CEGUID)))
-#define CREATE_INVALIDGUID(pguid) (memset((pguid), 0, sizeof(CEGUID)))
 
 #define CEDB_MAXDBASENAMELEN 32
 #define CEDB_MAXSORTORDER 4
@@ -74,10 +73,7 @@ typedef struct _SORTORDERSPEC {
 // dwFlags of CEDBASEINFO: which fields are valid.
 #define CEDB_VALIDNAME 0x0001
 #define CEDB_VALIDTYPE 0x0002
-#define CEDB_VALIDSORTSPEC 0x0004
 #define CEDB_VALIDMODTIME 0x0008
-#define CEDB_VALIDDBFLAGS 0x0010
-#define CEDB_VALIDCREATE (CEDB_VALIDNAME | CEDB_VALIDTYPE | CEDB_VALIDSORTSPEC | CEDB_VALIDDBFLAGS)
 
 typedef struct _CEDBASEINFO {
   DWORD dwFlags;
@@ -134,7 +130,6 @@ typedef struct _CENOTIFICATION {
 
 #define WM_DBNOTIFICATION 0x03FD
 #define DB_CEOID_CREATED (WM_USER + 0x1)
-#define DB_CEOID_DATABASE_DELETED (WM_USER + 0x2)
 #define DB_CEOID_RECORD_DELETED (WM_USER + 0x3)
 #define DB_CEOID_CHANGED (WM_USER + 0x6)
 
