@@ -127,6 +127,42 @@ TEST_F(ItemTest, ViewAreaIsWatermarkWithoutClearTypeAndWhiteWithIt) {
   EXPECT_EQ(itemPixel(x, y), kWhite);
 }
 
+// The erase asks the Today screen for its background: the whole item, or in ClearType mode the header band.
+TEST_F(ItemTest, EraseAsksForTheWatermarkOfTheHeaderBandInClearTypeMode) {
+  const COLORREF marker = RGB(255, 0, 255);
+  const struct {
+    DWORD clearType;
+    DWORD barIcons;
+    int watermarkBottom;
+  } cases[] = {{0, 0, 120}, {1, 0, 18}, {1, 1, 23}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Cleartype " << c.clearType << " dBarIcons " << c.barIcons);
+    setSetting(L"Cleartype", c.clearType);
+    setSetting(L"dBarIcons", c.barIcons);
+    boot();
+    advance(kRefreshPeriodMs);
+    HWND window = itemWindow();
+    HDC screen = GetDC(window);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 240, 120);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all = {0, 0, 240, 120};
+    HBRUSH brush = CreateSolidBrush(marker);
+    FillRect(dc, &all, brush);
+    EXPECT_EQ(SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1);
+    EXPECT_NE(GetPixel(dc, 100, c.watermarkBottom - 1), marker);
+    if (c.watermarkBottom < 120) {
+      EXPECT_EQ(GetPixel(dc, 100, c.watermarkBottom), marker);
+    }
+    SelectObject(dc, old);
+    DeleteObject(brush);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(window, screen);
+    today::stop();
+  }
+}
+
 TEST_F(ItemTest, ReloadCyclesGiveBackEveryCountedObject) {
   boot();
   advance(kRefreshPeriodMs * 3);
