@@ -60,6 +60,7 @@ void CALLBACK runPending(HWND, UINT, UINT_PTR, DWORD) {
   commandLine.push_back(L'\0');
   device::setMainModule(start.module);
   device::eventLog().append("program started " + device::narrow(start.name));
+  // Started shown whatever nShow the caller gave (the plug-in passes 0), as the device's shell starts programs.
   int code = start.entry(reinterpret_cast<HINSTANCE>(start.module), nullptr, commandLine.data(), SW_SHOW);
   device::eventLog().append("program ended " + device::narrow(start.name) + " code " + std::to_string(code));
   cleanUpAfter(start.module);
