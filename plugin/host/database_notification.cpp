@@ -7,7 +7,6 @@
 #include "host/view_refresh.h"
 #include "pim/categories.h"
 #include "pim/notification_refresh.h"
-#include "render/item_painter.h"
 
 namespace {
 
