@@ -2,7 +2,6 @@
 #include "render/calendar_view.h"
 
 #include "render/day_separator.h"
-#include "render/text_builder.h"
 #include "render/time_label.h"
 #include "resources/resource.h"
 
@@ -16,8 +15,6 @@ constexpr int kLineDepth = 300;  // room below a line's top for its wrapped text
 constexpr int kMessageLeft = 8;
 constexpr int kEmptyMessageLeft = 12;
 
-using LineText = TextBuilder<kLineChars>;
-
 struct CalendarIcons {
   UniqueIcon reminder;
   UniqueIcon isPrivate;
@@ -27,8 +24,9 @@ struct CalendarIcons {
 
 int heightOf(const RECT& rect) { return rect.bottom - rect.top; }
 
-// Draws a single-line message at (left, y + 1) and returns the position below it.
-int drawMessageLine(HDC dc, const WCHAR* text, int left, int y) {
+// Draws a single-line message in the text colour at (left, y + 1) and returns the position below it.
+int drawMessageLine(HDC dc, const WCHAR* text, int left, int y, COLORREF textColour) {
+  SetTextColor(dc, textColour);
   y += 1;
   return y + drawSingleLine(dc, text, RECT{left, y, kViewWidth, kScratchHeight});
 }
@@ -59,13 +57,11 @@ DATE CalendarView::Rebuild(HWND itemWindow, HINSTANCE module) {
   }
   nextExpiry_ = kNoPendingExpiry;
   backBuffer_.release();
-  {
-    WindowDC window(itemWindow);
-    if (taskGlyph_.empty()) taskGlyph_.adopt(window.get(), LoadBitmapW(module, MAKEINTRESOURCEW(IDB_TASK_GLYPH)));
-    if (appointmentGlyph_.empty())
-      appointmentGlyph_.adopt(window.get(), LoadBitmapW(module, MAKEINTRESOURCEW(IDB_APPOINTMENT_GLYPH)));
-  }
-  rebuildBackBuffer(backBuffer_, itemWindow, [&](HDC scratch) { return Render(itemWindow, module, scratch); });
+  WindowDC window(itemWindow);
+  if (taskGlyph_.empty()) taskGlyph_.adopt(window.get(), LoadBitmapW(module, MAKEINTRESOURCEW(IDB_TASK_GLYPH)));
+  if (appointmentGlyph_.empty())
+    appointmentGlyph_.adopt(window.get(), LoadBitmapW(module, MAKEINTRESOURCEW(IDB_APPOINTMENT_GLYPH)));
+  renderIntoBackBuffer(backBuffer_, window.get(), [&](HDC scratch) { return Render(itemWindow, module, scratch); });
   return nextExpiry_;
 }
 
@@ -112,8 +108,7 @@ int CalendarView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
     SelectObject(dc, bodyFont.get());
 
     if (!hasContent) {
-      SetTextColor(dc, colours.text);
-      y = drawMessageLine(dc, L"No upcoming appointments", kMessageLeft, y);
+      y = drawMessageLine(dc, L"No upcoming appointments", kMessageLeft, y, colours.text);
       continue;
     }
 
@@ -136,13 +131,14 @@ int CalendarView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
       if (entry->isPrivate) drawIcon(dc, icons.isPrivate.get(), 20, top + 2);
       const int labelRight = drawMeasured(dc, label, kLabelLeft, top).right;
 
-      LineText text;
-      text.append(entry->subject.c_str());
+      WCHAR text[kLineChars];
       if (!settings_.hideLocation && !entry->location.empty()) {
-        text.append(L" (").append(entry->location.c_str()).append(L")");
+        formatText(text, L"%s (%s)", entry->subject.c_str(), entry->location.c_str());
+      } else {
+        formatText(text, L"%s", entry->subject.c_str());
       }
       entry->bandTop = top;
-      y += drawWrapped(dc, text.c_str(), RECT{labelRight + 2, top, kLineRight, top + kLineDepth});
+      y += drawWrapped(dc, text, RECT{labelRight + 2, top, kLineRight, top + kLineDepth});
       entry->bandBottom = y;
       ++lines;
     }
@@ -158,28 +154,28 @@ int CalendarView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
         if (task->importance == 2) drawIcon(dc, icons.highImportance.get(), 9, top + 1);
         if (task->importance == 0) drawIcon(dc, icons.lowImportance.get(), 7, top + 1);
         if (task->isPrivate) drawIcon(dc, icons.isPrivate.get(), 20, top + 2);
-        LineText text;
-        text.append(task->subject.c_str());
-        y += drawWrapped(dc, text.c_str(), RECT{labelRect.right + 2, top, kLineRight, labelRect.bottom + kLineDepth});
+        WCHAR text[kLineChars];
+        formatText(text, L"%s", task->subject.c_str());
+        y += drawWrapped(dc, text, RECT{labelRect.right + 2, top, kLineRight, labelRect.bottom + kLineDepth});
         ++lines;
       }
     }
 
-    if (lines == 0 && d == 0) y = drawMessageLine(dc, L"No more upcoming appointments today", kMessageLeft, y);
+    if (lines == 0 && d == 0)
+      y = drawMessageLine(dc, L"No more upcoming appointments today", kMessageLeft, y, colours.text);
   }
 
   if (!titleDrawn) {
     SelectObject(dc, bodyFont.get());
-    SetTextColor(dc, colours.text);
-    LineText message;
+    WCHAR message[kLineChars];
     if (settings_.numOfDays == 1) {
-      message.append(L"No upcoming appointments today");
+      formatText(message, L"No upcoming appointments today");
     } else if (settings_.numOfDays == 2) {
-      message.append(L"No upcoming appo. until tomorrow");
+      formatText(message, L"No upcoming appo. until tomorrow");
     } else {
-      message.append(L"No upcoming appo. for the next ").appendNumber(settings_.numOfDays - 1).append(L" days");
+      formatText(message, L"No upcoming appo. for the next %d days", settings_.numOfDays - 1);
     }
-    y = drawMessageLine(dc, message.c_str(), kEmptyMessageLeft, y);
+    y = drawMessageLine(dc, message, kEmptyMessageLeft, y, colours.text);
   }
 
   height_ = y + 2 < kMinimumHeight ? kMinimumHeight : y + 2;

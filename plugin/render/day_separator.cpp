@@ -1,7 +1,6 @@
 // Day separators of the calendar view.
 #include "render/day_separator.h"
 
-#include "render/text_builder.h"
 #include "render/view_common.h"
 
 namespace {
@@ -16,7 +15,7 @@ constexpr int kTaskCountLeft = 194;
 constexpr int kTaskCountRight = 209;
 constexpr int kCompletionRuleEnd = 180;
 
-using CountText = TextBuilder<16>;
+constexpr size_t kCountChars = 16;
 
 void drawGlyph(HDC dc, HDC glyph, int left, int titleBottom) {
   if (glyph) BitBlt(dc, left, titleBottom - kGlyphSize, kGlyphSize, kGlyphSize, glyph, 0, 0, SRCCOPY);
@@ -24,9 +23,9 @@ void drawGlyph(HDC dc, HDC glyph, int left, int titleBottom) {
 
 void drawAppointmentCounterUnmeasured(HDC dc, int count, int titleTop, int titleBottom, HDC glyph) {
   drawGlyph(dc, glyph, kAppointmentGlyphLeft, titleBottom);
-  CountText text;
-  text.appendNumber(count);
-  drawSingleLine(dc, text.c_str(), RECT{kAppointmentCountLeft, titleTop, kRuleRight, titleBottom});
+  WCHAR text[kCountChars];
+  formatText(text, L"%d", count);
+  drawSingleLine(dc, text, RECT{kAppointmentCountLeft, titleTop, kRuleRight, titleBottom});
 }
 
 // A rule 1 pixel high from LEFT to RIGHT (exclusive) at y, when there is room for one.
@@ -36,9 +35,9 @@ void drawLine(HDC dc, int left, int right, int y, COLORREF colour) {
 
 // A counter measured in (LEFT, TOP)-(RIGHT, BOTTOM); returns its right edge.
 int drawMeasuredCount(HDC dc, int count, int left, int top, int right, int bottom) {
-  CountText text;
-  text.appendNumber(count);
-  return drawMeasured(dc, text.c_str(), left, top, right, bottom).right;
+  WCHAR text[kCountChars];
+  formatText(text, L"%d", count);
+  return drawMeasured(dc, text, left, top, right, bottom).right;
 }
 
 }  // namespace

@@ -1,27 +1,26 @@
 // The special events view's rebuild and rendering.
 #include "render/special_events_view.h"
 
-#include "render/text_builder.h"
-
 namespace {
 
 constexpr int kLineLeft = 12;
 constexpr int kLineRight = 236;
 constexpr int kMessageRight = 240;
 
-using LineText = TextBuilder<kLineChars>;
-
 // "In 12 days: First Last's ann. (10)".
-void composeLine(const SpecialEventEntry& event, LineText& line) {
+void composeLine(const SpecialEventEntry& event, WCHAR (&line)[kLineChars]) {
+  WCHAR prefix[kLineChars];
   if (event.daysUntil == 0) {
-    line.append(L"Today:");
+    formatText(prefix, L"Today:");
   } else if (event.daysUntil == 1) {
-    line.append(L"Tomorrow:");
+    formatText(prefix, L"Tomorrow:");
   } else {
-    line.append(L"In ").appendNumber(event.daysUntil).append(L" days:");
+    formatText(prefix, L"In %d days:", static_cast<int>(event.daysUntil));
   }
-  line.append(L' ').append(event.firstName.c_str()).append(L' ').append(event.lastName.c_str()).append(L"'s");
-  line.append(event.kind == kAnniversary ? L" ann. (" : L" b.d. (").appendNumber(event.years).append(L')');
+  WCHAR names[kLineChars];
+  formatText(names, L"%s %s %s's", prefix, event.firstName.c_str(), event.lastName.c_str());
+  const WCHAR* kindForm = event.kind == kAnniversary ? L"%s ann. (%d)" : L"%s b.d. (%d)";
+  formatText(line, kindForm, names, static_cast<int>(event.years));
 }
 
 }  // namespace
@@ -47,7 +46,8 @@ bool SpecialEventsView::Rebuild(HWND itemWindow, HINSTANCE) {
   LONG height = 0;
   if (fontHeightForTextSize(settings_.textSize, &height)) lineFont_.lfHeight = height;
   bool today = false;
-  rebuildBackBuffer(backBuffer_, itemWindow, [&](HDC scratch) {
+  WindowDC window(itemWindow);
+  renderIntoBackBuffer(backBuffer_, window.get(), [&](HDC scratch) {
     today = Render(itemWindow, scratch);
     return height_;
   });
@@ -69,7 +69,7 @@ bool SpecialEventsView::Render(HWND itemWindow, HDC dc) {
     if (!passesCategoryFilter(event->categories.c_str(), filter_)) continue;
     y += 1;
     const int top = y;
-    LineText line;
+    WCHAR line[kLineChars];
     composeLine(*event, line);
     event->bandTop = top;
     const bool isToday = event->daysUntil == 0;
@@ -79,7 +79,7 @@ bool SpecialEventsView::Render(HWND itemWindow, HDC dc) {
       UniqueFont font(CreateFontIndirectW(&lineFont_));
       SelectedObject fontSelection(dc, font.get());
       SetTextColor(dc, colours.text);
-      y += drawWrapped(dc, line.c_str(), RECT{kLineLeft, top, kLineRight, kScratchHeight});
+      y += drawWrapped(dc, line, RECT{kLineLeft, top, kLineRight, kScratchHeight});
     }
     event->bandBottom = y;
     ++lines;

@@ -1,7 +1,6 @@
 // The tasks view's rebuild and rendering.
 #include "render/tasks_view.h"
 
-#include "render/text_builder.h"
 #include "resources/resource.h"
 
 namespace {
@@ -21,9 +20,9 @@ struct TaskIcons {
 };
 
 // "[No due]", or the due date in the device's short date form in brackets.
-void formatDueLabel(DATE dueDate, TextBuilder<kLineChars>& label) {
+void formatDueLabel(DATE dueDate, WCHAR (&label)[kLineChars]) {
   if (dueDate == 0.0) {
-    label.append(L"[No due]");
+    formatText(label, L"[No due]");
     return;
   }
   SYSTEMTIME due = {};
@@ -31,7 +30,7 @@ void formatDueLabel(DATE dueDate, TextBuilder<kLineChars>& label) {
   WCHAR date[kDateChars] = {};
   if (GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &due, nullptr, date, static_cast<int>(kDateChars)) == 0)
     date[0] = 0;
-  label.append(L'[').append(date).append(L']');
+  formatText(label, L"[%s]", date);
 }
 
 void drawCheckBox(HDC dc, int top, bool ticked, COLORREF textColour) {
@@ -58,7 +57,8 @@ bool TasksView::Rebuild(HWND itemWindow, HINSTANCE module) {
   LONG height = 0;
   if (fontHeightForTextSize(settings_.textSize, &height)) lineFont_.lfHeight = height;
   bool dueToday = false;
-  rebuildBackBuffer(backBuffer_, itemWindow, [&](HDC scratch) {
+  WindowDC window(itemWindow);
+  renderIntoBackBuffer(backBuffer_, window.get(), [&](HDC scratch) {
     dueToday = Render(itemWindow, module, scratch);
     return height_;
   });
@@ -83,7 +83,7 @@ bool TasksView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
     if (!passesCategoryFilter(task->categories.c_str(), filter_)) continue;
 
     lineFont_.lfStrikeOut = task->complete ? 1 : 0;
-    TextBuilder<kLineChars> label;
+    WCHAR label[kLineChars];
     formatDueLabel(task->dueDate, label);
     COLORREF colour = colours.text;
     lineFont_.lfWeight = 0;
@@ -103,16 +103,16 @@ bool TasksView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
     SetTextColor(dc, colour);
     y += 1;
     const int top = y;
-    const RECT labelRect = drawMeasured(dc, label.c_str(), kLabelLeft, top, kLabelRight, kScratchHeight);
+    const RECT labelRect = drawMeasured(dc, label, kLabelLeft, top, kLabelRight, kScratchHeight);
     drawCheckBox(dc, top, task->complete != 0, colours.text);
     if (task->isPrivate) drawIcon(dc, icons.isPrivate.get(), 4, top + 2);
     if (task->importance == 2) drawIcon(dc, icons.highImportance.get(), 18, top + 1);
     if (task->importance == 0) drawIcon(dc, icons.lowImportance.get(), 16, top + 1);
 
-    TextBuilder<kLineChars> subject;
-    subject.append(task->subject.c_str());
+    WCHAR subject[kLineChars];
+    formatText(subject, L"%s", task->subject.c_str());
     task->bandTop = top;
-    y += drawWrapped(dc, subject.c_str(), RECT{labelRect.right + 2, top, kSubjectRight, labelRect.bottom + kSubjectDepth});
+    y += drawWrapped(dc, subject, RECT{labelRect.right + 2, top, kSubjectRight, labelRect.bottom + kSubjectDepth});
     task->bandBottom = y;
     lineFont_.lfWeight = 0;
     ++lines;

@@ -32,6 +32,18 @@ void copyFilter(WCHAR (&buffer)[kFilterChars], const WCHAR* text) {
   buffer[kFilterChars - 1] = 0;
 }
 
+// What wvsprintfW writes at most, the terminator included, whatever its target holds.
+constexpr size_t kFormattedChars = 1024;
+
+void formatTextV(WCHAR* buffer, size_t chars, const WCHAR* format, va_list args) {
+  WCHAR composed[kFormattedChars];
+  int written = wvsprintfW(composed, format, args);
+  size_t length = written > 0 ? static_cast<size_t>(written) : 0;
+  if (length > chars - 1) length = chars - 1;
+  wmemcpy(buffer, composed, length);
+  buffer[length] = 0;
+}
+
 RECT drawMeasured(HDC dc, const WCHAR* text, int left, int top, int right, int bottom) {
   RECT rect = {left, top, right, bottom};
   DrawTextW(dc, text, -1, &rect, DT_CALCRECT | DT_INTERNAL);

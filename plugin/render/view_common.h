@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <cstdarg>
+
 #include "render/gdi_guards.h"
 #include "settings/today_settings.h"
 
@@ -36,6 +38,17 @@ ViewColors viewColors(const TodaySettings& settings, HWND itemWindow);
 // Copies a filter text into a view's buffer, cut to its 255 characters.
 void copyFilter(WCHAR (&buffer)[kFilterChars], const WCHAR* text);
 
+// Composes FORMAT with wvsprintfW and keeps the first CHARS - 1 characters of the result in BUFFER.
+void formatTextV(WCHAR* buffer, size_t chars, const WCHAR* format, va_list args);
+// wsprintfW into a fixed buffer: a text longer than the buffer holds is cut to fit.
+template <size_t Chars>
+void formatText(WCHAR (&buffer)[Chars], const WCHAR* format, ...) {
+  va_list args;
+  va_start(args, format);
+  formatTextV(buffer, Chars, format, args);
+  va_end(args);
+}
+
 // Single-line text measured at (left, top) and drawn there; returns the text's rectangle.
 RECT drawMeasured(HDC dc, const WCHAR* text, int left, int top, int right = kViewWidth, int bottom = kScratchHeight);
 // Single-line text drawn unmeasured in a rectangle; returns the height DrawTextW gives.
@@ -56,15 +69,13 @@ void drawIcon(HDC dc, HICON icon, int x, int y);
 DATE localNow();
 DATE todayDate();
 
-// Draws a view into a 240 x 3000 scratch bitmap with RENDER (HDC -> content height) and replaces
-// BUFFER with a 240 x height copy of it.
+// Draws a view into a 240 x 3000 scratch bitmap compatible with WINDOW_DC with RENDER (HDC -> content
+// height) and puts a 240 x height copy of it into BUFFER, which the caller has released.
 template <typename Render>
-void rebuildBackBuffer(BitmapDC& buffer, HWND itemWindow, Render&& render) {
-  buffer.release();
-  WindowDC window(itemWindow);
+void renderIntoBackBuffer(BitmapDC& buffer, HDC windowDC, Render&& render) {
   BitmapDC scratch;
-  int height = 0;
-  if (scratch.create(window.get(), kViewWidth, kScratchHeight)) height = render(scratch.dc());
-  if (height > 0 && buffer.create(window.get(), kViewWidth, height) && !scratch.empty())
+  if (!scratch.create(windowDC, kViewWidth, kScratchHeight)) return;
+  const int height = render(scratch.dc());
+  if (height > 0 && buffer.create(windowDC, kViewWidth, height))
     BitBlt(buffer.dc(), 0, 0, kViewWidth, height, scratch.dc(), 0, 0, SRCCOPY);
 }
