@@ -13,28 +13,12 @@
 namespace {
 
 using render_tests::kClearTypeText;
+using render_tests::kFontHeights;
 using render_tests::kHostTextColour;
 using render_tests::kKeyColour;
 using render_tests::kWhite;
 
-constexpr LONG kFontHeights[] = {11, 12, 13, 14};
-
-class CalendarViewTest : public render_tests::ViewTest {
- protected:
-  void SetUp() override {
-    ViewTest::SetUp();
-    calendar = std::make_unique<CalendarView>(*settings, *store);
-  }
-  void TearDown() override {
-    calendar.reset();
-    ViewTest::TearDown();
-  }
-  DATE rebuild() { return calendar->Rebuild(itemWindow, module); }
-  HDC dc() const { return calendar->GetBufferDC(); }
-  int lineHeight() const { return ViewTest::lineHeight(kFontHeights[settings->textSize]); }
-
-  std::unique_ptr<CalendarView> calendar;
-};
+using CalendarViewTest = render_tests::SingleViewTest<CalendarView>;
 
 // A week's first three days: two appointments today (one already over), a task due today, an all-day
 // event tomorrow, nothing the day after.
@@ -87,7 +71,7 @@ TEST_P(CalendarWeekTest, LinesBandsAndColours) {
   EXPECT_EQ(mustFind(dc(), L"Holiday").top, 5 * L + 4);
   EXPECT_EQ(mustFind(dc(), L"No upcoming appointments").left, 8);
   EXPECT_EQ(mustFind(dc(), L"No upcoming appointments").top, 7 * L + 5);
-  EXPECT_EQ(calendar->GetHeight(), 8 * L + 5 + 2);
+  EXPECT_EQ(view->GetHeight(), 8 * L + 5 + 2);
 
   EXPECT_EQ(std::make_pair(standup->bandTop, standup->bandBottom), std::make_pair(LONG(L + 1), LONG(2 * L + 1)));
   EXPECT_EQ(std::make_pair(review->bandTop, review->bandBottom), std::make_pair(LONG(2 * L + 2), LONG(3 * L + 2)));
@@ -241,7 +225,7 @@ TEST_P(EmptyCalendarTest, OneMessageWhenEmptyDaysAreHidden) {
   RECT message = mustFind(dc(), GetParam().message);
   EXPECT_EQ(message.left, 12);
   EXPECT_EQ(message.top, 1);
-  EXPECT_EQ(calendar->GetHeight(), std::max(1 + lineHeight() + 2, 20));
+  EXPECT_EQ(view->GetHeight(), std::max(1 + lineHeight() + 2, 20));
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, EmptyCalendarTest,
@@ -258,7 +242,7 @@ TEST_F(CalendarViewTest, EmptyDaysShownEachWithItsMessage) {
                                                            L"No upcoming appointments"}));
   const int L = lineHeight();
   EXPECT_EQ(mustFind(dc(), L"Day 1").top, 2 * L + 1);
-  EXPECT_EQ(calendar->GetHeight(), 4 * L + 2 + 2);
+  EXPECT_EQ(view->GetHeight(), 4 * L + 2 + 2);
 }
 
 TEST_F(CalendarViewTest, CompletedTasksGiveADayItsTitleOnly) {
@@ -285,21 +269,21 @@ TEST_F(CalendarViewTest, CategoryFilter) {
   AppointmentEntry* work = addAppointment(0, L"Planning", at(0, 11), at(0, 12), L"Work, Travel");
   addTask(L"Report", at(0), L"Work");
 
-  calendar->SetCategoryFilter(L"Home");
+  view->SetCategoryFilter(L"Home");
   rebuild();
   EXPECT_EQ(textsInOrder(dc()), (std::vector<std::wstring>{L"Day 0", L"1", L"No upcoming appointments"}));
   EXPECT_EQ(work->bandTop, kEntryNotDrawn);
 
-  calendar->SetCategoryFilter(L"Travel");
+  view->SetCategoryFilter(L"Travel");
   rebuild();
   EXPECT_EQ(textsInOrder(dc()), (std::vector<std::wstring>{L"Day 0", L"1", L"11:00-12:00:", L"Planning"}));
 
-  calendar->SetCategoryFilter(L"Show All");
+  view->SetCategoryFilter(L"Show All");
   rebuild();
   EXPECT_EQ(textsInOrder(dc()),
             (std::vector<std::wstring>{L"Day 0", L"1", L"11:00-12:00:", L"Planning", L"Task:", L"Report"}));
 
-  calendar->SetCategoryFilter(L"work");  // case-sensitive
+  view->SetCategoryFilter(L"work");  // case-sensitive
   rebuild();
   EXPECT_EQ(work->bandTop, kEntryNotDrawn);
 }
@@ -317,6 +301,19 @@ TEST_F(CalendarViewTest, LocationAndTwelveHourLabels) {
   EXPECT_TRUE(rectOf(dc(), L"Lunch").has_value());
 }
 
+// A subject and location longer together than the formatter writes at once still give the line's 255.
+TEST_F(CalendarViewTest, LongestSubjectAndLocationAreCutToTheLine) {
+  settings->numOfDays = 1;
+  addCaptions(1);
+  AppointmentEntry* entry = addAppointment(0, std::wstring(699, L'x').c_str(), at(0, 11), at(0, 12));
+  entry->location.assign(std::wstring(499, L'y').c_str());
+  rebuild();
+  std::wstring drawn;
+  for (const auto& item : texts(dc()))
+    if (item.text.find(L'x') != std::wstring::npos) drawn += item.text;
+  EXPECT_EQ(drawn, std::wstring(255, L'x'));
+}
+
 TEST_F(CalendarViewTest, ContentPastTheScratchRowsStillCounts) {
   settings->numOfDays = 1;
   addCaptions(1);
@@ -324,10 +321,10 @@ TEST_F(CalendarViewTest, ContentPastTheScratchRowsStillCounts) {
   for (int i = 0; i < 300; ++i) entries.push_back(addAppointment(0, L"Slot", at(0, 11), at(0, 12)));
   rebuild();
   const int L = lineHeight();
-  EXPECT_EQ(calendar->GetHeight(), L + 300 * (L + 1) + 2);
+  EXPECT_EQ(view->GetHeight(), L + 300 * (L + 1) + 2);
   LONG lowestBand = 0;
   for (const AppointmentEntry* entry : entries) lowestBand = std::max(lowestBand, entry->bandBottom);
-  EXPECT_EQ(lowestBand, calendar->GetHeight() - 2);
+  EXPECT_EQ(lowestBand, view->GetHeight() - 2);
   LONG lowest = 0;
   for (const auto& item : texts(dc())) lowest = std::max(lowest, item.rect.bottom);
   EXPECT_LE(lowest, 3000);

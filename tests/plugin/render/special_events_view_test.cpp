@@ -12,28 +12,12 @@
 namespace {
 
 using render_tests::kClearTypeText;
+using render_tests::kFontHeights;
 using render_tests::kHostTextColour;
 using render_tests::kKeyColour;
 using render_tests::kWhite;
 
-constexpr LONG kFontHeights[] = {11, 12, 13, 14};
-
-class SpecialEventsViewTest : public render_tests::ViewTest {
- protected:
-  void SetUp() override {
-    ViewTest::SetUp();
-    eventsView = std::make_unique<SpecialEventsView>(*settings, *store);
-  }
-  void TearDown() override {
-    eventsView.reset();
-    ViewTest::TearDown();
-  }
-  bool rebuild() { return eventsView->Rebuild(itemWindow, module); }
-  HDC dc() const { return eventsView->GetBufferDC(); }
-  int lineHeight() const { return ViewTest::lineHeight(kFontHeights[settings->textSize]); }
-
-  std::unique_ptr<SpecialEventsView> eventsView;
-};
+using SpecialEventsViewTest = render_tests::SingleViewTest<SpecialEventsView>;
 
 class EventLinesTest : public SpecialEventsViewTest, public testing::WithParamInterface<std::tuple<int, int>> {};
 
@@ -61,7 +45,7 @@ TEST_P(EventLinesTest, ComposedLinesBandsAndColours) {
     EXPECT_EQ(line.right - line.left, measure(lines[i], height, i == 0 ? 700 : 0).cx);
     EXPECT_EQ(std::make_pair(inOrder[i]->bandTop, inOrder[i]->bandBottom), std::make_pair(LONG(top), LONG(top + L)));
   }
-  EXPECT_EQ(eventsView->GetHeight(), 4 * (L + 1) + 2);
+  EXPECT_EQ(view->GetHeight(), 4 * (L + 1) + 2);
 
   const bool clearType = settings->noClearType == 0;
   EXPECT_EQ(GetPixel(dc(), 239, 0), clearType ? kWhite : kKeyColour);
@@ -102,11 +86,11 @@ INSTANTIATE_TEST_SUITE_P(Choices, EventWindowTest,
 TEST_F(SpecialEventsViewTest, FilterDecidesTheTodayFlag) {
   SpecialEventEntry* family = addEvent(L"Ann", L"Lee", kBirthday, 0, 30, L"Family");
   addEvent(L"Bo", L"Ray", kBirthday, 3, 40, L"Work");
-  eventsView->SetCategoryFilter(L"Work");
+  view->SetCategoryFilter(L"Work");
   EXPECT_FALSE(rebuild());
   EXPECT_EQ(textsInOrder(dc()), std::vector<std::wstring>{L"In 3 days: Bo Ray's b.d. (40)"});
   EXPECT_EQ(family->bandTop, kEntryNotDrawn);
-  eventsView->SetCategoryFilter(L"All");
+  view->SetCategoryFilter(L"All");
   EXPECT_TRUE(rebuild());
   EXPECT_EQ(family->bandTop, 1);
 }
@@ -125,7 +109,7 @@ TEST_F(SpecialEventsViewTest, WrappedMessageWhenNothingIsShown) {
     joined += (joined.empty() ? L"" : L" ") + item.text;
   }
   EXPECT_EQ(joined, L"There are no birthdays or anniversaries in the contacts database");
-  EXPECT_EQ(eventsView->GetHeight(), 1 + static_cast<int>(items.size()) * lineHeight() + 2);
+  EXPECT_EQ(view->GetHeight(), 1 + static_cast<int>(items.size()) * lineHeight() + 2);
 }
 
 TEST_F(SpecialEventsViewTest, LongNamesWrapAndAreCutToTheLine) {

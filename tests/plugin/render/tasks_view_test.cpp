@@ -12,30 +12,15 @@
 namespace {
 
 using render_tests::kClearTypeText;
+using render_tests::kFontHeights;
 using render_tests::kHostTextColour;
 using render_tests::kKeyColour;
 using render_tests::kWhite;
 
-constexpr LONG kFontHeights[] = {11, 12, 13, 14};
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kCheckBoxFill = RGB(220, 220, 255);
 
-class TasksViewTest : public render_tests::ViewTest {
- protected:
-  void SetUp() override {
-    ViewTest::SetUp();
-    tasksView = std::make_unique<TasksView>(*settings, *store);
-  }
-  void TearDown() override {
-    tasksView.reset();
-    ViewTest::TearDown();
-  }
-  bool rebuild() { return tasksView->Rebuild(itemWindow, module); }
-  HDC dc() const { return tasksView->GetBufferDC(); }
-  int lineHeight() const { return ViewTest::lineHeight(kFontHeights[settings->textSize]); }
-
-  std::unique_ptr<TasksView> tasksView;
-};
+using TasksViewTest = render_tests::SingleViewTest<TasksView>;
 
 // Five tasks in due-date order: none, two overdue (one of them done), one due today, one tomorrow.
 class TaskListTest : public TasksViewTest, public testing::WithParamInterface<std::tuple<int, int>> {
@@ -89,7 +74,7 @@ TEST_P(TaskListTest, LinesBandsAndColours) {
     EXPECT_EQ(GetPixel(dc(), 38, top + 11), text);
     EXPECT_EQ(GetPixel(dc(), 34, top + 9) == text, inOrder[i] == chore);  // the tick
   }
-  EXPECT_EQ(tasksView->GetHeight(), 5 * (L + 1) + 2);
+  EXPECT_EQ(view->GetHeight(), 5 * (L + 1) + 2);
 
   // Overdue lines are red, done or not; the others keep the text colour.
   EXPECT_GT(countPixels(dc(), mustFind(dc(), L"File taxes"), kRed), 0);
@@ -134,10 +119,10 @@ TEST_F(TasksViewTest, HiddenCompletedTasksCannotBeHit) {
 TEST_F(TasksViewTest, OnlyDrawnTasksRaiseTheDueTodayFlag) {
   addTask(L"Today at work", at(0, 9), L"Work");
   addTask(L"Someday", 0.0, L"Home");
-  tasksView->SetCategoryFilter(L"Home");
+  view->SetCategoryFilter(L"Home");
   EXPECT_FALSE(rebuild());
   EXPECT_EQ(textsInOrder(dc()), (std::vector<std::wstring>{L"[No due]", L"Someday"}));
-  tasksView->SetCategoryFilter(L"All");
+  view->SetCategoryFilter(L"All");
   EXPECT_TRUE(rebuild());
 }
 
@@ -145,13 +130,13 @@ TEST_F(TasksViewTest, MessageWhenNothingIsShown) {
   for (const wchar_t* filter : {L"", L"Nothing matches"}) {
     SCOPED_TRACE(testing::Message() << "filter " << (filter[0] ? "set" : "empty"));
     if (filter[0]) addTask(L"Hidden", at(0), L"Work");
-    tasksView->SetCategoryFilter(filter);
+    view->SetCategoryFilter(filter);
     EXPECT_FALSE(rebuild());
     EXPECT_EQ(textsInOrder(dc()), std::vector<std::wstring>{L"There are currently no tasks"});
     RECT message = mustFind(dc(), L"There are currently no tasks");
     EXPECT_EQ(message.left, 12);
     EXPECT_EQ(message.top, 1);
-    EXPECT_EQ(tasksView->GetHeight(), 1 + lineHeight() + 2);
+    EXPECT_EQ(view->GetHeight(), 1 + lineHeight() + 2);
   }
 }
 
@@ -170,7 +155,7 @@ TEST_F(TasksViewTest, LongSubjectWrapsAndWidensTheBand) {
   }
   EXPECT_GE(wrappedLines, 2);
   EXPECT_EQ(task->bandBottom - task->bandTop, wrappedLines * L);
-  EXPECT_EQ(tasksView->GetHeight(), 1 + wrappedLines * L + 2);
+  EXPECT_EQ(view->GetHeight(), 1 + wrappedLines * L + 2);
 }
 
 TEST_F(TasksViewTest, RebuildsLeakNothing) {

@@ -21,6 +21,8 @@ constexpr COLORREF kHostTextColour = RGB(10, 20, 200);
 constexpr COLORREF kKeyColour = RGB(27, 157, 0);
 constexpr COLORREF kClearTypeText = RGB(0, 60, 123);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
+// The font height of each "TextSize" value.
+constexpr LONG kFontHeights[] = {11, 12, 13, 14};
 
 inline LRESULT CALLBACK hostProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == TODAYM_GETCOLOR && wParam == TODAYCOLOR_TEXT) return kHostTextColour;
@@ -177,6 +179,25 @@ class ViewTest : public testing_support::DeviceTest {
   DWORD lastOid = 100;
   std::unique_ptr<TodaySettings> settings;
   std::unique_ptr<ItemStore> store;
+};
+
+// One view of type View over the fixture's settings and store.
+template <typename View>
+class SingleViewTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    view = std::make_unique<View>(*settings, *store);
+  }
+  void TearDown() override {
+    view.reset();
+    ViewTest::TearDown();
+  }
+  auto rebuild() { return view->Rebuild(itemWindow, module); }
+  HDC dc() const { return view->GetBufferDC(); }
+  int lineHeight() const { return ViewTest::lineHeight(kFontHeights[settings->textSize]); }
+
+  std::unique_ptr<View> view;
 };
 
 }  // namespace render_tests
