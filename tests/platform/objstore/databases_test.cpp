@@ -225,6 +225,10 @@ TEST_F(DatabasesTest, ArgumentErrors) {
         << row.what;
     EXPECT_EQ(GetLastError(), row.error) << row.what;
   }
+  // Sort orders are not kept on this device.
+  EXPECT_EQ(CeOpenDatabaseEx(&volume, &oid, const_cast<LPWSTR>(L"Tasks Database"), kName, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_SUPPORTED));
   HANDLE bogus = reinterpret_cast<HANDLE>(0x1234);
   EXPECT_EQ(CeSeekDatabase(bogus, CEDB_SEEK_BEGINNING, 0, nullptr), 0u);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
@@ -238,6 +242,13 @@ TEST_F(DatabasesTest, ArgumentErrors) {
   HANDLE contacts = openByName(L"Contacts Database");
   CEOID task = writeText(db, 0, kName, L"t");
   EXPECT_EQ(writeText(contacts, task, kName, L"not here"), 0u);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+  // There are no private heaps: a read must let LocalAlloc provide the buffer.
+  LPBYTE buffer = nullptr;
+  DWORD size = 0;
+  WORD n = 0;
+  CeSeekDatabase(db, CEDB_SEEK_BEGINNING, 0, nullptr);
+  EXPECT_EQ(CeReadRecordPropsEx(db, CEDB_ALLOWREALLOC, &n, nullptr, &buffer, &size, reinterpret_cast<HANDLE>(8)), 0u);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
   CEPROPVAL nullText{};
   nullText.propid = kName;

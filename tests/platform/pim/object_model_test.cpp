@@ -184,6 +184,31 @@ TEST_F(ObjectModelTest, SaveAndDeleteWriteThroughTheStoreAndNotify) {
   CloseHandle(watch);
 }
 
+TEST_F(ObjectModelTest, NewAppointmentStartsAtTheNextFullHourAndSavingAnOccurrenceKeepsTheSeriesTimes) {
+  IDispatch* created = nullptr;
+  ASSERT_EQ(app->CreateItem(olAppointmentItem, &created), S_OK);
+  auto fresh = as<IAppointment>(created, IID_IAppointment);
+  DATE start, end;
+  fresh->get_Start(&start);
+  fresh->get_End(&end);
+  EXPECT_EQ(pim::formatDateTime(start), "2026-01-15 11:00");
+  EXPECT_EQ(pim::formatDateTime(end), "2026-01-15 12:00");
+
+  CEOID series = appointment(L"Yoga", "2026-01-10 07:00", "2026-01-10 08:00",
+                             {objstore::textProperty(pim::kRecurrenceRule, L"FREQ=DAILY")});
+  auto calendar = items(olFolderCalendar);
+  calendar->put_IncludeRecurrences(VARIANT_TRUE);
+  IDispatch* found = nullptr;
+  ASSERT_EQ(calendar->Find(const_cast<BSTR>(L"[Start] <= 1/16/2026 AND [End] >= 1/16/2026"), &found), S_OK);
+  auto occurrence = as<IAppointment>(found, IID_IAppointment);
+  ASSERT_TRUE(occurrence);
+  occurrence->put_Location(const_cast<BSTR>(L"Park"));
+  ASSERT_EQ(occurrence->Save(), S_OK);
+  const objstore::Record* record = pim::openStore()->record(series);
+  EXPECT_EQ(objstore::findProperty(*record, pim::kLocation)->text, L"Park");
+  EXPECT_EQ(pim::formatDateTime(objstore::findProperty(*record, pim::kStart)->real), "2026-01-10 07:00");
+}
+
 TEST_F(ObjectModelTest, DisplayShowsAWindowAndLogs) {
   CEOID oid = contact(L"Ann", {objstore::textProperty(pim::kLastName, L"Lee"),
                                objstore::realProperty(pim::kBirthday, at("1980-05-02"))});
