@@ -107,13 +107,12 @@ bool verbImport(Script& script, const Args& args, std::string* error) {
   std::vector<std::filesystem::path> files;
   for (const std::string& file : args.list("FILES...")) files.emplace_back(file);
   pim::ImportSummary summary;
-  auto progress = [](const std::string& file, size_t items) {
-    std::cerr << "import: " << file << ": " << items << " items\n";
-  };
+  auto progress = [](const std::string& line) { std::cerr << "import: " << line << "\n"; };
   if (!pim::importFiles(files, &summary, error, progress)) return false;
-  script.out() << "imported " << summary.appointments << " appointments, " << summary.tasks << " tasks, "
-               << summary.contacts << " contacts (" << summary.created << " new, " << summary.updated
-               << " updated)\n";
+  auto count = [](size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
+  script.out() << "imported " << count(summary.appointments, "appointment", "appointments") << ", "
+               << count(summary.tasks, "task", "tasks") << ", " << count(summary.contacts, "contact", "contacts")
+               << " (" << summary.created << " new, " << summary.updated << " updated)\n";
   return true;
 }
 

@@ -13,7 +13,8 @@
 namespace pim {
 namespace {
 
-constexpr size_t kProgressStep = 500;
+constexpr size_t kProgressStep = 500;        // items: a file this large reports what it read
+constexpr size_t kLargeFileBytes = 256 * 1024;  // a file this large reports that its reading begins
 
 // A stable digest of an item's fields, the key of items that carry no UID.
 std::wstring digestOf(const ImportedItem& item) {
@@ -37,6 +38,7 @@ bool importFiles(const std::vector<std::filesystem::path>& files, ImportSummary*
       *error = file.string() + ": cannot be read";
       return false;
     }
+    if (progress && std::filesystem::file_size(file) >= kLargeFileBytes) progress(file.string() + ": reading");
     std::ostringstream text;
     text << in.rdbuf();
     std::string extension = file.extension().string();
@@ -52,7 +54,8 @@ bool importFiles(const std::vector<std::filesystem::path>& files, ImportSummary*
       return false;
     }
     if (!ok) return false;
-    if (progress && items.size() - before >= kProgressStep) progress(file.string(), items.size() - before);
+    if (progress && items.size() - before >= kProgressStep)
+      progress(file.string() + ": " + std::to_string(items.size() - before) + " items read");
   }
 
   objstore::Store* store = openStore();
@@ -99,7 +102,7 @@ bool importFiles(const std::vector<std::filesystem::path>& files, ImportSummary*
     changes.push_back(std::move(change));
   }
   addMissingCategories(categories, &changes);
-  if (progress && changes.size() >= kProgressStep) progress("writing", changes.size());
+  if (progress && changes.size() >= kProgressStep) progress("writing " + std::to_string(changes.size()) + " records");
   std::vector<CEOID> oids;
   if (!objstore::service().commit(changes, &oids, error)) {
     *error = "the import was not written: " + *error;

@@ -30,8 +30,8 @@ struct ImportSummary {
   size_t created = 0, updated = 0;
 };
 
-// Called as files are read and items written, for a progress display: (file, items so far).
-using ImportProgress = std::function<void(const std::string& file, size_t items)>;
+// Called with a line for a progress display when large files begin, are read and are written.
+using ImportProgress = std::function<void(const std::string& line)>;
 
 // Reads every file (by extension: .ics, .ical, .vcf, .vcard) and commits all items at once; on any error
 // nothing is written.

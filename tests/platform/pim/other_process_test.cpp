@@ -73,7 +73,7 @@ TEST_F(OtherProcessTest, ImportFromTheCommandLineReportsWhatItDidOrWhereAFileIsB
   EXPECT_EQ(runEmulator(deviceDir, "import " + good.string() + " " + broken.string()),
             "exit 256: norvane-emu: " + broken.string() + ":4: 'someday' is not a date in BDAY");
   EXPECT_EQ(runEmulator(deviceDir, "pim find calendar \"[Oid] <> 0\""), "");
-  EXPECT_EQ(runEmulator(deviceDir, "import " + good.string()), "imported 1 appointments, 0 tasks, 0 contacts (1 new, 0 updated)");
+  EXPECT_EQ(runEmulator(deviceDir, "import " + good.string()), "imported 1 appointment, 0 tasks, 0 contacts (1 new, 0 updated)");
   EXPECT_EQ(find(pim::Kind::Appointment, L"[Start] <= 1/16/2026 AND [End] >= 1/16/2026"),
             std::vector<std::string>{"Dentist@2026-01-16 10:00"});
 }
