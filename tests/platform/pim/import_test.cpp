@@ -199,6 +199,26 @@ TEST_F(ImportTest, AppleCalendarWithNamedZoneAndTasks) {
   EXPECT_FALSE(objstore::findProperty(chore, pim::kDueDate));
 }
 
+TEST_F(ImportTest, OutlookZoneDefinedInTheFileOnly) {
+  const char* outlook =
+      "BEGIN:VCALENDAR\r\nPRODID:-//Microsoft Corporation//Outlook 16.0 MIMEDIR//EN\r\nVERSION:2.0\r\n"
+      "BEGIN:VTIMEZONE\r\nTZID:W. Europe Standard Time\r\n"
+      "BEGIN:STANDARD\r\nDTSTART:16011028T030000\r\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\r\n"
+      "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n"
+      "BEGIN:DAYLIGHT\r\nDTSTART:16010325T020000\r\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\r\n"
+      "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+      "BEGIN:VEVENT\r\nUID:040000008200E00074C5B7101A82E008\r\nSUMMARY;LANGUAGE=de-de:Besprechung\r\n"
+      "DTSTART;TZID=\"W. Europe Standard Time\":20260716T100000\r\n"
+      "DTEND;TZID=\"W. Europe Standard Time\":20260716T110000\r\nCLASS:PUBLIC\r\nEND:VEVENT\r\n"
+      "END:VCALENDAR\r\n";
+  std::string error;
+  ASSERT_TRUE(import({write("outlook.ics", outlook)}, &error)) << error;
+  // Summer time there: 10:00 is 08:00 on this UTC device.
+  const auto& meeting = only(Kind::Appointment, L"[Subject] = 'Besprechung'");
+  EXPECT_EQ(date(meeting, pim::kStart), "2026-07-16 08:00");
+  EXPECT_FALSE(objstore::findProperty(meeting, pim::kSensitivity));
+}
+
 TEST_F(ImportTest, VCardsOfThreeVersions) {
   std::string error;
   ASSERT_TRUE(import({write("a.vcf", kContacts3), write("b.vcf", kContacts4)}, &error)) << error;
