@@ -20,7 +20,7 @@ constexpr uint32_t kViewKey = 0x1B9D00;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kTodayText = 0x000000;
 constexpr uint32_t kUpdatingFill = 0xD1DAEF;
-constexpr uint32_t kChevronInk = 0x003C7B;
+constexpr uint32_t kChevronInk = 0x003C7B;  // also the frame text colour
 
 int height(const RECT& r) { return r.bottom - r.top; }
 
@@ -45,6 +45,27 @@ TEST_F(ItemTest, FirstQueryReportsTheHeightAndTheResetTimerFiresOnce) {
   }
   EXPECT_EQ(itemWindow(), settled);
   EXPECT_EQ(height(itemRect()), 120);
+}
+
+// "Updating..." is drawn in the header font, whose height start-up takes from "TextSize".
+TEST_F(ItemTest, HeaderFontFollowsTheTextSize) {
+  const int top = 120 / 2 - 8;
+  auto inkRows = [&](DWORD textSize) {
+    setSetting(L"TextSize", textSize);
+    boot();
+    advance(kRefreshPeriodMs);
+    int rows = 0;
+    for (int y = top + 1; y < top + 16; ++y) {
+      bool ink = false;
+      for (int x = 60; x < 180 && !ink; ++x) ink = itemPixel(x, y) == kChevronInk;
+      rows += ink;
+    }
+    today::stop();
+    return rows;
+  };
+  const int smallest = inkRows(0);
+  EXPECT_GT(smallest, 0);
+  EXPECT_GT(inkRows(3), smallest);
 }
 
 TEST_F(ItemTest, ReportedHeightFollowsTheHeightLimit) {
