@@ -74,11 +74,13 @@ int CalendarView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
                       UniqueIcon(loadViewIcon(module, IDI_LOW_IMPORTANCE))};
   UniqueFont titleFont(CreateFontIndirectW(&titleFont_));
   UniqueFont bodyFont(CreateFontIndirectW(&bodyFont_));
-  // Both fonts take turns in the DC; the guard puts its own font back before they are deleted.
-  SelectedObject fontSelection(dc, titleFont.get());
+  // Both fonts take turns in the DC; the guard puts the DC's own font back before they are deleted,
+  // so it takes whichever font could be made.
+  SelectedObject fontSelection(dc, titleFont ? titleFont.get() : bodyFont.get());
 
-  const DATE today = todayDate();
+  // One reading of the clock, so "today" and "passed" agree at midnight.
   const DATE now = localNow();
+  const DATE today = dayOf(now);
   const DayCounterGlyphs glyphs{appointmentGlyph_.dc(), taskGlyph_.dc()};
   const bool tasksShown = !settings_.hideTasksInCalendar;
   const int days = settings_.numOfDays < kMaxDays ? settings_.numOfDays : kMaxDays;

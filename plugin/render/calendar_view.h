@@ -16,7 +16,7 @@ class CalendarView {
   CalendarView(const TodaySettings& settings, ItemStore& store);
   CalendarView(const CalendarView&) = delete;
   CalendarView& operator=(const CalendarView&) = delete;
-  ~CalendarView();
+  ~CalendarView();  // the back buffer first, then the task and the appointment glyph
 
   void SetCategoryFilter(const WCHAR* text);
   // Draws the content anew; returns the end of the earliest drawn appointment still to end.

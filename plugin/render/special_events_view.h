@@ -15,7 +15,6 @@ class SpecialEventsView {
   SpecialEventsView(const TodaySettings& settings, ItemStore& store);
   SpecialEventsView(const SpecialEventsView&) = delete;
   SpecialEventsView& operator=(const SpecialEventsView&) = delete;
-  ~SpecialEventsView() { backBuffer_.release(); }
 
   void SetCategoryFilter(const WCHAR* text);
   // Draws the content anew; true when a drawn event falls on today.

@@ -12,7 +12,6 @@ class TasksView {
   TasksView(const TodaySettings& settings, ItemStore& store);
   TasksView(const TasksView&) = delete;
   TasksView& operator=(const TasksView&) = delete;
-  ~TasksView() { backBuffer_.release(); }
 
   void SetCategoryFilter(const WCHAR* text);
   // Draws the content anew; true when a drawn task is due today.

@@ -78,5 +78,3 @@ DATE localNow() {
   SystemTimeToVariantTime(&now, &date);
   return date;
 }
-
-DATE todayDate() { return static_cast<DATE>(static_cast<LONG>(localNow())); }

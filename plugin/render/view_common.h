@@ -65,9 +65,10 @@ void fillRule(HDC dc, int left, int top, int right, int bottom, COLORREF colour)
 HICON loadViewIcon(HINSTANCE module, int id);
 void drawIcon(HDC dc, HICON icon, int x, int y);
 
-// Today's date as a DATE at midnight, and the current local time.
+// The current local time, the midnight that begins a DATE's day, and today's date at midnight.
 DATE localNow();
-DATE todayDate();
+inline DATE dayOf(DATE when) { return static_cast<DATE>(static_cast<LONG>(when)); }
+inline DATE todayDate() { return dayOf(localNow()); }
 
 // Draws a view into a 240 x 3000 scratch bitmap compatible with WINDOW_DC with RENDER (HDC -> content
 // height) and puts a 240 x height copy of it into BUFFER, which the caller has released.
