@@ -39,6 +39,7 @@ const SettingValue kValues[] = {
     {L"dUsedPIM", 1, 0},         {L"IncldCounters", 1, 1},   {L"IncldTasksInCR", 1, 1},
     {L"Cleartype", 1, 0},
 };
+static_assert(sizeof kValues / sizeof kValues[0] == Cleartype + 1, "one value per setting, in the same order");
 
 // The settings key, opened (never created) for one call and closed after it.
 class SettingsKey {
