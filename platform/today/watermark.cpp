@@ -37,10 +37,10 @@ class MemoryBitmap {
   HGDIOBJ previous_ = nullptr;
 };
 
-}  // namespace
+// The fade runs over the screen's height, at least 2 rows.
+int fadeHeight() { return std::max(2, device::current().settings().screenHeight); }
 
-uint32_t watermarkPixel(int x, int y) {
-  int height = std::max(2, device::current().settings().screenHeight);
+uint32_t pixelAt(int x, int y, int height) {
   int t = std::clamp(y, 0, height - 1) * 255 / (height - 1);
   int red = 190 + 65 * t / 255;
   int green = 214 + 41 * t / 255;
@@ -55,14 +55,19 @@ uint32_t watermarkPixel(int x, int y) {
   return (static_cast<uint32_t>(red) << 16) | (static_cast<uint32_t>(green) << 8) | static_cast<uint32_t>(blue);
 }
 
+}  // namespace
+
+uint32_t watermarkPixel(int x, int y) { return pixelAt(x, y, fadeHeight()); }
+
 bool paintWatermark(HDC dc, const RECT& rect, POINT offset) {
   int width = rect.right - rect.left;
   int height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return true;
+  const int fade = fadeHeight();
   std::vector<gdi::Pixel> pixels(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      pixels[static_cast<size_t>(y) * width + x] = watermarkPixel(rect.left + offset.x + x, rect.top + offset.y + y);
+      pixels[static_cast<size_t>(y) * width + x] = pixelAt(rect.left + offset.x + x, rect.top + offset.y + y, fade);
   MemoryBitmap picture(dc, gdi::createBitmapFromPixels(width, height, pixels.data()));
   if (!picture.dc()) return false;
   return BitBlt(dc, rect.left, rect.top, width, height, picture.dc(), 0, 0, SRCCOPY) != FALSE;
