@@ -111,7 +111,7 @@ extern "C" HWND InitializeCustomItem(TODAYLISTITEM* item, HWND parent) {
   description.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
   description.lpszClassName = kClassName;
   RegisterClassW(&description);
-  return CreateWindowExW(0, kClassName, item->szName, WS_VISIBLE | WS_CHILD, 0, 0, GetSystemMetrics(SM_CYSCREEN), 0,
+  return CreateWindowExW(0, kClassName, item->szName, WS_VISIBLE | WS_CHILD, 0, 0, GetSystemMetrics(SM_CXSCREEN), 0,
                          parent, NULL, instance, NULL);
 }
 
