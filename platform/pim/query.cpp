@@ -1,5 +1,6 @@
-// The query engine. Appointments are indexed by start with the longest duration kept, so a range query
-// visits about log n + k records; recurring ones are expanded within the range the restriction bounds.
+// The query engine. Appointments of up to a day are indexed by start with the longest duration kept, so a
+// range query visits about log n + k records; longer ones are few and visited by every query; recurring ones
+// are expanded within the range the restriction bounds.
 #include "pim/query.h"
 
 #include <algorithm>
@@ -18,8 +19,9 @@ namespace {
 struct AppointmentIndex {
   uint64_t generation = ~uint64_t(0);
   CEOID database = 0;
-  std::multimap<double, CEOID> byStart;  // single appointments
+  std::multimap<double, CEOID> byStart;  // single appointments of at most a day
   double longest = 0;                    // longest duration among them, in days
+  std::vector<CEOID> longer;             // single appointments of more than a day (few), visited by every query
   std::vector<CEOID> recurring;
 };
 
@@ -51,6 +53,10 @@ const AppointmentIndex& appointmentIndex(const objstore::Database& db) {
       continue;
     }
     double start = propertyDate(record, kStart, 0), end = propertyDate(record, kEnd, start);
+    if (end - start > 1) {
+      index.longer.push_back(oid);
+      continue;
+    }
     index.byStart.emplace(start, oid);
     index.longest = std::max(index.longest, end - start);
   }
@@ -141,6 +147,11 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
     auto record = db->records.find(it->second);
     if (record != db->records.end())
       addAppointment(out, restriction, it->second, record->second, includeRecurrences, bounds);
+  }
+  for (CEOID oid : index.longer) {
+    auto record = db->records.find(oid);
+    if (record != db->records.end())
+      addAppointment(out, restriction, oid, record->second, includeRecurrences, bounds);
   }
   for (CEOID oid : index.recurring) {
     auto record = db->records.find(oid);
