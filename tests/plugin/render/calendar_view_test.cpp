@@ -331,19 +331,11 @@ TEST_F(CalendarViewTest, ContentPastTheScratchRowsStillCounts) {
 }
 
 TEST_F(CalendarViewTest, RebuildsLeakNothing) {
-  const auto before = device::accounting().snapshot();
-  {
-    CalendarView fresh(*settings, *store);
-    settings->numOfDays = 3;
-    addCaptions(3);
-    addAppointment(0, L"Review", at(0, 11), at(0, 12))->reminderSet = -1;
-    addTask(L"Pay", at(1))->importance = 2;
-    fresh.Rebuild(itemWindow, module);
-    const auto afterFirst = device::accounting().snapshot();
-    for (int i = 0; i < 1000; ++i) fresh.Rebuild(itemWindow, module);
-    EXPECT_EQ(device::accounting().differences(afterFirst), "");
-  }
-  EXPECT_EQ(device::accounting().differences(before), "");
+  settings->numOfDays = 3;
+  addCaptions(3);
+  addAppointment(0, L"Review", at(0, 11), at(0, 12))->reminderSet = -1;
+  addTask(L"Pay", at(1))->importance = 2;
+  expectRebuildsLeakNothing();
 }
 
 }  // namespace

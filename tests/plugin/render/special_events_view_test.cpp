@@ -125,17 +125,9 @@ TEST_F(SpecialEventsViewTest, LongNamesWrapAndAreCutToTheLine) {
 }
 
 TEST_F(SpecialEventsViewTest, RebuildsLeakNothing) {
-  const auto before = device::accounting().snapshot();
-  {
-    SpecialEventsView fresh(*settings, *store);
-    addEvent(L"Ann", L"Lee", kBirthday, 0, 30);
-    addEvent(L"Bo", L"Ray", kAnniversary, 5, 2);
-    fresh.Rebuild(itemWindow, module);
-    const auto afterFirst = device::accounting().snapshot();
-    for (int i = 0; i < 1000; ++i) fresh.Rebuild(itemWindow, module);
-    EXPECT_EQ(device::accounting().differences(afterFirst), "");
-  }
-  EXPECT_EQ(device::accounting().differences(before), "");
+  addEvent(L"Ann", L"Lee", kBirthday, 0, 30);
+  addEvent(L"Bo", L"Ray", kAnniversary, 5, 2);
+  expectRebuildsLeakNothing();
 }
 
 }  // namespace

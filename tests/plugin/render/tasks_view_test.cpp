@@ -159,18 +159,10 @@ TEST_F(TasksViewTest, LongSubjectWrapsAndWidensTheBand) {
 }
 
 TEST_F(TasksViewTest, RebuildsLeakNothing) {
-  const auto before = device::accounting().snapshot();
-  {
-    TasksView fresh(*settings, *store);
-    addTask(L"Overdue", at(-1))->importance = 2;
-    addTask(L"Private", at(0))->isPrivate = 1;
-    addTask(L"Low", 0.0)->importance = 0;
-    fresh.Rebuild(itemWindow, module);
-    const auto afterFirst = device::accounting().snapshot();
-    for (int i = 0; i < 1000; ++i) fresh.Rebuild(itemWindow, module);
-    EXPECT_EQ(device::accounting().differences(afterFirst), "");
-  }
-  EXPECT_EQ(device::accounting().differences(before), "");
+  addTask(L"Overdue", at(-1))->importance = 2;
+  addTask(L"Private", at(0))->isPrivate = 1;
+  addTask(L"Low", 0.0)->importance = 0;
+  expectRebuildsLeakNothing();
 }
 
 }  // namespace

@@ -197,6 +197,20 @@ class SingleViewTest : public ViewTest {
   HDC dc() const { return view->GetBufferDC(); }
   int lineHeight() const { return ViewTest::lineHeight(kFontHeights[settings->textSize]); }
 
+  // A fresh view over the store as it stands, rebuilt a thousand times: nothing counted is left over,
+  // neither between rebuilds nor once it is gone.
+  void expectRebuildsLeakNothing() {
+    const auto before = device::accounting().snapshot();
+    {
+      View fresh(*settings, *store);
+      fresh.Rebuild(itemWindow, module);
+      const auto afterFirst = device::accounting().snapshot();
+      for (int i = 0; i < 1000; ++i) fresh.Rebuild(itemWindow, module);
+      EXPECT_EQ(device::accounting().differences(afterFirst), "");
+    }
+    EXPECT_EQ(device::accounting().differences(before), "");
+  }
+
   std::unique_ptr<View> view;
 };
 
