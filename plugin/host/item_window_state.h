@@ -74,23 +74,24 @@ struct ItemWindowState {
   DWORD selectedKind = 0;
   WCHAR categoryFilter[kTabCount][kCategoryFilterChars] = {};
 
+  // The watched databases; the requests are indexed by tag - 1. Declared so that, as in tear-down, the
+  // bitmaps go first, then the back buffer, the menus (118, 119, 120, 141, 164, 166) and the databases.
+  CENOTIFYREQUEST notifyRequests[4] = {};
+  UniqueDatabase categoriesDatabase;
+  UniqueDatabase contactsDatabase;
+  UniqueDatabase tasksDatabase;
+  UniqueDatabase appointmentsDatabase;
+
   // Drawing resources, made by start-up and released by tear-down.
-  BitmapDC backBuffer;
-  HeaderArt headerArt;
-  LOGFONTW headerFont = {};
-  UniqueMenu appointmentMenu;
+  UniqueMenu categoryMenu;
+  UniqueMenu taskSortMenu;
+  UniqueMenu contactMenu;
   UniqueMenu emptyAreaMenu;
   UniqueMenu taskMenu;
-  UniqueMenu contactMenu;
-  UniqueMenu taskSortMenu;
-  UniqueMenu categoryMenu;
-
-  // The watched databases; the requests are indexed by tag - 1.
-  CENOTIFYREQUEST notifyRequests[4] = {};
-  UniqueDatabase appointmentsDatabase;
-  UniqueDatabase tasksDatabase;
-  UniqueDatabase contactsDatabase;
-  UniqueDatabase categoriesDatabase;
+  UniqueMenu appointmentMenu;
+  LOGFONTW headerFont = {};
+  BitmapDC backBuffer;
+  HeaderArt headerArt;
   CEOID categoriesOid = 0;
   bool comInitialized = false;
 };
