@@ -147,16 +147,10 @@ LRESULT CALLBACK buttonProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_ERASEBKGND:
       return 1;
     case WM_SETFONT:
-      if (state) state->font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(window, nullptr, TRUE);
-      return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(state ? state->font : nullptr);
-    case WM_SETTEXT: {
-      LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-      InvalidateRect(window, nullptr, TRUE);
-      return result;
-    }
+      return fontMessage(window, state, message, wParam, lParam);
+    case WM_SETTEXT:
+      return setTextAndRedraw(window, wParam, lParam);
     case BM_GETCHECK:
       return state && isCheckBox(buttonType(window)) ? state->check : BST_UNCHECKED;
     case BM_SETCHECK:

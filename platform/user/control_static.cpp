@@ -60,13 +60,8 @@ LRESULT CALLBACK staticProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_ERASEBKGND:
       return 1;
     case WM_SETFONT:
-      if (StaticState* state = stateFor(window)) state->font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(window, nullptr, TRUE);
-      return 0;
-    case WM_GETFONT: {
-      StaticState* state = stateFor(window);
-      return reinterpret_cast<LRESULT>(state ? state->font : nullptr);
-    }
+    case WM_GETFONT:
+      return fontMessage(window, stateFor(window), message, wParam, lParam);
     case STM_SETICON: {
       StaticState* state = stateFor(window);
       if (!state) return 0;
@@ -75,11 +70,8 @@ LRESULT CALLBACK staticProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       InvalidateRect(window, nullptr, TRUE);
       return reinterpret_cast<LRESULT>(previous);
     }
-    case WM_SETTEXT: {
-      LRESULT result = DefWindowProcW(window, message, wParam, lParam);
-      InvalidateRect(window, nullptr, TRUE);
-      return result;
-    }
+    case WM_SETTEXT:
+      return setTextAndRedraw(window, wParam, lParam);
     default:
       return DefWindowProcW(window, message, wParam, lParam);
   }

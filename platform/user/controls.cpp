@@ -65,6 +65,19 @@ HWND topLevelOwner(HWND window) {
   return window == GetDesktopWindow() ? nullptr : window;
 }
 
+LRESULT fontMessage(HWND window, ControlState* state, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(state ? state->font : nullptr);
+  if (state) state->font = reinterpret_cast<HFONT>(wParam);
+  if (lParam) InvalidateRect(window, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT setTextAndRedraw(HWND window, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = DefWindowProcW(window, WM_SETTEXT, wParam, lParam);
+  InvalidateRect(window, nullptr, TRUE);
+  return result;
+}
+
 void notifyParent(HWND control, UINT code) {
   HWND parent = GetParent(control);
   if (!parent) return;

@@ -45,6 +45,11 @@ T* stateOf(HWND window) {
 // for nothing, so the desktop (the Today screen's items are its children) is never disabled.
 HWND topLevelOwner(HWND window);
 
+// WM_SETFONT (the font is kept, not owned; a redraw when lParam asks) and WM_GETFONT, as the controls answer them.
+LRESULT fontMessage(HWND window, ControlState* state, UINT message, WPARAM wParam, LPARAM lParam);
+// WM_SETTEXT through the default handling, then the control drawn again with its new text.
+LRESULT setTextAndRedraw(HWND window, WPARAM wParam, LPARAM lParam);
+
 // WM_COMMAND with the control's identifier and CODE to its parent.
 void notifyParent(HWND control, UINT code);
 
