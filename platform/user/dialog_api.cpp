@@ -108,9 +108,7 @@ BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  auto mapX = [&](LONG v) { return static_cast<LONG>((v * units->cx + 2) / 4); };
-  auto mapY = [&](LONG v) { return static_cast<LONG>((v * units->cy + 4) / 8); };
-  *lpRect = RECT{mapX(lpRect->left), mapY(lpRect->top), mapX(lpRect->right), mapY(lpRect->bottom)};
+  *lpRect = user::dialogs::dialogUnitsToPixels(*units, *lpRect);
   return TRUE;
 }
 

@@ -89,9 +89,7 @@ SIZE measureUnits(HFONT font) {
 }
 
 RECT toPixels(SIZE units, int x, int y, int cx, int cy) {
-  auto mapX = [&](int v) { return static_cast<LONG>((v * units.cx + 2) / 4); };
-  auto mapY = [&](int v) { return static_cast<LONG>((v * units.cy + 4) / 8); };
-  return RECT{mapX(x), mapY(y), mapX(x + cx), mapY(y + cy)};
+  return dialogUnitsToPixels(units, RECT{x, y, x + cx, y + cy});
 }
 
 void logLine(const std::string& line) { device::eventLog().append(line); }
@@ -367,6 +365,12 @@ bool endDialog(HWND dialog, INT_PTR result) {
 }
 
 bool isDialog(HWND window) { return stateFor(window) != nullptr; }
+
+RECT dialogUnitsToPixels(SIZE units, const RECT& rect) {
+  auto mapX = [&](LONG v) { return static_cast<LONG>((v * units.cx + 2) / 4); };
+  auto mapY = [&](LONG v) { return static_cast<LONG>((v * units.cy + 4) / 8); };
+  return RECT{mapX(rect.left), mapY(rect.top), mapX(rect.right), mapY(rect.bottom)};
+}
 
 std::optional<SIZE> baseUnits(HWND dialog) {
   DialogState* state = stateFor(dialog);

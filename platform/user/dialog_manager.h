@@ -18,6 +18,8 @@ bool endDialog(HWND dialog, INT_PTR result);
 bool isDialog(HWND window);
 // The dialog's base units (average character width, line height) from its font.
 std::optional<SIZE> baseUnits(HWND dialog);
+// A rectangle in dialog units as pixels: x in quarters of the average width, y in eighths of the line height.
+RECT dialogUnitsToPixels(SIZE units, const RECT& rect);
 
 // The modal dialog the user works in now (the newest one still open), or null.
 HWND activeDialog();
