@@ -310,6 +310,10 @@ LRESULT insertString(HWND combo, ComboState& state, int at, LPCWSTR text) {
 }
 
 void onKeyDown(HWND combo, ComboState& state, UINT key) {
+  if (key == VK_ESCAPE && state.list) {
+    closeList(combo, false, -1);
+    return;
+  }
   int count = static_cast<int>(state.items.size());
   if (count == 0) return;
   int to = state.selection;

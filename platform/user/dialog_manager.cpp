@@ -8,6 +8,7 @@
 #include "kernel/device.h"
 #include "kernel/wide_text.h"
 #include "resources/module_resources.h"
+#include "user/control_queries.h"
 #include "user/controls.h"
 #include "user/input.h"
 #include "user/modal_loop.h"
@@ -132,6 +133,8 @@ bool inDialog(HWND dialog, HWND window) { return window == dialog || IsChild(dia
 // The keys a dialog takes for itself before its controls see them: Enter, Escape and Tab.
 bool dialogKey(HWND dialog, MSG& msg) {
   if (msg.message != WM_KEYDOWN || !inDialog(dialog, msg.hwnd)) return false;
+  // An open drop-down list takes Enter (to choose) and Escape (to close) before the dialog does.
+  if ((msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) && controls::comboDroppedList(msg.hwnd)) return false;
   switch (msg.wParam) {
     case VK_RETURN:
       if ((GetWindowLongW(msg.hwnd, GWL_STYLE) & ES_WANTRETURN) && msg.hwnd != dialog) return false;

@@ -279,6 +279,34 @@ TEST_F(DialogTest, EnterAndEscapeEndTheDialogAndBothAreLogged) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "dialog closed \"Demo settings\" result 3"), lines.end());
 }
 
+TEST_F(DialogTest, EnterAndEscapeInAnOpenListAreTheListsNotTheDialogs) {
+  LRESULT chosen = -2;
+  bool closedByEnter = false, closedByEscape = false;
+  steps.add([&] { tapWindow(item(IDC_DAYS)); });
+  steps.add([&] {
+    key(VK_DOWN);
+    key(VK_DOWN);
+    key(VK_RETURN);
+  });
+  steps.add([&] {
+    chosen = SendMessageW(item(IDC_DAYS), CB_GETCURSEL, 0, 0);
+    closedByEnter = !SendMessageW(item(IDC_DAYS), CB_GETDROPPEDSTATE, 0, 0);
+    tapWindow(item(IDC_DAYS));
+  });
+  steps.add([&] { key(VK_ESCAPE); });
+  steps.add([&] {
+    closedByEscape = !SendMessageW(item(IDC_DAYS), CB_GETDROPPEDSTATE, 0, 0);
+    EndDialog(dialog(), 5);
+  });
+  EXPECT_EQ(run(), 5);
+  EXPECT_EQ(chosen, 1);
+  EXPECT_TRUE(closedByEnter);
+  EXPECT_TRUE(closedByEscape);
+  std::vector<int> codes = codesOf(IDC_DAYS);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_SELENDOK), 1);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), CBN_SELENDCANCEL), 1);
+}
+
 TEST_F(DialogTest, OpeningAndClosingReturnsEveryWindowAndObject) {
   // A first run settles what the device keeps for good (classes, the font cache).
   steps.add([&] { EndDialog(dialog(), 0); });
