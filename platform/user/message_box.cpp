@@ -213,18 +213,17 @@ int runMessageBox(HWND owner, const std::wstring& text, const std::wstring& capt
   all.open.push_back(box);
   ShowWindow(box, SW_SHOW);
   UpdateWindow(box);
+  // Enter gives the first button's answer; Escape gives Cancel where the box has it, OK in a box of OK alone.
+  bool hasCancel = std::any_of(specs.begin(), specs.end(), [](const ButtonSpec& b) { return b.answer == IDCANCEL; });
+  int escapeAnswer = hasCancel ? IDCANCEL : specs.size() == 1 ? specs.front().answer : 0;
   runModalLoop([&] { BoxState* s = stateFor(box); return !s || s->answer != 0; },
                [&](MSG& msg) {
                  if (msg.message != WM_KEYDOWN || !(msg.hwnd == box || IsChild(box, msg.hwnd))) return false;
                  BoxState* s = stateFor(box);
                  if (!s) return false;
-                 // Enter gives the first button's answer; Escape cancels where the box has Cancel.
-                 if (msg.wParam == VK_RETURN) s->answer = specs.front().answer;
-                 else if (msg.wParam == VK_ESCAPE && (style & MB_TYPEMASK) != MB_YESNO && (style & MB_TYPEMASK) != MB_OK)
-                   s->answer = IDCANCEL;
-                 else if (msg.wParam == VK_ESCAPE && (style & MB_TYPEMASK) == MB_OK)
-                   s->answer = IDOK;
-                 else return false;
+                 int answer = msg.wParam == VK_RETURN ? specs.front().answer : msg.wParam == VK_ESCAPE ? escapeAnswer : 0;
+                 if (!answer) return false;
+                 s->answer = answer;
                  return true;
                });
   int answer = 0;

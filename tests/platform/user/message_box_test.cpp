@@ -40,6 +40,26 @@ TEST_F(MessageBoxTest, EachStyleShowsItsButtonsAndATapAnswers) {
   }
 }
 
+TEST_F(MessageBoxTest, EnterGivesTheFirstButtonAndEscapeCancelsWhereItCan) {
+  struct Row {
+    UINT style;
+    UINT firstKey;
+    int answer;
+  };
+  // A box of Yes and No has no way out by Escape: the key is ignored and Enter answers next.
+  const Row rows[] = {
+      {MB_OK, VK_ESCAPE, IDOK},          {MB_OKCANCEL, VK_ESCAPE, IDCANCEL}, {MB_OKCANCEL, VK_RETURN, IDOK},
+      {MB_YESNOCANCEL, VK_ESCAPE, IDCANCEL}, {MB_YESNO, VK_ESCAPE, IDYES},  {MB_YESNO, VK_RETURN, IDYES},
+  };
+  for (const Row& row : rows) {
+    steps.add([&] { key(row.firstKey); });
+    steps.add([&] { key(VK_RETURN); });
+    EXPECT_EQ(MessageBoxW(nullptr, L"Text", L"Keys", row.style), row.answer) << row.style << " " << row.firstKey;
+    while (steps.left()) steps.next();  // the second key, when the first one answered, goes nowhere
+    user::pumpUntilIdle();
+  }
+}
+
 TEST_F(MessageBoxTest, TheBoxIsLoggedWithTextCaptionStyleAndAnswer) {
   steps.add([&] { key(VK_RETURN); });
   MessageBoxW(nullptr, L"Are you sure you want to delete this item?", L"Delete Item", MB_YESNO);
