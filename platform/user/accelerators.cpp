@@ -3,6 +3,7 @@
 
 #include "resources/byte_reader.h"
 #include "resources/module_resources.h"
+#include "user/window_manager.h"
 #include "winbase.h"
 #include "winerror.h"
 #include "winresources.h"
@@ -43,29 +44,31 @@ std::optional<uint16_t> findAccelerator(HACCEL handle, uint16_t key, uint8_t mod
 extern "C" {
 
 HACCEL WINAPI LoadAcceleratorsW(HINSTANCE hInstance, LPCWSTR lpTableName) {
-  auto bytes = resources::findResourceBytes(hInstance, lpTableName, RT_ACCELERATOR);
-  if (!bytes) return nullptr;
-  auto table = std::make_unique<user::AcceleratorTable>();
-  resources::ByteReader reader(*bytes);
-  bool ended = false;
-  while (!ended && reader.remaining() >= kEntrySize) {
-    uint16_t flags = reader.u16();
-    user::AcceleratorEntry entry;
-    entry.flags = static_cast<uint8_t>(flags & 0xFF & ~kLastEntry);
-    entry.key = reader.u16();
-    entry.command = reader.u16();
-    reader.skip(2);
-    table->entries.push_back(entry);
-    ended = flags & kLastEntry;
-  }
-  // The table ends with the entry flagged as last; running out of bytes before it is a malformed table.
-  if (!ended) {
-    SetLastError(ERROR_BAD_FORMAT);
-    return nullptr;
-  }
-  HACCEL handle = device::toHandle<HACCEL>(user::acceleratorState().tables.add(std::move(table)));
-  device::accounting().opened(device::Counted::Accelerator);
-  return handle;
+  return user::guarded<HACCEL>(nullptr, [&]() -> HACCEL {
+    auto bytes = resources::findResourceBytes(hInstance, lpTableName, RT_ACCELERATOR);
+    if (!bytes) return nullptr;
+    auto table = std::make_unique<user::AcceleratorTable>();
+    resources::ByteReader reader(*bytes);
+    bool ended = false;
+    while (!ended && reader.remaining() >= kEntrySize) {
+      uint16_t flags = reader.u16();
+      user::AcceleratorEntry entry;
+      entry.flags = static_cast<uint8_t>(flags & 0xFF & ~kLastEntry);
+      entry.key = reader.u16();
+      entry.command = reader.u16();
+      reader.skip(2);
+      table->entries.push_back(entry);
+      ended = flags & kLastEntry;
+    }
+    // The table ends with the entry flagged as last; running out of bytes before it is a malformed table.
+    if (!ended) {
+      SetLastError(ERROR_BAD_FORMAT);
+      return nullptr;
+    }
+    HACCEL handle = device::toHandle<HACCEL>(user::acceleratorState().tables.add(std::move(table)));
+    device::accounting().opened(device::Counted::Accelerator);
+    return handle;
+  });
 }
 
 BOOL WINAPI DestroyAcceleratorTable(HACCEL hAccel) {

@@ -1,14 +1,19 @@
 // CreateMenu, CreatePopupMenu, DestroyMenu, GetSubMenu and GetMenuItemCount over the menu model.
 #include "user/menu_model.h"
+#include "user/window_manager.h"
 #include "winbase.h"
 #include "winerror.h"
 #include "winresources.h"
 
 extern "C" {
 
-HMENU WINAPI CreateMenu(void) { return user::createMenuObject(false); }
+HMENU WINAPI CreateMenu(void) {
+  return user::guarded<HMENU>(nullptr, [] { return user::createMenuObject(false); });
+}
 
-HMENU WINAPI CreatePopupMenu(void) { return user::createMenuObject(true); }
+HMENU WINAPI CreatePopupMenu(void) {
+  return user::guarded<HMENU>(nullptr, [] { return user::createMenuObject(true); });
+}
 
 BOOL WINAPI DestroyMenu(HMENU hMenu) {
   if (!user::destroyMenuObject(hMenu)) {
