@@ -1,15 +1,9 @@
 // SHInitDialog, SHHandleWMActivate and SHHandleWMSettingChange: what the shell does for a program's dialogs and windows.
 #include "aygshell.h"
+#include "shell/menu_bar.h"
 #include "shell/sip.h"
 #include "user/dialog_manager.h"
 #include "user/window_manager.h"
-
-namespace {
-
-// The bar at the bottom of the screen that SHIDIF_SIZEDLG leaves free for the menu bar.
-constexpr int kMenuBarHeight = 26;
-
-}  // namespace
 
 extern "C" {
 
@@ -29,7 +23,7 @@ BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi) {
     if (flags & SHIDIF_SIZEDLGFULLSCREEN)
       MoveWindow(dialog, 0, 0, width, height, TRUE);
     else if (flags & SHIDIF_SIZEDLG)
-      MoveWindow(dialog, 0, 0, width, height - kMenuBarHeight, TRUE);
+      MoveWindow(dialog, 0, 0, width, height - shell::kMenuBarHeight, TRUE);
     if (flags & SHIDIF_SIPDOWN) shell::setSip(false);
     user::dialogs::paintCaption(dialog);
     return TRUE;

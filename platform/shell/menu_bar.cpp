@@ -5,13 +5,13 @@
 #include "aygshell.h"
 #include "resources/byte_reader.h"
 #include "resources/module_resources.h"
+#include "shell/menu_bar.h"
 #include "user/controls.h"
 #include "user/window_manager.h"
 
 namespace {
 
 constexpr wchar_t kMenuBarClass[] = L"menu_worker";
-constexpr int kBarHeight = 26;
 constexpr int kButtonPadding = 8;
 constexpr int kWordsPerButton = 7;
 constexpr uint16_t kNoMenu = 0xFFFF;
@@ -155,8 +155,8 @@ extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
     RegisterClassW(&wc);  // registered once per device; later calls find it
     int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     DWORD style = WS_POPUP | ((pmbi->dwFlags & SHCMBF_HIDDEN) ? 0 : WS_VISIBLE);
-    HWND bar = CreateWindowExW(WS_EX_NOACTIVATE, kMenuBarClass, L"", style, 0, height - kBarHeight, width, kBarHeight,
-                               pmbi->hwndParent, nullptr, pmbi->hInstRes, nullptr);
+    HWND bar = CreateWindowExW(WS_EX_NOACTIVATE, kMenuBarClass, L"", style, 0, height - shell::kMenuBarHeight, width,
+                               shell::kMenuBarHeight, pmbi->hwndParent, nullptr, pmbi->hInstRes, nullptr);
     BarState* state = bar ? stateFor(bar) : nullptr;
     if (!state) {
       if (menu) DestroyMenu(menu);
@@ -171,7 +171,7 @@ extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
       for (BarButton& button : buttons) {
         SIZE extent{};
         GetTextExtentPoint32W(screen, button.text.c_str(), static_cast<int>(button.text.size()), &extent);
-        button.rect = RECT{x, 1, x + extent.cx + 2 * kButtonPadding, kBarHeight};
+        button.rect = RECT{x, 1, x + extent.cx + 2 * kButtonPadding, shell::kMenuBarHeight};
         x = button.rect.right;
       }
     }

@@ -6,6 +6,7 @@
 
 #include "aygshell.h"
 #include "kernel/device.h"
+#include "shell/menu_bar.h"
 #include "sipapi.h"
 #include "user/controls.h"
 #include "user/dialog_manager.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr wchar_t kSipClass[] = L"SipWndClass";
 constexpr int kPanelHeight = 80;
-constexpr int kMenuBarHeight = 26;
 constexpr int kRows = 4;
 // The keys, row by row: "\b" is backspace, "\r" enter, " " the space bar.
 const wchar_t* const kKeyRows[kRows] = {L"1234567890\b", L"qwertyuiop", L"asdfghjkl\r", L"zxcvbnm ,."};
