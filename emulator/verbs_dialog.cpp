@@ -83,7 +83,8 @@ bool tapItem(Script& script, HWND combo, int index, int scrolls, std::string* er
   }
   // Which way: down when nothing after the item is in view.
   bool down = true;
-  for (int i = index + 1; i < index + 1000; ++i)
+  int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+  for (int i = index + 1; i < count; ++i)
     if (user::controls::comboItemOnScreen(combo, i)) {
       down = false;
       break;
@@ -127,9 +128,7 @@ bool verbCheck(Script& script, const Args& args, std::string* error) {
   }
   UINT state = wanted == "1" ? BST_CHECKED : BST_UNCHECKED;
   if (SendMessageW(box, BM_GETCHECK, 0, 0) == static_cast<LRESULT>(state)) return true;
-  RECT rect;
-  GetWindowRect(box, &rect);
-  tapCentre(rect);
+  tapWindow(box);
   std::string id = args.text("ID");
   script.then([box, state, id](std::string* e) {
     if (IsWindow(box) && SendMessageW(box, BM_GETCHECK, 0, 0) == static_cast<LRESULT>(state)) return true;
@@ -142,9 +141,7 @@ bool verbCheck(Script& script, const Args& args, std::string* error) {
 bool verbDialogType(Script& script, const Args& args, std::string* error) {
   HWND edit = control(args, error);
   if (!edit) return false;
-  RECT rect;
-  GetWindowRect(edit, &rect);
-  tapCentre(rect);
+  tapWindow(edit);
   std::wstring text = device::widen(args.text("TEXT"));
   script.then([text](std::string*) {
     pressKey(VK_END);
@@ -167,9 +164,7 @@ bool verbOk(Script&, const Args&, std::string* error) {
   if (auto ok = user::dialogs::captionOkButtonOnScreen(dialog)) {
     tapCentre(*ok);
   } else if (HWND ok = button(dialog, IDOK)) {
-    RECT rect;
-    GetWindowRect(ok, &rect);
-    tapCentre(rect);
+    tapWindow(ok);
   } else {
     pressKey(VK_RETURN);
   }
@@ -180,9 +175,7 @@ bool verbCancel(Script&, const Args&, std::string* error) {
   HWND dialog = openDialog(error);
   if (!dialog) return false;
   if (HWND cancel = button(dialog, IDCANCEL)) {
-    RECT rect;
-    GetWindowRect(cancel, &rect);
-    tapCentre(rect);
+    tapWindow(cancel);
   } else {
     pressKey(VK_ESCAPE);
   }

@@ -30,6 +30,12 @@ void tapAt(POINT point) {
 
 void tapCentre(const RECT& rect) { tapAt(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}); }
 
+void tapWindow(HWND window) {
+  RECT rect;
+  GetWindowRect(window, &rect);
+  tapCentre(rect);
+}
+
 void pressKey(UINT virtualKey, bool shift, bool control) {
   if (shift) queue(user::InputEvent::Kind::KeyDown, 0, 0, VK_SHIFT);
   if (control) queue(user::InputEvent::Kind::KeyDown, 0, 0, VK_CONTROL);

@@ -8,6 +8,8 @@ namespace emulator {
 
 void tapAt(POINT point);
 void tapCentre(const RECT& rect);
+// A tap at the centre of a window as it stands on the screen.
+void tapWindow(HWND window);
 // Key down and up of a virtual key, with the modifiers held around it.
 void pressKey(UINT virtualKey, bool shift = false, bool control = false);
 // Each character of TEXT as a typed character (WM_CHAR) for the focus.
