@@ -11,24 +11,13 @@
 #include "kernel/device.h"
 #include "kernel/wide_text.h"
 #include "objstore/record.h"
+#include "local_dates.h"
 #include "pim/item_store.h"
 #include "pim/schema.h"
 #include "pim/writer.h"
 #include "support/device_fixture.h"
 
 namespace {
-
-DATE at(int year, int month, int day, int hour = 0, int minute = 0) {
-  SYSTEMTIME st{};
-  st.wYear = static_cast<WORD>(year);
-  st.wMonth = static_cast<WORD>(month);
-  st.wDay = static_cast<WORD>(day);
-  st.wHour = static_cast<WORD>(hour);
-  st.wMinute = static_cast<WORD>(minute);
-  DATE date = 0.0;
-  SystemTimeToVariantTime(&st, &date);
-  return date;
-}
 
 std::string timeText(DATE date) {
   SYSTEMTIME st{};
@@ -103,35 +92,35 @@ class PimLoadingTest : public testing_support::DeviceTest {
 
   // Today is Thursday 15 January 2026; the window is 15 to 21 January.
   void addFixture() {
-    lateShow = appointment(L"Late show", at(2026, 1, 15, 22), at(2026, 1, 16, 1),
+    lateShow = appointment(L"Late show", localDate(2026, 1, 15, 22), localDate(2026, 1, 16, 1),
                            {objstore::textProperty(pim::kLocation, std::wstring(600, L'L'))});
-    standup = appointment(L"Standup", at(2026, 1, 10, 9), at(2026, 1, 10, 9, 15),
+    standup = appointment(L"Standup", localDate(2026, 1, 10, 9), localDate(2026, 1, 10, 9, 15),
                           {objstore::textProperty(pim::kRecurrenceRule, L"FREQ=DAILY")});
-    untitled = appointment(L"", at(2026, 1, 17, 14), at(2026, 1, 17, 15),
+    untitled = appointment(L"", localDate(2026, 1, 17, 14), localDate(2026, 1, 17, 15),
                            {objstore::textProperty(pim::kLocation, L"Room 4"),
                             objstore::textProperty(pim::kCategories, L"Work"),
                             objstore::numberProperty(pim::kReminderSet, 1),
                             objstore::numberProperty(pim::kSensitivity, 2)});
-    appointment(L"Holiday", at(2026, 1, 19), at(2026, 1, 19, 23, 59),
+    appointment(L"Holiday", localDate(2026, 1, 19), localDate(2026, 1, 19, 23, 59),
                 {objstore::numberProperty(pim::kAllDay, 1)});
-    appointment(L"Dentist", at(2026, 1, 14, 10), at(2026, 1, 14, 11));   // yesterday
-    appointment(L"Concert", at(2026, 1, 25, 20), at(2026, 1, 25, 22));   // beyond the window
+    appointment(L"Dentist", localDate(2026, 1, 14, 10), localDate(2026, 1, 14, 11));   // yesterday
+    appointment(L"Concert", localDate(2026, 1, 25, 20), localDate(2026, 1, 25, 22));   // beyond the window
 
     save(pim::Kind::Task, {objstore::textProperty(pim::kSubject, L"Pay rent"),
-                           objstore::realProperty(pim::kDueDate, at(2026, 1, 20)),
+                           objstore::realProperty(pim::kDueDate, localDate(2026, 1, 20)),
                            objstore::numberProperty(pim::kImportance, 2)});
     save(pim::Kind::Task, {objstore::textProperty(pim::kSubject, L""), objstore::numberProperty(pim::kComplete, 1),
                            objstore::numberProperty(pim::kImportance, 0)});
     callMom = save(pim::Kind::Task, {objstore::textProperty(pim::kSubject, std::wstring(800, L'C')),
-                                     objstore::realProperty(pim::kDueDate, at(2026, 1, 15)),
+                                     objstore::realProperty(pim::kDueDate, localDate(2026, 1, 15)),
                                      objstore::numberProperty(pim::kSensitivity, 2),
                                      objstore::textProperty(pim::kCategories, L"Personal")});
 
-    ann = contact(L"Ann", {objstore::realProperty(pim::kBirthday, at(1990, 1, 20)),
-                           objstore::realProperty(pim::kAnniversary, at(2015, 6, 1))});
-    bob = contact(L"Bob", {objstore::realProperty(pim::kBirthday, at(2000, 2, 29))});
-    contact(L"Cy", {objstore::realProperty(pim::kBirthday, at(1985, 1, 14))});   // yesterday
-    contact(L"Dee", {objstore::realProperty(pim::kBirthday, at(1995, 1, 15))});  // today
+    ann = contact(L"Ann", {objstore::realProperty(pim::kBirthday, localDate(1990, 1, 20)),
+                           objstore::realProperty(pim::kAnniversary, localDate(2015, 6, 1))});
+    bob = contact(L"Bob", {objstore::realProperty(pim::kBirthday, localDate(2000, 2, 29))});
+    contact(L"Cy", {objstore::realProperty(pim::kBirthday, localDate(1985, 1, 14))});   // yesterday
+    contact(L"Dee", {objstore::realProperty(pim::kBirthday, localDate(1995, 1, 15))});  // today
     contact(L"Eve", {});
   }
 
@@ -160,7 +149,7 @@ TEST_F(PimLoadingTest, LoadsTheDayWindowTasksAndSpecialEvents) {
   EXPECT_EQ(describe(store.dayCaptions()),
             (Lines{"Today, Thursday, Jan 15 2026", "Friday, Jan 16 2026", "Saturday, Jan 17 2026",
                    "Sunday, Jan 18 2026", "Monday, Jan 19 2026", "Tuesday, Jan 20 2026", "Wednesday, Jan 21 2026"}));
-  LONG dayNumber = static_cast<LONG>(at(2026, 1, 15));
+  LONG dayNumber = static_cast<LONG>(localDate(2026, 1, 15));
   for (DayCaptionEntry* c = store.dayCaptions().head(); c; c = c->next) EXPECT_EQ(c->dayNumber, dayNumber++);
 
   const Lines expectedDays[] = {
@@ -177,7 +166,7 @@ TEST_F(PimLoadingTest, LoadsTheDayWindowTasksAndSpecialEvents) {
 
   AppointmentEntry* late = store.dayList(0).head()->next;
   EXPECT_EQ(late->oid, lateShow);
-  EXPECT_EQ(late->end, at(2026, 1, 16, 1));
+  EXPECT_EQ(late->end, localDate(2026, 1, 16, 1));
   EXPECT_EQ(late->location.length(), 499u);
   EXPECT_EQ(late->bandTop, kEntryNotDrawn);
   AppointmentEntry* noSubject = store.dayList(2).head()->next;
@@ -188,8 +177,8 @@ TEST_F(PimLoadingTest, LoadsTheDayWindowTasksAndSpecialEvents) {
   EXPECT_EQ(noSubject->isPrivate, 1);
   EXPECT_EQ(noSubject->allDay, 0);
   EXPECT_EQ(store.dayList(4).head()->allDay, 1);
-  EXPECT_EQ(store.dayList(3).head()->start, at(2026, 1, 18, 9));
-  EXPECT_EQ(store.dayList(3).head()->end, at(2026, 1, 18, 9, 15));
+  EXPECT_EQ(store.dayList(3).head()->start, localDate(2026, 1, 18, 9));
+  EXPECT_EQ(store.dayList(3).head()->end, localDate(2026, 1, 18, 9, 15));
 
   // Due date order: the task without one first, the empty subject kept empty.
   EXPECT_EQ(describe(store.tasks()), (Lines{"", std::string(699, 'C'), "Pay rent"}));
@@ -204,14 +193,14 @@ TEST_F(PimLoadingTest, LoadsTheDayWindowTasksAndSpecialEvents) {
   EXPECT_EQ(call->importance, 1);
   EXPECT_STREQ(call->categories.c_str(), L"Personal");
   EXPECT_EQ(call->next->importance, 2);
-  EXPECT_EQ(call->next->dueDate, at(2026, 1, 20));
+  EXPECT_EQ(call->next->dueDate, localDate(2026, 1, 20));
 
   EXPECT_EQ(describe(store.specialEvents()), kEventsOnTheFifteenth);
   SpecialEventEntry* annBirthday = store.specialEvents().head()->next;
   EXPECT_EQ(annBirthday->contactOid, ann);
   EXPECT_EQ(annBirthday->next->next->contactOid, ann);
   EXPECT_STREQ(annBirthday->lastName.c_str(), L"Annson");
-  EXPECT_EQ(annBirthday->date, at(1990, 1, 20));
+  EXPECT_EQ(annBirthday->date, localDate(1990, 1, 20));
 }
 
 TEST_F(PimLoadingTest, TasksTakeTheCurrentOrder) {
@@ -290,7 +279,7 @@ TEST_F(PimLoadingTest, TenDaysOnOrADayBackReloadsEverything) {
   EXPECT_EQ(describe(store.dayList(1)), (Lines{"Standup@01-25 09:00", "Concert@01-25 20:00"}));
 
   setLocalTime(2026, 1, 14, 12, 0);
-  store.shiftDays(at(2026, 1, 24, 7), now());
+  store.shiftDays(localDate(2026, 1, 24, 7), now());
   EXPECT_EQ(describe(store.dayList(0)), (Lines{"Standup@01-14 09:00", "Dentist@01-14 10:00"}));
   EXPECT_EQ(describe(store.specialEvents()).front(), "Cy birthday 0/41");
   EXPECT_EQ(store.tasks().count(), 3);
