@@ -39,12 +39,12 @@ MessageBoxes& boxes() { return device::current().component<MessageBoxes>(); }
 
 BoxState* stateFor(HWND window) { return controls::stateOf<BoxState>(window); }
 
-struct ButtonSpec {
+struct ButtonChoice {
   int answer;
   const wchar_t* text;
 };
 
-std::vector<ButtonSpec> buttonsFor(UINT style) {
+std::vector<ButtonChoice> buttonsFor(UINT style) {
   switch (style & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, L"OK"}, {IDCANCEL, L"Cancel"}};
     case MB_YESNOCANCEL: return {{IDYES, L"Yes"}, {IDNO, L"No"}, {IDCANCEL, L"Cancel"}};
@@ -140,8 +140,8 @@ LRESULT CALLBACK messageBoxProcedure(HWND window, UINT message, WPARAM wParam, L
     case WM_COMMAND:
       if (state && HIWORD(wParam) == BN_CLICKED) {
         int id = LOWORD(wParam);
-        auto specs = buttonsFor(state->style);
-        if (std::any_of(specs.begin(), specs.end(), [&](const ButtonSpec& b) { return b.answer == id; }))
+        auto choices = buttonsFor(state->style);
+        if (std::any_of(choices.begin(), choices.end(), [&](const ButtonChoice& b) { return b.answer == id; }))
           state->answer = id;
       }
       return 0;
@@ -185,7 +185,7 @@ int runMessageBox(HWND owner, const std::wstring& text, const std::wstring& capt
     return answer;
   }
   HWND top = controls::topLevelOwner(owner);
-  auto specs = buttonsFor(style);
+  auto choices = buttonsFor(style);
   int captionHeight = GetSystemMetrics(SM_CYCAPTION);
   int textHeight = measureText(text, style, kBoxWidth);
   int clientHeight = kMargin + textHeight + kMargin + kButtonHeight + kMargin;
@@ -199,12 +199,12 @@ int runMessageBox(HWND owner, const std::wstring& text, const std::wstring& capt
   BoxState* state = stateFor(box);
   state->text = text;
   state->style = style;
-  int total = static_cast<int>(specs.size()) * kButtonWidth + (static_cast<int>(specs.size()) - 1) * kButtonGap;
+  int total = static_cast<int>(choices.size()) * kButtonWidth + (static_cast<int>(choices.size()) - 1) * kButtonGap;
   int left = (kBoxWidth - total) / 2;
-  for (const ButtonSpec& spec : specs) {
-    HWND button = CreateWindowExW(0, controls::kButtonClass, spec.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP, left,
+  for (const ButtonChoice& choice : choices) {
+    HWND button = CreateWindowExW(0, controls::kButtonClass, choice.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP, left,
                                   clientHeight - kMargin - kButtonHeight, kButtonWidth, kButtonHeight, box,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.answer)), nullptr, nullptr);
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(choice.answer)), nullptr, nullptr);
     if (button && (state = stateFor(box))) state->buttons.push_back(button);
     left += kButtonWidth + kButtonGap;
   }
@@ -214,14 +214,14 @@ int runMessageBox(HWND owner, const std::wstring& text, const std::wstring& capt
   ShowWindow(box, SW_SHOW);
   UpdateWindow(box);
   // Enter gives the first button's answer; Escape gives Cancel where the box has it, OK in a box of OK alone.
-  bool hasCancel = std::any_of(specs.begin(), specs.end(), [](const ButtonSpec& b) { return b.answer == IDCANCEL; });
-  int escapeAnswer = hasCancel ? IDCANCEL : specs.size() == 1 ? specs.front().answer : 0;
+  bool hasCancel = std::any_of(choices.begin(), choices.end(), [](const ButtonChoice& b) { return b.answer == IDCANCEL; });
+  int escapeAnswer = hasCancel ? IDCANCEL : choices.size() == 1 ? choices.front().answer : 0;
   runModalLoop([&] { BoxState* s = stateFor(box); return !s || s->answer != 0; },
                [&](MSG& msg) {
                  if (msg.message != WM_KEYDOWN || !(msg.hwnd == box || IsChild(box, msg.hwnd))) return false;
                  BoxState* s = stateFor(box);
                  if (!s) return false;
-                 int answer = msg.wParam == VK_RETURN ? specs.front().answer : msg.wParam == VK_ESCAPE ? escapeAnswer : 0;
+                 int answer = msg.wParam == VK_RETURN ? choices.front().answer : msg.wParam == VK_ESCAPE ? escapeAnswer : 0;
                  if (!answer) return false;
                  s->answer = answer;
                  return true;

@@ -10,21 +10,21 @@ namespace {
 // The device writes at most 1024 characters, the terminator included.
 constexpr size_t kMaxOutput = 1024;
 
-struct Spec {
+struct Conversion {
   bool left = false, zero = false, alternate = false;
   int width = 0;
   int precision = -1;
   enum class Size { Default, Short, Long } size = Size::Default;
 };
 
-void pad(std::wstring& out, const std::wstring& body, const Spec& spec, bool numeric) {
-  size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
+void pad(std::wstring& out, const std::wstring& body, const Conversion& conversion, bool numeric) {
+  size_t width = conversion.width > 0 ? static_cast<size_t>(conversion.width) : 0;
   if (body.size() >= width) {
     out += body;
-  } else if (spec.left) {
+  } else if (conversion.left) {
     out += body;
     out.append(width - body.size(), L' ');
-  } else if (spec.zero && numeric) {
+  } else if (conversion.zero && numeric) {
     // Zeros go after a sign.
     size_t signLength = !body.empty() && body[0] == L'-' ? 1 : 0;
     out += body.substr(0, signLength);
@@ -50,14 +50,14 @@ std::wstring digits(uint32_t value, unsigned base, bool upper, int precision) {
 }
 
 // The l size is 32 bits as on the device, so a LONG or DWORD argument reads back whole.
-uint32_t unsignedArgument(va_list& args, Spec::Size size) {
+uint32_t unsignedArgument(va_list& args, Conversion::Size size) {
   uint32_t value = static_cast<uint32_t>(va_arg(args, unsigned int));
-  return size == Spec::Size::Short ? static_cast<uint16_t>(value) : value;
+  return size == Conversion::Size::Short ? static_cast<uint16_t>(value) : value;
 }
 
-int32_t signedArgument(va_list& args, Spec::Size size) {
+int32_t signedArgument(va_list& args, Conversion::Size size) {
   int32_t value = static_cast<int32_t>(va_arg(args, int));
-  return size == Spec::Size::Short ? static_cast<int16_t>(value) : value;
+  return size == Conversion::Size::Short ? static_cast<int16_t>(value) : value;
 }
 
 std::wstring narrowString(const char* text, int precision) {
@@ -84,57 +84,57 @@ std::wstring format(const wchar_t* pattern, va_list& args) {
       continue;
     }
     const wchar_t* start = p++;
-    Spec spec;
+    Conversion conversion;
     for (;; ++p) {
-      if (*p == L'-') spec.left = true;
-      else if (*p == L'0') spec.zero = true;
-      else if (*p == L'#') spec.alternate = true;
+      if (*p == L'-') conversion.left = true;
+      else if (*p == L'0') conversion.zero = true;
+      else if (*p == L'#') conversion.alternate = true;
       else break;
     }
-    while (*p >= L'0' && *p <= L'9') spec.width = spec.width * 10 + (*p++ - L'0');
+    while (*p >= L'0' && *p <= L'9') conversion.width = conversion.width * 10 + (*p++ - L'0');
     if (*p == L'.') {
-      spec.precision = 0;
+      conversion.precision = 0;
       ++p;
-      while (*p >= L'0' && *p <= L'9') spec.precision = spec.precision * 10 + (*p++ - L'0');
+      while (*p >= L'0' && *p <= L'9') conversion.precision = conversion.precision * 10 + (*p++ - L'0');
     }
-    if (*p == L'l') { spec.size = Spec::Size::Long; ++p; }
-    else if (*p == L'h') { spec.size = Spec::Size::Short; ++p; }
+    if (*p == L'l') { conversion.size = Conversion::Size::Long; ++p; }
+    else if (*p == L'h') { conversion.size = Conversion::Size::Short; ++p; }
     switch (*p) {
       case L'd':
       case L'i': {
-        int32_t value = signedArgument(args, spec.size);
+        int32_t value = signedArgument(args, conversion.size);
         uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-        std::wstring body = digits(magnitude, 10, false, spec.precision);
+        std::wstring body = digits(magnitude, 10, false, conversion.precision);
         if (value < 0) body.insert(body.begin(), L'-');
-        pad(out, body, spec, spec.precision < 0);
+        pad(out, body, conversion, conversion.precision < 0);
         break;
       }
       case L'u':
-        pad(out, digits(unsignedArgument(args, spec.size), 10, false, spec.precision), spec, spec.precision < 0);
+        pad(out, digits(unsignedArgument(args, conversion.size), 10, false, conversion.precision), conversion, conversion.precision < 0);
         break;
       case L'x':
       case L'X': {
-        uint32_t value = unsignedArgument(args, spec.size);
-        std::wstring body = digits(value, 16, *p == L'X', spec.precision);
-        if (spec.alternate && value) body.insert(0, *p == L'X' ? L"0X" : L"0x");
-        pad(out, body, spec, spec.precision < 0);
+        uint32_t value = unsignedArgument(args, conversion.size);
+        std::wstring body = digits(value, 16, *p == L'X', conversion.precision);
+        if (conversion.alternate && value) body.insert(0, *p == L'X' ? L"0X" : L"0x");
+        pad(out, body, conversion, conversion.precision < 0);
         break;
       }
       case L'c':  // a WCHAR in the W function; hc is a char
-        pad(out, std::wstring(1, spec.size == Spec::Size::Short ? static_cast<wchar_t>(static_cast<unsigned char>(va_arg(args, int)))
-                                                                 : static_cast<wchar_t>(va_arg(args, int))), spec, false);
+        pad(out, std::wstring(1, conversion.size == Conversion::Size::Short ? static_cast<wchar_t>(static_cast<unsigned char>(va_arg(args, int)))
+                                                                 : static_cast<wchar_t>(va_arg(args, int))), conversion, false);
         break;
       case L'C':
-        pad(out, std::wstring(1, spec.size == Spec::Size::Long ? static_cast<wchar_t>(va_arg(args, int))
-                                                                : static_cast<wchar_t>(static_cast<unsigned char>(va_arg(args, int)))), spec, false);
+        pad(out, std::wstring(1, conversion.size == Conversion::Size::Long ? static_cast<wchar_t>(va_arg(args, int))
+                                                                : static_cast<wchar_t>(static_cast<unsigned char>(va_arg(args, int)))), conversion, false);
         break;
       case L's':  // a wide string in the W function; hs is a narrow one
-        pad(out, spec.size == Spec::Size::Short ? narrowString(va_arg(args, const char*), spec.precision)
-                                                 : wideString(va_arg(args, const wchar_t*), spec.precision), spec, false);
+        pad(out, conversion.size == Conversion::Size::Short ? narrowString(va_arg(args, const char*), conversion.precision)
+                                                 : wideString(va_arg(args, const wchar_t*), conversion.precision), conversion, false);
         break;
       case L'S':
-        pad(out, spec.size == Spec::Size::Long ? wideString(va_arg(args, const wchar_t*), spec.precision)
-                                                : narrowString(va_arg(args, const char*), spec.precision), spec, false);
+        pad(out, conversion.size == Conversion::Size::Long ? wideString(va_arg(args, const wchar_t*), conversion.precision)
+                                                : narrowString(va_arg(args, const char*), conversion.precision), conversion, false);
         break;
       case L'%':
         out.push_back(L'%');
