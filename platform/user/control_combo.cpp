@@ -376,22 +376,18 @@ LRESULT CALLBACK comboBoxProcedure(HWND combo, UINT message, WPARAM wParam, LPAR
     case WM_KEYDOWN:
       if (state) onKeyDown(combo, *state, static_cast<UINT>(wParam));
       return 0;
-    case WM_CHAR:
+    case WM_CHAR: {
       // A drop-down combo box's field takes typing; the selection stays until one is chosen.
-      if (state && !isDropDownList(combo) && static_cast<WCHAR>(wParam) >= L' ') {
-        std::wstring text = windowText(combo) + static_cast<WCHAR>(wParam);
-        DefWindowProcW(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        InvalidateRect(combo, nullptr, TRUE);
-        notifyParent(combo, CBN_EDITCHANGE);
-      } else if (state && !isDropDownList(combo) && wParam == L'\b') {
-        std::wstring text = windowText(combo);
-        if (text.empty()) return 0;
-        text.pop_back();
-        DefWindowProcW(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        InvalidateRect(combo, nullptr, TRUE);
-        notifyParent(combo, CBN_EDITCHANGE);
-      }
+      if (!state || isDropDownList(combo)) return 0;
+      WCHAR typed = static_cast<WCHAR>(wParam);
+      std::wstring text = windowText(combo);
+      if (typed >= L' ') text += typed;
+      else if (typed == L'\b' && !text.empty()) text.pop_back();
+      else return 0;
+      setTextAndRedraw(combo, 0, reinterpret_cast<LPARAM>(text.c_str()));
+      notifyParent(combo, CBN_EDITCHANGE);
       return 0;
+    }
     case WM_SETTEXT:
       if (state && isDropDownList(combo)) return CB_ERR;
       InvalidateRect(combo, nullptr, TRUE);

@@ -218,6 +218,29 @@ TEST_F(DialogTest, ComboBoxMessages) {
   EXPECT_EQ(shownAfterClear, L"");
 }
 
+TEST_F(DialogTest, ADropDownFieldTakesTypingAndADropDownListTakesNone) {
+  wchar_t sizeText[16] = {}, daysText[16] = {};
+  steps.add([&] {
+    SetFocus(item(IDC_SIZE));
+    typeChars(L"Mb\bx");
+  });
+  steps.add([&] {
+    GetWindowTextW(item(IDC_SIZE), sizeText, 16);
+    SetFocus(item(IDC_DAYS));
+    typeChars(L"9");
+  });
+  steps.add([&] {
+    GetWindowTextW(item(IDC_DAYS), daysText, 16);
+    EndDialog(dialog(), 0);
+  });
+  run();
+  EXPECT_STREQ(sizeText, L"Mx");
+  EXPECT_STREQ(daysText, L"");
+  std::vector<int> sizeCodes = codesOf(IDC_SIZE), daysCodes = codesOf(IDC_DAYS);
+  EXPECT_EQ(std::count(sizeCodes.begin(), sizeCodes.end(), CBN_EDITCHANGE), 4);
+  EXPECT_EQ(std::count(daysCodes.begin(), daysCodes.end(), CBN_EDITCHANGE), 0);
+}
+
 TEST_F(DialogTest, ATapTogglesAnAutoCheckBoxAndBmMessagesReadIt) {
   std::vector<LRESULT> states;
   steps.add([&] {
