@@ -8,6 +8,7 @@
 #include "kernel/device.h"
 #include "kernel/modules.h"
 #include "kernel/wide_text.h"
+#include "shell/menu_bar.h"
 #include "user/controls.h"
 #include "user/window_manager.h"
 
@@ -21,7 +22,6 @@ using WinMainProcedure = int(WINAPI*)(HINSTANCE, HINSTANCE, LPWSTR, int);
 constexpr const char* kEntryNames[] = {"WinMain", "_Z7WinMainP11HINSTANCE__S0_Pwi"};
 constexpr UINT kNoticeMs = 2000;
 constexpr int kNoticeHeight = 22;
-constexpr int kMenuBarHeight = 26;
 constexpr wchar_t kNoticeClass[] = L"ShellNotice";
 
 struct PendingStart {
