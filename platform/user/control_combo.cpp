@@ -76,13 +76,6 @@ void setSelection(HWND combo, ComboState& state, int index) {
   scrollIntoView(combo, state);
 }
 
-void paintArrow(HDC dc, const RECT& area) {
-  fillRect(dc, area, kButtonFaceColour);
-  frameRect(dc, area, kFrameColour);
-  int cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2 - 1;
-  for (int row = 0; row < 3; ++row) fillRect(dc, RECT{cx - 3 + row, cy + row, cx + 4 - row, cy + row + 1}, kTextColour);
-}
-
 void paintField(HWND combo) {
   ComboState* state = comboState(combo);
   PAINTSTRUCT ps;
@@ -93,7 +86,7 @@ void paintField(HWND combo) {
     fillRect(dc, client, kWindowColour);
     frameRect(dc, client, kFrameColour);
     RECT arrow{client.right - kArrowWidth, client.top, client.right, client.bottom};
-    paintArrow(dc, arrow);
+    paintScrollArrow(dc, arrow, true, true);
     RECT text{client.left + 2, client.top + 1, arrow.left - 1, client.bottom - 1};
     FontSelection font(dc, state->font);
     SetBkMode(dc, TRANSPARENT);
@@ -207,12 +200,8 @@ void paintList(HWND list) {
       int range = std::max(1, count - shape.shown);
       int at = track.top + (span - thumb) * ls->top / range;
       fillRect(dc, RECT{track.left + 1, at, track.right - 1, at + thumb}, kFrameColour);
-      paintArrow(dc, down);
-      // The up arrow points up: its rows drawn widening downwards.
-      fillRect(dc, up, kButtonFaceColour);
-      frameRect(dc, up, kFrameColour);
-      int cx = (up.left + up.right) / 2, cy = (up.top + up.bottom) / 2 - 1;
-      for (int row = 0; row < 3; ++row) fillRect(dc, RECT{cx - row, cy + row, cx + row + 1, cy + row + 1}, kTextColour);
+      paintScrollArrow(dc, down, true, true);
+      paintScrollArrow(dc, up, false, true);
     }
   }
   EndPaint(list, &ps);

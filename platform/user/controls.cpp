@@ -123,6 +123,16 @@ void frameRect(HDC dc, const RECT& rect, COLORREF colour) {
   fillRect(dc, RECT{rect.right - 1, rect.top, rect.right, rect.bottom}, colour);
 }
 
+void paintScrollArrow(HDC dc, const RECT& area, bool down, bool framed) {
+  fillRect(dc, area, kButtonFaceColour);
+  if (framed) frameRect(dc, area, kFrameColour);
+  int cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2 - 1;
+  for (int row = 0; row < 3; ++row) {
+    int half = down ? 3 - row : row;
+    fillRect(dc, RECT{cx - half, cy + row, cx + half + 1, cy + row + 1}, kTextColour);
+  }
+}
+
 void paintBorder(HWND window) {
   LONG style = GetWindowLongW(window, GWL_STYLE);
   LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);

@@ -86,6 +86,9 @@ class SolidBrush {
 void fillRect(HDC dc, const RECT& rect, COLORREF colour);
 // A one-pixel frame just inside RECT.
 void frameRect(HDC dc, const RECT& rect, COLORREF colour);
+// An arrow button (a combo box's drop-down, a list's or a tall menu's scroll arrows): the face, a frame
+// when FRAMED, a small triangle pointing up or down.
+void paintScrollArrow(HDC dc, const RECT& area, bool down, bool framed);
 // The one-pixel border of a control with WS_BORDER, drawn in its non-client area.
 void paintBorder(HWND window);
 

@@ -143,15 +143,6 @@ bool scrollRows(PopupState& state, bool down) {
   return true;
 }
 
-void paintScrollArrow(HDC dc, const RECT& area, bool down) {
-  controls::fillRect(dc, area, controls::kButtonFaceColour);
-  int cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2 - 1;
-  for (int row = 0; row < 3; ++row) {
-    int half = down ? 3 - row : row;
-    controls::fillRect(dc, RECT{cx - half, cy + row, cx + half + 1, cy + row + 1}, controls::kTextColour);
-  }
-}
-
 void paint(HWND window) {
   PopupState* state = stateFor(window);
   PAINTSTRUCT ps;
@@ -164,8 +155,8 @@ void paint(HWND window) {
     controls::FontSelection font(dc, nullptr);
     SetBkMode(dc, TRANSPARENT);
     if (state->scrolls) {
-      paintScrollArrow(dc, scrollArrowRect(*state, false), false);
-      paintScrollArrow(dc, scrollArrowRect(*state, true), true);
+      controls::paintScrollArrow(dc, scrollArrowRect(*state, false), false, false);
+      controls::paintScrollArrow(dc, scrollArrowRect(*state, true), true, false);
     }
     for (size_t i = 0; i < state->rows.size(); ++i) {
       const Row& row = state->rows[i];
