@@ -1,36 +1,31 @@
 // Reloading one appointment, task or contact from Pocket Outlook after a notification.
-#include <wchar.h>
-
 #include <memory>
 
+#include "pim/day_window.h"
 #include "pim/notification_refresh.h"
 #include "pim_connection.h"
 #include "pim/pim_fill.h"
 
 namespace {
 
-constexpr size_t kRestrictionChars = 600;
-constexpr int kShortDateChars = 254;
-const WCHAR kAppointmentRestriction[] = L"[Oid] = %lu AND [Start] <= %ls AND [End] >= %ls";
+const WCHAR kAppointmentRestriction[] = L"[Oid] = %lu AND [Start] <= %s AND [End] >= %s";
 const WCHAR kTaskRestriction[] = L"[Oid] = %lu";
 const WCHAR kBirthdayRestriction[] = L"[Oid] = %lu AND [Birthday] <> 1/1/1900";
 const WCHAR kAnniversaryRestriction[] = L"[Oid] = %lu AND [Anniversary] <> 1/1/1900";
 
-// Today at 00:00 as a DATE.
-DATE todayDate() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  now.wHour = now.wMinute = now.wSecond = now.wMilliseconds = 0;
-  DATE date = 0.0;
-  SystemTimeToVariantTime(&now, &date);
-  return date;
-}
+constexpr size_t kOidDigits = 10;
+// Holds the longest restriction wsprintfW can make here: the appointment's, with two full short dates.
+constexpr size_t kRestrictionChars = 600;
+static_assert(sizeof kAppointmentRestriction / sizeof(WCHAR) + kOidDigits + 2 * (kDateTextChars - 1) <=
+                  kRestrictionChars,
+              "a restriction is never cut");
 
-// A day in the user's short date format, as Pocket Outlook parses restrictions.
-void shortDateOf(DATE day, WCHAR (&text)[kShortDateChars]) {
+// Day slot OFFSET of the window that starts on TODAY in the user's short date; empty when it cannot be written.
+void shortDateOf(DATE today, int offset, WCHAR (&text)[kDateTextChars]) {
+  DATE day = 0.0;
   SYSTEMTIME time = {};
   text[0] = 0;
-  if (VariantTimeToSystemTime(day, &time)) GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, NULL, text, kShortDateChars);
+  if (dayAfter(today, offset, &day, &time)) formatShortDate(time, text);
 }
 
 // Every occurrence that touches the window goes into each day slot from its start day to its end day.
@@ -41,13 +36,13 @@ bool reloadAppointment(ItemStore& store, DWORD oid) {
   if (!connection.isOpen() || !connection.openItems(olFolderCalendar, folder, items)) return false;
   items->put_IncludeRecurrences(VARIANT_TRUE);
 
-  const DATE today = todayDate();
-  WCHAR lastDay[kShortDateChars] = {};
-  WCHAR firstDay[kShortDateChars] = {};
-  shortDateOf(today + store.numDays(), lastDay);
-  shortDateOf(today, firstDay);
+  const DATE today = todayAtMidnight();
+  WCHAR lastDay[kDateTextChars];
+  WCHAR firstDay[kDateTextChars];
+  shortDateOf(today, store.numDays(), lastDay);
+  shortDateOf(today, 0, firstDay);
   WCHAR restriction[kRestrictionChars];
-  swprintf(restriction, kRestrictionChars, kAppointmentRestriction, static_cast<unsigned long>(oid), lastDay, firstDay);
+  wsprintfW(restriction, kAppointmentRestriction, oid, lastDay, firstDay);
 
   const LONG todayNumber = dayNumberOf(today);
   bool added = false;
@@ -63,9 +58,7 @@ bool reloadAppointment(ItemStore& store, DWORD oid) {
     LONG stop = dayNumberOf(scratch.end) - todayNumber + 1;
     if (stop > store.numDays()) stop = store.numDays();
     for (LONG slot = first; slot < stop; ++slot) {
-      auto entry = std::make_unique<AppointmentEntry>();
-      fillAppointment(*entry, item.get());
-      store.dayList(slot).insert(std::move(entry));
+      store.dayList(slot).insert(std::make_unique<AppointmentEntry>(scratch));
       added = true;
     }
     item.reset();
@@ -82,7 +75,7 @@ bool reloadTask(ItemStore& store, DWORD oid) {
     ComRef<IPOutlookItemCollection> items;
     if (!connection.isOpen() || !connection.openItems(olFolderTasks, folder, items)) return false;
     WCHAR restriction[kRestrictionChars];
-    swprintf(restriction, kRestrictionChars, kTaskRestriction, static_cast<unsigned long>(oid));
+    wsprintfW(restriction, kTaskRestriction, oid);
     ComRef<ITask> item;
     if (findFirst(items.get(), restriction, IID_ITask, reinterpret_cast<void**>(item.receive()))) {
       auto entry = std::make_unique<TaskEntry>();
@@ -99,7 +92,7 @@ bool reloadTask(ItemStore& store, DWORD oid) {
 bool reloadSpecialEvent(IPOutlookItemCollection* items, ItemStore& store, const WCHAR* format, DWORD oid,
                         SpecialEventKind kind) {
   WCHAR restriction[kRestrictionChars];
-  swprintf(restriction, kRestrictionChars, format, static_cast<unsigned long>(oid));
+  wsprintfW(restriction, format, oid);
   ComRef<IContact> item;
   if (!findFirst(items, restriction, IID_IContact, reinterpret_cast<void**>(item.receive()))) return false;
   auto entry = std::make_unique<SpecialEventEntry>();
