@@ -40,10 +40,10 @@ void fillNotifyRequests(HWND window) {
   }
 }
 
-HANDLE openByName(const WCHAR* name, NotificationTag tag) {
+// Opens a database of the object store by identifier, or by name when OID is 0, with the tag's request.
+HANDLE openDatabase(CEOID oid, const WCHAR* name, NotificationTag tag) {
   CEGUID objectStore;
   CREATE_SYSTEMGUID(&objectStore);
-  CEOID oid = 0;
   WCHAR writableName[CEDB_MAXDBASENAMELEN] = {};
   wcsncpy(writableName, name, CEDB_MAXDBASENAMELEN - 1);
   return CeOpenDatabaseEx(&objectStore, &oid, writableName, 0, CEDB_AUTOINCREMENT,
@@ -52,7 +52,7 @@ HANDLE openByName(const WCHAR* name, NotificationTag tag) {
 
 void reportCategoriesProblem(HWND window) {
   WCHAR text[80];
-  swprintf(text, sizeof text / sizeof text[0], kCategoriesProblemFormat, static_cast<int>(GetLastError()));
+  formatText(text, kCategoriesProblemFormat, static_cast<int>(GetLastError()));
   MessageBoxW(window, text, kCategoriesProblemCaption, MB_YESNO);
 }
 
@@ -61,18 +61,10 @@ bool openCategoriesDatabase(HWND window, CEOID* categoriesOid) {
   CategoriesDatabase found;
   CategoriesSearch search = findCategoriesDatabase(&found);
   if (search == CategoriesSearch::kFailed) return false;
-  CEOID oid = 0;
-  if (search == CategoriesSearch::kFound) {
-    CEGUID objectStore;
-    CREATE_SYSTEMGUID(&objectStore);
-    oid = found.oid;
-    HANDLE handle = CeOpenDatabaseEx(&objectStore, &oid, found.name, 0, CEDB_AUTOINCREMENT,
-                                     &itemWindowState.notifyRequests[kCategoriesTag - 1]);
-    itemWindowState.categoriesDatabase.reset(handle);
-    oid = found.oid;
-  }
+  if (search == CategoriesSearch::kFound)
+    itemWindowState.categoriesDatabase.reset(openDatabase(found.oid, found.name, kCategoriesTag));
   if (itemWindowState.categoriesDatabase.get() == INVALID_HANDLE_VALUE) reportCategoriesProblem(window);
-  *categoriesOid = oid;
+  *categoriesOid = found.oid;  // 0 when none was found
   return true;
 }
 
@@ -86,8 +78,8 @@ void loadAll() {
 }  // namespace
 
 void applyHeaderFontSize() {
-  LONG height = kHeaderFontHeight;
-  if (!fontHeightForTextSize(todaySettings.textSize, &height)) height = kHeaderFontHeight;
+  LONG height = kHeaderFontHeight;  // kept for a value outside 0..3
+  fontHeightForTextSize(todaySettings.textSize, &height);
   itemWindowState.headerFont.lfHeight = height;
 }
 
@@ -108,9 +100,9 @@ LRESULT onCreate(HWND window, UINT, WPARAM, LPARAM) {
   state.categoryMenu.reset(loadMenu(IDM_CATEGORY_MENU));
   fillHeaderFont(state.headerFont);
   fillNotifyRequests(window);
-  state.appointmentsDatabase.reset(openByName(L"Appointments Database", kAppointmentsTag));
-  state.tasksDatabase.reset(openByName(L"Tasks Database", kTasksTag));
-  state.contactsDatabase.reset(openByName(L"Contacts Database", kContactsTag));
+  state.appointmentsDatabase.reset(openDatabase(0, L"Appointments Database", kAppointmentsTag));
+  state.tasksDatabase.reset(openDatabase(0, L"Tasks Database", kTasksTag));
+  state.contactsDatabase.reset(openDatabase(0, L"Contacts Database", kContactsTag));
   CEOID categoriesOid = 0;
   if (!openCategoriesDatabase(window, &categoriesOid)) return 0;
   todaySettings.reload();
