@@ -39,12 +39,34 @@ LRESULT CALLBACK gestureWindow(HWND window, UINT message, WPARAM wParam, LPARAM 
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// ---------------------------------------------------------------- a window that records its commands
+
+std::vector<WPARAM>& commands() {
+  static std::vector<WPARAM> received;
+  return received;
+}
+
+LRESULT CALLBACK commandWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) commands().push_back(wParam);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
 class ShellTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
     gestureResult() = 0xFFFF;
     afterGesture().clear();
+    commands().clear();
+  }
+  // A shown top-level window whose WM_COMMAND wParams go to commands().
+  HWND commandTarget(int width, int height) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = commandWindow;
+    wc.lpszClassName = L"CommandTarget";
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, L"CommandTarget", L"", WS_VISIBLE, 0, 0, width, height, nullptr, nullptr, nullptr,
+                           nullptr);
   }
   HWND gestureTarget() {
     WNDCLASSW wc{};
@@ -184,16 +206,7 @@ TEST_F(ShellTest, TranslateAcceleratorMatchesKeysWithTheirModifiers) {
   HMODULE module = LoadLibraryW(L"DemoApp.exe");
   HACCEL table = LoadAcceleratorsW(module, MAKEINTRESOURCEW(IDA_MAIN));
   ASSERT_NE(table, nullptr);
-  static std::vector<WPARAM> commands;
-  commands.clear();
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-    if (m == WM_COMMAND) commands.push_back(w);
-    return DefWindowProcW(h, m, w, l);
-  };
-  wc.lpszClassName = L"AccelTarget";
-  RegisterClassW(&wc);
-  HWND window = CreateWindowExW(0, L"AccelTarget", L"", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND window = commandTarget(10, 10);
   struct Row {
     UINT message;
     WPARAM key;
@@ -210,7 +223,7 @@ TEST_F(ShellTest, TranslateAcceleratorMatchesKeysWithTheirModifiers) {
     if (row.control) queueEvent(user::InputEvent::Kind::KeyUp, 0, 0, VK_CONTROL);
     user::pumpUntilIdle();
   }
-  EXPECT_EQ(commands, (std::vector<WPARAM>{MAKEWPARAM(IDM_QUIT, 1), MAKEWPARAM(IDM_SETTINGS, 1)}));
+  EXPECT_EQ(commands(), (std::vector<WPARAM>{MAKEWPARAM(IDM_QUIT, 1), MAKEWPARAM(IDM_SETTINGS, 1)}));
   MSG msg{window, WM_KEYDOWN, 'Q', 0, 0, {0, 0}};
   EXPECT_EQ(TranslateAcceleratorW(window, reinterpret_cast<HACCEL>(0x44), &msg), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_ACCEL_HANDLE));
@@ -260,16 +273,7 @@ TEST_F(ShellTest, SHInitDialogSizesTheDialogAndItsTitleBarOkSendsIdOk) {
 TEST_F(ShellTest, TheMenuBarSitsAtTheBottomAndItsButtonDropsThePopup) {
   installModule("DemoApp.exe");
   HMODULE module = LoadLibraryW(L"DemoApp.exe");
-  static std::vector<WPARAM> commands;
-  commands.clear();
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-    if (m == WM_COMMAND) commands.push_back(w);
-    return DefWindowProcW(h, m, w, l);
-  };
-  wc.lpszClassName = L"BarParent";
-  RegisterClassW(&wc);
-  HWND parent = CreateWindowExW(0, L"BarParent", L"", WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
+  HWND parent = commandTarget(240, 320);
   long menus = device::accounting().count(device::Counted::Menu);
   SHMENUBARINFO info{};
   info.cbSize = sizeof info;
@@ -285,7 +289,7 @@ TEST_F(ShellTest, TheMenuBarSitsAtTheBottomAndItsButtonDropsThePopup) {
   steps.add([&] { tapCentre(*screenText(L"Ask")); });
   tapCentre(*screenText(L"Tools"));
   user::pumpUntilIdle();
-  EXPECT_EQ(commands, (std::vector<WPARAM>{IDM_ASK}));
+  EXPECT_EQ(commands(), (std::vector<WPARAM>{IDM_ASK}));
   // The bar's menu goes with the bar.
   DestroyWindow(info.hwndMB);
   EXPECT_EQ(device::accounting().count(device::Counted::Menu), menus);
