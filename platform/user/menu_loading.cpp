@@ -4,6 +4,7 @@
 #include "resources/byte_reader.h"
 #include "resources/module_resources.h"
 #include "user/menu_model.h"
+#include "user/window_manager.h"
 #include "winbase.h"
 #include "winerror.h"
 #include "winresources.h"
@@ -78,24 +79,26 @@ bool readExtendedItems(ByteReader& reader, HMENU menu, int depth) {
 }  // namespace
 
 extern "C" HMENU WINAPI LoadMenuW(HINSTANCE hInstance, LPCWSTR lpMenuName) {
-  auto bytes = resources::findResourceBytes(hInstance, lpMenuName, RT_MENU);
-  if (!bytes) return nullptr;
-  ByteReader reader(*bytes);
-  uint16_t version = reader.u16();
-  uint16_t headerSize = reader.u16();  // plain: extra header bytes; extended: offset of the items
-  reader.skip(headerSize);
-  if (!reader.ok() || (version != kPlainVersion && version != kExtendedVersion)) {
-    SetLastError(ERROR_BAD_FORMAT);
-    return nullptr;
-  }
-  HMENU menu = user::createMenuObject(false);
-  // A template without items is an empty menu.
-  bool ok = reader.atEnd() || (version == kPlainVersion ? readPlainItems(reader, menu, 0)
-                                                         : readExtendedItems(reader, menu, 0));
-  if (!ok) {
-    user::destroyMenuObject(menu);
-    SetLastError(ERROR_BAD_FORMAT);
-    return nullptr;
-  }
-  return menu;
+  return user::guarded<HMENU>(nullptr, [&]() -> HMENU {
+    auto bytes = resources::findResourceBytes(hInstance, lpMenuName, RT_MENU);
+    if (!bytes) return nullptr;
+    ByteReader reader(*bytes);
+    uint16_t version = reader.u16();
+    uint16_t headerSize = reader.u16();  // plain: extra header bytes; extended: offset of the items
+    reader.skip(headerSize);
+    if (!reader.ok() || (version != kPlainVersion && version != kExtendedVersion)) {
+      SetLastError(ERROR_BAD_FORMAT);
+      return nullptr;
+    }
+    HMENU menu = user::createMenuObject(false);
+    // A template without items is an empty menu.
+    bool ok = reader.atEnd() || (version == kPlainVersion ? readPlainItems(reader, menu, 0)
+                                                           : readExtendedItems(reader, menu, 0));
+    if (!ok) {
+      user::destroyMenuObject(menu);
+      SetLastError(ERROR_BAD_FORMAT);
+      return nullptr;
+    }
+    return menu;
+  });
 }
