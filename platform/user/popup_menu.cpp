@@ -56,6 +56,12 @@ OpenPopups& openPopups() { return device::current().component<OpenPopups>(); }
 
 PopupState* stateFor(HWND window) { return controls::stateOf<PopupState>(window); }
 
+// The laid-out state of the popup being created, until its WM_CREATE takes it.
+std::unique_ptr<PopupState>& pendingPopup() {
+  static std::unique_ptr<PopupState> pending;
+  return pending;
+}
+
 bool choosable(const MenuItem& item) {
   return !item.isSeparator() && !item.isPopup() && !(item.flags & (MF_GRAYED | MF_DISABLED));
 }
@@ -123,6 +129,15 @@ SIZE layout(PopupState& state) {
   state.viewHeight = state.scrolls ? screenHeight : total;
   place(state);
   return SIZE{width + 2, state.viewHeight};
+}
+
+// The popup window of a laid-out menu at AT, owned by OWNER; the window takes the state.
+HWND createPopup(std::unique_ptr<PopupState> state, POINT at, SIZE size, HWND owner) {
+  pendingPopup() = std::move(state);
+  HWND popup = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kPopupMenuClass, L"", WS_POPUP, at.x, at.y, size.cx,
+                               size.cy, owner, nullptr, nullptr, nullptr);
+  pendingPopup().reset();
+  return popup;
 }
 
 RECT scrollArrowRect(const PopupState& state, bool down) {
@@ -276,19 +291,18 @@ void openSubmenu(HWND window, int row) {
   PopupState* state = stateFor(window);
   if (!state) return;
   const Row& item = state->rows[static_cast<size_t>(row)];
-  PopupState probe;
-  probe.menu = item.item.submenu;
-  if (!findMenu(probe.menu)) return;
-  SIZE size = layout(probe);
+  auto submenu = std::make_unique<PopupState>();
+  submenu->menu = item.item.submenu;
+  submenu->parent = window;
+  if (!findMenu(submenu->menu)) return;
+  SIZE size = layout(*submenu);
   RECT frame;
   GetWindowRect(window, &frame);
   int x = frame.right - 2, y = frame.top + item.rect.top;
   if (x + size.cx > GetSystemMetrics(SM_CXSCREEN)) x = std::max<int>(0, frame.left - size.cx + 2);
   y = std::clamp<int>(y, 0, std::max<int>(0, GetSystemMetrics(SM_CYSCREEN) - size.cy));
-  HWND child = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kPopupMenuClass, L"", WS_POPUP, x, y, size.cx,
-                               size.cy, window, nullptr, nullptr, item.item.submenu);
+  HWND child = createPopup(std::move(submenu), POINT{x, y}, size, window);
   if (!child || !(state = stateFor(window))) return;
-  if (PopupState* childState = stateFor(child)) childState->parent = window;
   state->child = child;
   openPopups().windows.push_back(child);
   ShowWindow(child, SW_SHOWNOACTIVATE);
@@ -311,13 +325,11 @@ void choose(HWND window, int row) {
 LRESULT CALLBACK popupMenuProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   PopupState* state = stateFor(window);
   switch (message) {
-    case WM_CREATE: {
-      auto created = std::make_unique<PopupState>();
-      created->menu = static_cast<HMENU>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-      layout(*created);
-      controls::attachState(window, std::move(created));
+    case WM_CREATE:
+      // Only the menu code makes popups, with their state laid out beforehand.
+      if (!pendingPopup()) return -1;
+      controls::attachState(window, std::move(pendingPopup()));
       return 0;
-    }
     case WM_DESTROY:
       controls::detachState(window);
       return 0;
@@ -461,12 +473,10 @@ extern "C" BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, 
       return FALSE;
     }
     HWND owner = user::controls::topLevelOwner(hWnd);
-    PopupState probe;
-    probe.menu = hMenu;
-    SIZE size = layout(probe);
-    POINT at = placement(uFlags, x, y, size);
-    HWND popup = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kPopupMenuClass, L"", WS_POPUP, at.x, at.y, size.cx,
-                                 size.cy, owner, nullptr, nullptr, hMenu);
+    auto state = std::make_unique<PopupState>();
+    state->menu = hMenu;
+    SIZE size = layout(*state);
+    HWND popup = createPopup(std::move(state), placement(uFlags, x, y, size), size, owner);
     if (!popup) return FALSE;
     openPopups().windows.push_back(popup);
     ShowWindow(popup, SW_SHOWNOACTIVATE);
