@@ -1,5 +1,5 @@
 // The item on the Today screen: creation, the height report and the reset cycle, the header, the watermark,
-// the categories message, and the accounting across reloads.
+// the categories message, and the accounting across reloads, tear-down and unload.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -9,6 +9,7 @@
 #include "plugin/host/item_fixture.h"
 #include "today/today_screen.h"
 #include "todaycmn.h"
+#include "user/input.h"
 #include "user/popup_menu.h"
 #include "windbase.h"
 
@@ -195,6 +196,31 @@ TEST_F(ItemTest, ReloadCyclesGiveBackEveryCountedObject) {
   const auto after = device::accounting().snapshot();
   for (size_t kind = 0; kind < before.size(); ++kind)
     EXPECT_EQ(after[kind], before[kind]) << device::countedName(static_cast<device::Counted>(kind));
+}
+
+TEST_F(ItemTest, TearDownReleasesWhatStartUpMade) {
+  boot();
+  advance(kRefreshPeriodMs * 3);
+  HWND window = itemWindow();
+  ASSERT_NE(window, nullptr);
+  const auto before = device::accounting().snapshot();
+  DestroyWindow(window);
+  user::pumpUntilIdle();
+  // The 21 header bitmaps and the back buffer, each in a DC of its own; six menus with their popups; four
+  // databases.
+  EXPECT_EQ(device::accounting().differences(before),
+            "Window -1, DeviceContext -22, Bitmap -22, Menu -12, Database -4");
+}
+
+TEST_F(ItemTest, UnloadGivesBackWhatTheModuleMade) {
+  const auto before = device::accounting().snapshot();
+  boot();
+  advance(kRefreshPeriodMs * 3);
+  ASSERT_NE(itemWindow(), nullptr);
+  today::stop();
+  user::pumpUntilIdle();
+  EXPECT_EQ(device::accounting().differences(before), "");
+  EXPECT_EQ(GetModuleHandleW(L"Norvane.dll"), nullptr);
 }
 
 // The object store of a device whose categories database is gone.
