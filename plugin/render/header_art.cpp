@@ -92,11 +92,6 @@ void HeaderArt::deleteDC(int id) {
   if (slot) slot->dc = nullptr;
 }
 
-bool HeaderArt::loaded(int id) const {
-  const Slot* slot = find(id);
-  return slot && slot->dc && slot->bitmap;
-}
-
 void HeaderArt::draw(HDC target, int id, int x, int y) const {
   const Slot* slot = find(id);
   if (!slot || !slot->dc || !slot->bitmap) return;

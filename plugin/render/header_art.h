@@ -21,7 +21,6 @@ class HeaderArt {
 
   // Draws bitmap ID at (x, y) at its own size with the red key; nothing for an empty slot.
   void draw(HDC target, int id, int x, int y) const;
-  bool loaded(int id) const;
 
  private:
   struct Slot {
