@@ -2,7 +2,6 @@
 #include "aygshell.h"
 #include "shell/menu_bar.h"
 #include "shell/sip.h"
-#include "user/dialog_manager.h"
 #include "user/window_manager.h"
 
 extern "C" {
@@ -25,7 +24,8 @@ BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi) {
     else if (flags & SHIDIF_SIZEDLG)
       MoveWindow(dialog, 0, 0, width, height - shell::kMenuBarHeight, TRUE);
     if (flags & SHIDIF_SIPDOWN) shell::setSip(false);
-    user::dialogs::paintCaption(dialog);
+    // The title bar may have gained its OK button.
+    SetWindowPos(dialog, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return TRUE;
   });
 }

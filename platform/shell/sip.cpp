@@ -9,7 +9,6 @@
 #include "shell/menu_bar.h"
 #include "sipapi.h"
 #include "user/controls.h"
-#include "user/dialog_manager.h"
 #include "user/input.h"
 #include "user/window_manager.h"
 
@@ -148,7 +147,6 @@ void setSip(bool up) {
     ShowWindow(state.panel, SW_SHOWNOACTIVATE);
   } else {
     ShowWindow(state.panel, SW_HIDE);
-    user::dialogs::repaintCaptions();
   }
   device::eventLog().append(up ? "input panel up" : "input panel down");
   broadcastChange();

@@ -109,7 +109,6 @@ void closeList(HWND combo, bool chosen, int index) {
   if (ListState* ls = listState(list)) ls->closing = true;
   if (GetCapture() == list) ReleaseCapture();
   ShowWindow(list, SW_HIDE);
-  dialogs::repaintCaptions();
   int before = state->selection;
   if (chosen) {
     setSelection(combo, *state, index);

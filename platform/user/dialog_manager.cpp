@@ -12,6 +12,7 @@
 #include "user/controls.h"
 #include "user/input.h"
 #include "user/modal_loop.h"
+#include "user/window_manager.h"
 
 namespace user::controls {
 LRESULT CALLBACK dialogClassProcedure(HWND, UINT, WPARAM, LPARAM);
@@ -218,11 +219,6 @@ void paintCaption(HWND window) {
   ReleaseDC(window, dc);
 }
 
-void repaintCaptions() {
-  for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top; top = GetWindow(top, GW_HWNDNEXT))
-    if (IsWindowVisible(top) && hasCaption(top)) paintCaption(top);
-}
-
 std::optional<RECT> captionOkButtonOnScreen(HWND dialog) {
   if (!IsWindow(dialog) || !hasOkButton(dialog)) return std::nullopt;
   RECT rect;
@@ -402,6 +398,14 @@ using user::dialogs::DialogState;
 // the programs send; the WM_CTLCOLOR family would join them).
 bool answersDirectly(UINT message) { return message == WM_INITDIALOG; }
 
+// The OK button's pressed look shows at once, through the frame's own painting.
+void redrawCaption(HWND dialog) {
+  if (user::Window* window = user::windows().find(dialog)) {
+    user::windows().invalidateFrame(window);
+    user::paintFrame(window);
+  }
+}
+
 LRESULT defaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   DialogState* state = stateOf<DialogState>(dialog);
   switch (message) {
@@ -441,23 +445,18 @@ LRESULT defaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
           user::dialogs::contains(user::dialogs::okButtonRect(dialog), user::dialogs::toWindow(dialog, lParam))) {
         state->okPressed = true;
         SetCapture(dialog);
-        user::dialogs::paintCaption(dialog);
+        redrawCaption(dialog);
       }
       return 0;
     case WM_LBUTTONUP:
       if (state && state->okPressed) {
         state->okPressed = false;
         ReleaseCapture();
-        user::dialogs::paintCaption(dialog);
+        redrawCaption(dialog);
         if (user::dialogs::contains(user::dialogs::okButtonRect(dialog), user::dialogs::toWindow(dialog, lParam)))
           SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
       }
       return 0;
-    case WM_SETTEXT: {
-      LRESULT result = DefWindowProcW(dialog, message, wParam, lParam);
-      user::dialogs::paintCaption(dialog);
-      return result;
-    }
     default:
       return DefWindowProcW(dialog, message, wParam, lParam);
   }
@@ -482,14 +481,12 @@ LRESULT CALLBACK dialogClassProcedure(HWND dialog, UINT message, WPARAM wParam, 
     SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 0);
     INT_PTR handled = state->procedure(dialog, message, wParam, lParam);
     if (handled) {
-      if (message == WM_PAINT) user::dialogs::paintCaption(dialog);
       if (answersDirectly(message)) return static_cast<LRESULT>(handled);
       return IsWindow(dialog) ? GetWindowLongPtrW(dialog, DWLP_MSGRESULT) : 0;
     }
     if (!IsWindow(dialog)) return 0;
   }
   result = defaultHandling(dialog, message, wParam, lParam);
-  if (message == WM_PAINT) user::dialogs::paintCaption(dialog);
   return result;
 }
 

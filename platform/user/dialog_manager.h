@@ -27,9 +27,7 @@ HWND activeDialog();
 std::optional<RECT> captionOkButtonOnScreen(HWND dialog);
 
 // Draws the title bar of a captioned window: its caption and, with WS_EX_CAPTIONOKBTN, the OK button.
+// DefWindowProcW calls it for WM_NCPAINT.
 void paintCaption(HWND window);
-// Draws the title bars of every shown top-level window again: what a closing popup uncovers there is
-// not part of any client area, so no WM_PAINT brings it back.
-void repaintCaptions();
 
 }  // namespace user::dialogs

@@ -111,7 +111,6 @@ void paint(HWND window) {
     DrawTextW(dc, state->text.c_str(), static_cast<int>(state->text.size()), &area, DT_WORDBREAK | DT_NOPREFIX);
   }
   EndPaint(window, &ps);
-  dialogs::paintCaption(window);
 }
 
 void logBox(const std::wstring& text, const std::wstring& caption, UINT style, int answer, bool arranged) {
@@ -232,7 +231,6 @@ int runMessageBox(HWND owner, const std::wstring& text, const std::wstring& capt
   open.erase(std::remove(open.begin(), open.end(), box), open.end());
   if (ownerWasEnabled && IsWindow(top)) EnableWindow(top, TRUE);
   if (IsWindow(box)) DestroyWindow(box);
-  dialogs::repaintCaptions();
   logBox(text, caption, style, answer, false);
   return answer;
 }

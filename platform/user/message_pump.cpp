@@ -171,7 +171,7 @@ bool nextMessage(MSG* out, const MessageFilter& filter, bool remove, bool accept
     Window* painting = nullptr;
     if (only) {
       Window* w = wm.find(only);
-      if (w && wm.reallyVisible(w) && !w->update.empty()) painting = w;
+      if (w && wm.reallyVisible(w) && w->needsPaint()) painting = w;
     } else {
       painting = wm.nextWindowToPaint();
     }
@@ -219,9 +219,10 @@ void pumpUntilIdle() {
     // validates it so that it ends (a program's own GetMessageW loop would spin, as on the device).
     if (msg.message == WM_PAINT) {
       Window* painted = windows().find(msg.hwnd);
-      if (painted && !painted->update.empty()) {
+      if (painted && painted->needsPaint()) {
         painted->update = gdi::Region();
         painted->eraseRequested = false;
+        painted->frameUpdate = false;
       }
     }
   }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/dialog_manager.h"
 #include "user/message_pump.h"
 #include "user/window_manager.h"
 
@@ -145,6 +146,11 @@ LRESULT WINAPI DispatchMessageW(const MSG* lpMsg) {
   if (!lpMsg->hwnd) return 0;
   Window* window = user::windowOrError(lpMsg->hwnd);
   if (!window) return 0;
+  if (lpMsg->message == WM_PAINT) {
+    // The frame goes before the client, also for a procedure that paints without BeginPaint.
+    user::paintFrame(window);
+    if (user::windows().find(lpMsg->hwnd) != window) return 0;
+  }
   return user::send(window, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 
@@ -162,7 +168,13 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
       }
       case WM_SETTEXT:
         window->text = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
+        // The title bar shows the new text at once.
+        user::windows().invalidateFrame(window);
+        user::paintFrame(window);
         return TRUE;
+      case WM_NCPAINT:
+        if (window->hasDrawnFrame()) user::dialogs::paintCaption(hWnd);
+        return 0;
       case WM_GETTEXT: {
         if (wParam == 0 || !lParam) return 0;
         size_t count = std::min<size_t>(window->text.size(), wParam - 1);

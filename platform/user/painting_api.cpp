@@ -75,7 +75,9 @@ BOOL WINAPI UpdateWindow(HWND hWnd) {
     WindowManager& wm = user::windows();
     Window* window = user::windowOrError(hWnd);
     if (!window) return FALSE;
-    if (!window->update.empty() && wm.reallyVisible(window)) user::send(window, WM_PAINT, 0, 0);
+    if (!wm.reallyVisible(window)) return TRUE;
+    user::paintFrame(window);
+    if (wm.find(hWnd) == window && !window->update.empty()) user::send(window, WM_PAINT, 0, 0);
     return TRUE;
   });
 }
@@ -89,6 +91,9 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return nullptr;
     }
+    // The frame is drawn first, as a WM_PAINT sent straight to the window has not had it drawn.
+    user::paintFrame(window);
+    if (wm.find(hWnd) != window) return nullptr;
     RECT bounds = window->update.empty() ? RECT{0, 0, 0, 0} : window->update.bounds();
     gdi::Region clip = paintableRegion(wm, window);
     bool erase = window->eraseRequested;

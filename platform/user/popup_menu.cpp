@@ -504,7 +504,6 @@ extern "C" BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, 
     openPopups().windows.clear();
     if (GetCapture() == popup) ReleaseCapture();
     if (IsWindow(popup)) DestroyWindow(popup);
-    user::dialogs::repaintCaptions();
     device::eventLog().append(chosen ? "menu chose \"" + device::narrow(text) + "\" command " + std::to_string(chosen)
                                      : std::string("menu cancelled"));
     if (uFlags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);

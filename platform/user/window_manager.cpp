@@ -414,6 +414,13 @@ void WindowManager::invalidateWalk(Window* window, const gdi::Region& area, cons
     for (const RECT& r : part.rects()) window->update.unite(r);
     window->eraseRequested = true;
   }
+  if (window->hasDrawnFrame() && !window->frameUpdate) {
+    // What of AREA falls on the frame: no client area, so no WM_PAINT would bring it back.
+    gdi::Region frame = visibleRegion(window, false);
+    frame.subtract(clientRectOnScreen(window));
+    frame.intersect(area);
+    if (!frame.empty()) window->frameUpdate = true;
+  }
   for (Window* child : window->children) invalidateWalk(child, area, skip);
 }
 
@@ -430,9 +437,14 @@ void WindowManager::invalidateClient(Window* window, const RECT* rect, bool eras
   if (erase) window->eraseRequested = true;
 }
 
+void WindowManager::invalidateFrame(Window* window) {
+  if (window->hasDrawnFrame() && reallyVisible(window)) window->frameUpdate = true;
+}
+
 void WindowManager::invalidateTree(Window* window) {
   if (!window->visibleFlag()) return;
   invalidateClient(window, nullptr, true);
+  if (window->hasDrawnFrame()) window->frameUpdate = true;
   for (Window* child : window->children) invalidateTree(child);
 }
 
@@ -542,7 +554,7 @@ void WindowManager::activateAnother(Window* leaving) {
 
 Window* WindowManager::paintCandidate(Window* window) const {
   if (!window->visibleFlag()) return nullptr;
-  if (!window->update.empty()) return window;
+  if (window->needsPaint()) return window;
   for (Window* child : window->children)
     if (Window* found = paintCandidate(child)) return found;
   return nullptr;
@@ -552,6 +564,12 @@ Window* WindowManager::nextWindowToPaint() const {
   for (Window* top : desktop_->children)
     if (Window* found = paintCandidate(top)) return found;
   return desktop_->update.empty() ? nullptr : desktop_;
+}
+
+void paintFrame(Window* window) {
+  if (!window->frameUpdate) return;
+  window->frameUpdate = false;
+  if (windows().reallyVisible(window)) send(window, WM_NCPAINT, 1, 0);
 }
 
 }  // namespace user

@@ -45,9 +45,13 @@ struct Window {
   std::vector<BYTE> extra;        // cbWndExtra bytes, reached with non-negative indexes
   gdi::Region update;             // client coordinates
   bool eraseRequested = false;
+  bool frameUpdate = false;       // the drawn frame (title bar, border) needs WM_NCPAINT
   bool destroying = false;
 
   bool isChild() const { return (style & WS_CHILD) != 0; }
+  // Only captioned windows have a frame the device draws (through WM_NCPAINT).
+  bool hasDrawnFrame() const { return (style & WS_CAPTION) == WS_CAPTION; }
+  bool needsPaint() const { return frameUpdate || !update.empty(); }
   bool visibleFlag() const { return (style & WS_VISIBLE) != 0; }
   bool enabled() const { return (style & WS_DISABLED) == 0; }
 };
@@ -110,6 +114,8 @@ class WindowManager : public device::Component {
   void invalidateScreenArea(const gdi::Region& area, const Window* skip);
   void invalidateClient(Window* window, const RECT* rect, bool erase);
   void invalidateTree(Window* window);
+  // Marks the frame of a shown captioned window for WM_NCPAINT.
+  void invalidateFrame(Window* window);
 
   // --- focus, capture, activation
   Window* focus() const { return focus_; }
@@ -178,6 +184,9 @@ Window* windowOrError(HWND handle);
 
 // Sends a message straight to the window procedure (SendMessageW without the handle check).
 LRESULT send(Window* window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Sends WM_NCPAINT when the window's frame is marked for it (before its WM_PAINT, or at once).
+void paintFrame(Window* window);
 
 // Replaces the desktop window's procedure (the Today screen host); returns the previous one.
 WNDPROC setDesktopProcedure(WNDPROC procedure);

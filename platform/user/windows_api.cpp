@@ -425,6 +425,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
       notifyGeometry(window, before, rect);
       if (wm.find(hWnd) != window) return TRUE;
     }
+    if (uFlags & SWP_FRAMECHANGED) wm.invalidateFrame(window);
     if (uFlags & SWP_HIDEWINDOW) wm.setVisible(window, false);
     if (uFlags & SWP_SHOWWINDOW) wm.setVisible(window, true);
     if (wm.find(hWnd) == window && !(uFlags & SWP_NOACTIVATE) && isTopLevel(window) && window->visibleFlag())
