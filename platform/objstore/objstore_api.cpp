@@ -41,13 +41,7 @@ R guarded(R fallback, F&& f) {
   }
 }
 
-// The store with what other processes committed taken in (and announced) first.
-objstore::Store* openStore() {
-  objstore::Service& service = objstore::service();
-  objstore::Store* store = service.store();
-  if (store) service.poll();
-  return store;
-}
+objstore::Store* openStore() { return objstore::service().freshStore(); }
 
 void copyName(WCHAR* out, const std::wstring& name) {
   size_t length = std::min<size_t>(name.size(), CEDB_MAXDBASENAMELEN - 1);

@@ -73,6 +73,12 @@ Store* Service::store() {
   return store_.get();
 }
 
+Store* Service::freshStore() {
+  Store* s = store();
+  if (s) poll();
+  return s;
+}
+
 void Service::poll() {
   if (!store_) return;
   notify(store_->refresh());

@@ -33,6 +33,8 @@ class Service : public device::Component {
   bool open(const std::filesystem::path& directory, std::string* error);
   // The store of the device, opened at boot; nullptr when it cannot be opened.
   Store* store();
+  // The store with what other processes committed taken in (and announced) first.
+  Store* freshStore();
   // Takes in other processes' commits and notifies their changes.
   void poll();
   // Commits a batch and then notifies every handle registered on the databases it changed.

@@ -11,7 +11,6 @@ namespace objstore {
 namespace {
 
 constexpr CEOID kFirstOid = 0x00010000;
-constexpr int64_t kEpochDifferenceTicks = 116444736000000000LL;  // 1601-01-01 to 1970-01-01 in 100 ns
 
 // A prepared statement that finalizes itself.
 class Statement {
@@ -64,7 +63,20 @@ const wchar_t* const kStandardDatabases[] = {L"Appointments Database", L"Tasks D
 
 }  // namespace
 
-int64_t fileTimeTicks(int64_t utcMs) { return utcMs * 10000 + kEpochDifferenceTicks; }
+void Database::recordChanged(CEOID record) {
+  recent_.emplace_back(++generation, record);
+  if (recent_.size() > kRecentChanges) recent_.pop_front();
+}
+
+bool Database::changesSince(uint64_t since, std::vector<CEOID>* changed) const {
+  // Every step after SINCE must be a remembered record change, or something else moved the generation.
+  if (since == generation) return true;
+  if (since > generation || generation - since > recent_.size()) return false;
+  auto first = recent_.end() - std::ptrdiff_t(generation - since);
+  if (first->first != since + 1) return false;
+  for (auto it = first; it != recent_.end(); ++it) changed->push_back(it->second);
+  return true;
+}
 
 std::unique_ptr<Store> Store::open(const std::filesystem::path& file, std::string* error, int64_t keptChanges) {
   sqlite3* db = nullptr;
@@ -165,12 +177,16 @@ std::vector<ChangeEvent> Store::refresh() {
 
 void Store::resync(std::vector<ChangeEvent>* events) {
   std::map<CEOID, std::pair<CEOID, Record>> before;
-  for (const auto& [dbOid, d] : databases_)
+  std::map<CEOID, uint64_t> generations;
+  for (const auto& [dbOid, d] : databases_) {
+    generations[dbOid] = d.generation;
     for (const auto& [oid, r] : d.records) before[oid] = {dbOid, r};
+  }
   std::string error;
   if (!loadAll(&error)) return;
   for (auto& [dbOid, d] : databases_) {
-    ++d.generation;
+    // Generations carry on from before the reload, so no index takes the new contents for ones it knew.
+    d.generation = generations[dbOid] + 1;
     for (const auto& [oid, r] : d.records) {
       auto old = before.find(oid);
       if (old == before.end()) events->push_back({dbOid, DB_CEOID_CREATED, oid});
@@ -202,7 +218,7 @@ void Store::catchUp(std::vector<ChangeEvent>* events) {
       if (owner != recordOwner_.end()) {
         auto& d = databases_[owner->second];
         d.records.erase(event.oid);
-        ++d.generation;
+        d.recordChanged(event.oid);
         recordOwner_.erase(owner);
       }
     } else if (!reloadRecord(event.oid)) {
@@ -235,7 +251,7 @@ bool Store::reloadRecord(CEOID oid) {
   auto owner = databases_.find(CEOID(row.integer(0)));
   if (!decoded || owner == databases_.end()) return false;
   owner->second.records[oid] = std::move(*decoded);
-  ++owner->second.generation;
+  owner->second.recordChanged(oid);
   recordOwner_[oid] = owner->first;
   return true;
 }
@@ -381,7 +397,7 @@ bool Store::apply(const std::vector<Change>& changes, std::vector<CEOID>* oids, 
   dataVersion_ = dataVersion();
   for (auto& [oid, entry] : touched) {
     Database& d = databases_[entry.first];
-    ++d.generation;
+    d.recordChanged(oid);
     if (entry.second) {
       d.records[oid] = std::move(*entry.second);
       recordOwner_[oid] = entry.first;

@@ -1,6 +1,7 @@
 // The object store volume: property databases and their records, kept in memory over one SQLite file.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,6 +22,16 @@ struct Database {
   int64_t modified = 0;  // FILETIME ticks (UTC) of the last change
   std::map<CEOID, Record> records;  // in identifier order, which is creation order
   uint64_t generation = 0;          // moves on every change, so derived indexes know when to rebuild
+
+  // A change of one record: remembered (the newest kRecentChanges) so derived indexes can follow it.
+  void recordChanged(CEOID record);
+  // The records changed after GENERATION, oldest first; false when that is too far back (or a change of the
+  // whole database came between), and the index must be rebuilt.
+  bool changesSince(uint64_t generation, std::vector<CEOID>* changed) const;
+
+ private:
+  static constexpr size_t kRecentChanges = 256;
+  std::deque<std::pair<uint64_t, CEOID>> recent_;  // (generation after the change, record)
 };
 
 // A committed change as the notifications report it.
@@ -88,8 +99,5 @@ class Store {
   int64_t lastSeq_ = 0;
   int64_t dataVersion_ = -1;
 };
-
-// The FILETIME of a device time in ms since 1970 (UTC).
-int64_t fileTimeTicks(int64_t utcMs);
 
 }  // namespace objstore

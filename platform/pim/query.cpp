@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "kernel/device.h"
 #include "kernel/wide_text.h"
@@ -20,9 +21,10 @@ struct AppointmentIndex {
   uint64_t generation = ~uint64_t(0);
   CEOID database = 0;
   std::multimap<double, CEOID> byStart;  // single appointments of at most a day
-  double longest = 0;                    // longest duration among them, in days
+  double longest = 0;                    // longest duration among them, in days (only grows: a bound)
   std::vector<CEOID> longer;             // single appointments of more than a day (few), visited by every query
   std::vector<CEOID> recurring;
+  std::unordered_map<CEOID, double> startOf;  // where each appointment of byStart sits
 };
 
 class IndexCache : public device::Component {
@@ -41,25 +43,54 @@ bool propertyFlag(const objstore::Record& r, CEPROPID id) {
   return p && p->number != 0;
 }
 
+void indexAppointment(AppointmentIndex& index, CEOID oid, const objstore::Record& record) {
+  if (isRecurringRecord(record)) {
+    index.recurring.push_back(oid);
+    return;
+  }
+  double start = propertyDate(record, kStart, 0), end = propertyDate(record, kEnd, start);
+  if (end - start > 1) {
+    index.longer.push_back(oid);
+    return;
+  }
+  index.byStart.emplace(start, oid);
+  index.startOf[oid] = start;
+  index.longest = std::max(index.longest, end - start);
+}
+
+void unindexAppointment(AppointmentIndex& index, CEOID oid) {
+  auto at = index.startOf.find(oid);
+  if (at != index.startOf.end()) {
+    auto [first, last] = index.byStart.equal_range(at->second);
+    for (auto it = first; it != last; ++it)
+      if (it->second == oid) {
+        index.byStart.erase(it);
+        break;
+      }
+    index.startOf.erase(at);
+    return;
+  }
+  std::erase(index.longer, oid);
+  std::erase(index.recurring, oid);
+}
+
+// The index as of the database's last change: a few changed records are moved, anything more rebuilds it.
 const AppointmentIndex& appointmentIndex(const objstore::Database& db) {
   AppointmentIndex& index = device::current().component<IndexCache>().appointments;
-  if (index.database == db.oid && index.generation == db.generation) return index;
+  std::vector<CEOID> changed;
+  if (index.database == db.oid && db.changesSince(index.generation, &changed)) {
+    for (CEOID oid : changed) {
+      unindexAppointment(index, oid);
+      auto record = db.records.find(oid);
+      if (record != db.records.end()) indexAppointment(index, oid, record->second);
+    }
+    index.generation = db.generation;
+    return index;
+  }
   index = AppointmentIndex{};
   index.database = db.oid;
   index.generation = db.generation;
-  for (const auto& [oid, record] : db.records) {
-    if (isRecurringRecord(record)) {
-      index.recurring.push_back(oid);
-      continue;
-    }
-    double start = propertyDate(record, kStart, 0), end = propertyDate(record, kEnd, start);
-    if (end - start > 1) {
-      index.longer.push_back(oid);
-      continue;
-    }
-    index.byStart.emplace(start, oid);
-    index.longest = std::max(index.longest, end - start);
-  }
+  for (const auto& [oid, record] : db.records) indexAppointment(index, oid, record);
   return index;
 }
 
@@ -97,12 +128,7 @@ void addAppointment(std::vector<Found>& out, const Restriction* restriction, CEO
 
 }  // namespace
 
-objstore::Store* openStore() {
-  objstore::Service& service = objstore::service();
-  objstore::Store* store = service.store();
-  if (store) service.poll();
-  return store;
-}
+objstore::Store* openStore() { return objstore::service().freshStore(); }
 
 const objstore::Database* itemDatabase(Kind kind) {
   objstore::Store* store = openStore();

@@ -53,6 +53,29 @@ TEST_F(RestrictionTest, AppointmentConditions) {
   for (const Row& row : rows) EXPECT_EQ(find(Kind::Appointment, row.restriction), row.expected) << device::narrow(row.restriction);
 }
 
+// Day queries after the index was built follow moves, deletions, a new series and a long appointment.
+TEST_F(RestrictionTest, DayQueriesFollowChangesAfterTheFirstQuery) {
+  const std::wstring day15 = L"[Start] <= 1/15/2026 AND [End] >= 1/15/2026";
+  const std::wstring day20 = L"[Start] <= 1/20/2026 AND [End] >= 1/20/2026";
+  ASSERT_EQ(find(Kind::Appointment, day15).size(), 4u);
+  std::string error;
+  ASSERT_NE(pim::saveItem(Kind::Appointment, late,
+                          {objstore::realProperty(pim::kStart, at("2026-01-20 22:00")),
+                           objstore::realProperty(pim::kEnd, at("2026-01-20 23:00"))},
+                          {}, &error), 0u) << error;
+  CEOID weekly = appointment(L"Weekly", "2026-01-08 07:00", "2026-01-08 07:30",
+                             {objstore::textProperty(pim::kRecurrenceRule, L"FREQ=WEEKLY")});
+  appointment(L"Trip", "2026-01-19 06:00", "2026-01-23 20:00");
+  EXPECT_EQ(find(Kind::Appointment, day15, true),
+            (Names{"Multi@2026-01-14 08:00", "Weekly@2026-01-15 07:00", "Morning@2026-01-15 09:00",
+                   "Overnight@2026-01-15 23:00"}));
+  EXPECT_EQ(find(Kind::Appointment, day20), (Names{"Trip@2026-01-19 06:00", "Late@2026-01-20 22:00"}));
+  ASSERT_TRUE(pim::deleteItem(Kind::Appointment, weekly, &error)) << error;
+  ASSERT_TRUE(pim::deleteItem(Kind::Appointment, late, &error)) << error;
+  EXPECT_EQ(find(Kind::Appointment, day15, true).size(), 3u);
+  EXPECT_EQ(find(Kind::Appointment, day20), Names{"Trip@2026-01-19 06:00"});
+}
+
 TEST_F(RestrictionTest, OidFindsThatItemOnly) {
   EXPECT_EQ(find(Kind::Appointment, L"[Oid] = " + std::to_wstring(late)), Names{"Late@2026-01-15 22:00"});
   EXPECT_EQ(find(Kind::Appointment, L"[Oid] = " + std::to_wstring(late) +
