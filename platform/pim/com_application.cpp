@@ -1,12 +1,8 @@
 // The application object, its default folders and their item collections with Find, Restrict and recurrences.
-#include <cwchar>
-
 #include "pim/com_objects.h"
 
 namespace pim {
 namespace {
-
-std::wstring textOf(BSTR value) { return value ? std::wstring(value, std::wcslen(value)) : std::wstring(); }
 
 class Collection : public ComObject<IPOutlookItemCollection> {
  public:

@@ -1,15 +1,12 @@
 // Appointment, task and contact objects over their records; Save, Delete and Display go through the store.
-#include <cwchar>
-
 #include "kernel/wide_text.h"
+#include "objstore/service.h"
 #include "pim/com_objects.h"
 #include "pim/ole_date.h"
 #include "pim/writer.h"
 
 namespace pim {
 namespace {
-
-std::wstring textOf(BSTR value) { return value ? std::wstring(value, std::wcslen(value)) : std::wstring(); }
 
 double defaultStart() {
   // A new appointment starts at the next full hour and lasts one hour, as on the device.
@@ -21,7 +18,8 @@ double defaultStart() {
 
 ItemState::ItemState(Kind kind, CEOID oid, const Found* found) : kind_(kind), oid_(oid) {
   if (oid_) {
-    objstore::Store* store = openStore();
+    // Whoever makes the item (a Find, FindNext's Find, GetItemFromOid) has just taken in others' commits.
+    objstore::Store* store = objstore::service().store();
     const objstore::Record* record = store ? store->record(oid_) : nullptr;
     if (record) record_ = *record;
     recurring_ = kind_ == Kind::Appointment && isRecurringRecord(record_);
@@ -175,9 +173,24 @@ HRESULT ItemState::display() const {
 
 namespace {
 
-class Appointment : public ComObject<IAppointment> {
+// What every item class offers over its state: the identifier, Save, Delete and Display.
+template <class Interface>
+class ItemObject : public ComObject<Interface> {
  public:
-  Appointment(CEOID oid, const Found* found) : ComObject(IID_IAppointment), item_(Kind::Appointment, oid, found) {}
+  ItemObject(const IID& iid, Kind kind, CEOID oid, const Found* found)
+      : ComObject<Interface>(iid), item_(kind, oid, found) {}
+  HRESULT STDMETHODCALLTYPE get_Oid(LONG* p) override { return item_.getOid(p); }
+  HRESULT STDMETHODCALLTYPE Save() override { return item_.save(); }
+  HRESULT STDMETHODCALLTYPE Delete() override { return item_.remove(); }
+  HRESULT STDMETHODCALLTYPE Display() override { return item_.display(); }
+
+ protected:
+  ItemState item_;
+};
+
+class Appointment : public ItemObject<IAppointment> {
+ public:
+  Appointment(CEOID oid, const Found* found) : ItemObject(IID_IAppointment, Kind::Appointment, oid, found) {}
   HRESULT STDMETHODCALLTYPE get_Subject(BSTR* p) override { return item_.getText(kSubject, p); }
   HRESULT STDMETHODCALLTYPE get_Location(BSTR* p) override { return item_.getText(kLocation, p); }
   HRESULT STDMETHODCALLTYPE get_Categories(BSTR* p) override { return item_.getText(kCategories, p); }
@@ -187,7 +200,6 @@ class Appointment : public ComObject<IAppointment> {
   HRESULT STDMETHODCALLTYPE get_ReminderSet(VARIANT_BOOL* p) override { return item_.getBool(kReminderSet, p); }
   HRESULT STDMETHODCALLTYPE get_IsRecurring(VARIANT_BOOL* p) override { return item_.getIsRecurring(p); }
   HRESULT STDMETHODCALLTYPE get_Sensitivity(LONG* p) override { return item_.getLong(kSensitivity, p, olNormal); }
-  HRESULT STDMETHODCALLTYPE get_Oid(LONG* p) override { return item_.getOid(p); }
   HRESULT STDMETHODCALLTYPE put_Subject(BSTR v) override { return item_.putText(kSubject, v); }
   HRESULT STDMETHODCALLTYPE put_Location(BSTR v) override { return item_.putText(kLocation, v); }
   HRESULT STDMETHODCALLTYPE put_Categories(BSTR v) override { return item_.putText(kCategories, v); }
@@ -196,17 +208,11 @@ class Appointment : public ComObject<IAppointment> {
   HRESULT STDMETHODCALLTYPE put_AllDayEvent(VARIANT_BOOL v) override { return item_.putBool(kAllDay, v); }
   HRESULT STDMETHODCALLTYPE put_ReminderSet(VARIANT_BOOL v) override { return item_.putBool(kReminderSet, v); }
   HRESULT STDMETHODCALLTYPE put_Sensitivity(LONG v) override { return item_.putLong(kSensitivity, v); }
-  HRESULT STDMETHODCALLTYPE Save() override { return item_.save(); }
-  HRESULT STDMETHODCALLTYPE Delete() override { return item_.remove(); }
-  HRESULT STDMETHODCALLTYPE Display() override { return item_.display(); }
-
- private:
-  ItemState item_;
 };
 
-class Task : public ComObject<ITask> {
+class Task : public ItemObject<ITask> {
  public:
-  explicit Task(CEOID oid) : ComObject(IID_ITask), item_(Kind::Task, oid, nullptr) {}
+  explicit Task(CEOID oid) : ItemObject(IID_ITask, Kind::Task, oid, nullptr) {}
   HRESULT STDMETHODCALLTYPE get_Subject(BSTR* p) override { return item_.getText(kSubject, p); }
   HRESULT STDMETHODCALLTYPE get_Categories(BSTR* p) override { return item_.getText(kCategories, p); }
   HRESULT STDMETHODCALLTYPE get_DueDate(DATE* p) override { return item_.getDate(kDueDate, p); }
@@ -215,24 +221,17 @@ class Task : public ComObject<ITask> {
   }
   HRESULT STDMETHODCALLTYPE get_Complete(VARIANT_BOOL* p) override { return item_.getBool(kComplete, p); }
   HRESULT STDMETHODCALLTYPE get_Sensitivity(LONG* p) override { return item_.getLong(kSensitivity, p, olNormal); }
-  HRESULT STDMETHODCALLTYPE get_Oid(LONG* p) override { return item_.getOid(p); }
   HRESULT STDMETHODCALLTYPE put_Subject(BSTR v) override { return item_.putText(kSubject, v); }
   HRESULT STDMETHODCALLTYPE put_Categories(BSTR v) override { return item_.putText(kCategories, v); }
   HRESULT STDMETHODCALLTYPE put_DueDate(DATE v) override { return item_.putDate(kDueDate, v); }
   HRESULT STDMETHODCALLTYPE put_Importance(LONG v) override { return item_.putLong(kImportance, v); }
   HRESULT STDMETHODCALLTYPE put_Complete(VARIANT_BOOL v) override { return item_.putBool(kComplete, v); }
   HRESULT STDMETHODCALLTYPE put_Sensitivity(LONG v) override { return item_.putLong(kSensitivity, v); }
-  HRESULT STDMETHODCALLTYPE Save() override { return item_.save(); }
-  HRESULT STDMETHODCALLTYPE Delete() override { return item_.remove(); }
-  HRESULT STDMETHODCALLTYPE Display() override { return item_.display(); }
-
- private:
-  ItemState item_;
 };
 
-class Contact : public ComObject<IContact> {
+class Contact : public ItemObject<IContact> {
  public:
-  explicit Contact(CEOID oid) : ComObject(IID_IContact), item_(Kind::Contact, oid, nullptr) {}
+  explicit Contact(CEOID oid) : ItemObject(IID_IContact, Kind::Contact, oid, nullptr) {}
   HRESULT STDMETHODCALLTYPE get_FirstName(BSTR* p) override { return item_.getText(kFirstName, p); }
   HRESULT STDMETHODCALLTYPE get_LastName(BSTR* p) override { return item_.getText(kLastName, p); }
   HRESULT STDMETHODCALLTYPE get_CompanyName(BSTR* p) override { return item_.getText(kCompany, p); }
@@ -245,7 +244,6 @@ class Contact : public ComObject<IContact> {
   HRESULT STDMETHODCALLTYPE get_Categories(BSTR* p) override { return item_.getText(kCategories, p); }
   HRESULT STDMETHODCALLTYPE get_Birthday(DATE* p) override { return item_.getDate(kBirthday, p); }
   HRESULT STDMETHODCALLTYPE get_Anniversary(DATE* p) override { return item_.getDate(kAnniversary, p); }
-  HRESULT STDMETHODCALLTYPE get_Oid(LONG* p) override { return item_.getOid(p); }
   HRESULT STDMETHODCALLTYPE put_FirstName(BSTR v) override { return item_.putText(kFirstName, v); }
   HRESULT STDMETHODCALLTYPE put_LastName(BSTR v) override { return item_.putText(kLastName, v); }
   HRESULT STDMETHODCALLTYPE put_CompanyName(BSTR v) override { return item_.putText(kCompany, v); }
@@ -258,12 +256,6 @@ class Contact : public ComObject<IContact> {
   HRESULT STDMETHODCALLTYPE put_Categories(BSTR v) override { return item_.putText(kCategories, v); }
   HRESULT STDMETHODCALLTYPE put_Birthday(DATE v) override { return item_.putDate(kBirthday, v); }
   HRESULT STDMETHODCALLTYPE put_Anniversary(DATE v) override { return item_.putDate(kAnniversary, v); }
-  HRESULT STDMETHODCALLTYPE Save() override { return item_.save(); }
-  HRESULT STDMETHODCALLTYPE Delete() override { return item_.remove(); }
-  HRESULT STDMETHODCALLTYPE Display() override { return item_.display(); }
-
- private:
-  ItemState item_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The object model's COM classes: reference counting, interface lookup, and the item state they share.
 #pragma once
+#include <cwchar>
 #include <memory>
 #include <optional>
 #include <set>
@@ -16,6 +17,9 @@
 namespace pim {
 
 IUnknown* createApplication();
+
+// The text of a string handed in by the caller (a null string is empty).
+inline std::wstring textOf(BSTR value) { return value ? std::wstring(value, std::wcslen(value)) : std::wstring(); }
 
 // Counting, QueryInterface for IUnknown, IDispatch and the class's own interface.
 template <class Interface>
