@@ -81,6 +81,11 @@ bool importFiles(const std::vector<std::filesystem::path>& files, ImportSummary*
   std::vector<std::wstring> categories;
   ImportSummary counts;
   for (ImportedItem& item : items) {
+    if (!item.categories.empty()) {
+      std::wstring joined;
+      for (const auto& name : item.categories) joined += (joined.empty() ? L"" : L", ") + name;
+      item.properties.push_back(objstore::textProperty(kCategories, joined));
+    }
     if (item.uid.empty()) item.uid = digestOf(item);
     item.properties.push_back(objstore::textProperty(kUid, item.uid));
     categories.insert(categories.end(), item.categories.begin(), item.categories.end());

@@ -16,7 +16,7 @@ struct ImportedItem {
   Kind kind = Kind::Appointment;
   objstore::Record properties;
   std::wstring uid;
-  std::vector<std::wstring> categories;
+  std::vector<std::wstring> categories;  // joined into the item's categories text when it is written
 };
 
 // Each reader returns false with "FILE:LINE: reason" when the text is malformed.

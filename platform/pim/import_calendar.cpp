@@ -178,11 +178,6 @@ class CalendarReader {
     }
     if (const ContentLine* summary = c.find("SUMMARY"))
       item->properties.push_back(objstore::textProperty(kSubject, device::widen(unescapeText(summary->value))));
-    if (!item->categories.empty()) {
-      std::wstring joined;
-      for (const auto& name : item->categories) joined += (joined.empty() ? L"" : L", ") + name;
-      item->properties.push_back(objstore::textProperty(kCategories, joined));
-    }
   }
 
   bool event(const Component& c, ImportedItem* item, std::map<std::string, std::vector<double>>* overridden) {

@@ -104,11 +104,6 @@ class CardBuilder {
         }
       }
     }
-    if (!item_.categories.empty()) {
-      std::wstring joined;
-      for (const auto& name : item_.categories) joined += (joined.empty() ? L"" : L", ") + name;
-      item_.properties.push_back(objstore::textProperty(kCategories, joined));
-    }
     item_.kind = Kind::Contact;
     return std::move(item_);
   }
