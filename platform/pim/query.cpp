@@ -17,6 +17,13 @@
 namespace pim {
 namespace {
 
+// The times a recurring series can occupy, worked out once when it is indexed: a query range outside them
+// skips the series without expanding it.
+struct SeriesSpan {
+  double earliestStart = 0;
+  std::optional<double> latestEnd;  // none: the rule has no end
+};
+
 struct AppointmentIndex {
   uint64_t generation = ~uint64_t(0);
   CEOID database = 0;
@@ -24,6 +31,7 @@ struct AppointmentIndex {
   double longest = 0;                    // longest duration among them, in days (only grows: a bound)
   std::vector<CEOID> longer;             // single appointments of more than a day (few), visited by every query
   std::vector<CEOID> recurring;
+  std::unordered_map<CEOID, SeriesSpan> spanOf;  // of each recurring series
   std::unordered_map<CEOID, double> startOf;  // where each appointment of byStart sits
 };
 
@@ -43,9 +51,32 @@ bool propertyFlag(const objstore::Record& r, CEPROPID id) {
   return p && p->number != 0;
 }
 
+RecurrenceSet recurrenceOf(const objstore::Record& r) {
+  RecurrenceSet set;
+  if (const auto* p = objstore::findProperty(r, kRecurrenceRule)) set.rule = device::narrow(p->text);
+  if (const auto* p = objstore::findProperty(r, kExceptionDates)) set.exceptions = parseDateList(p->text);
+  if (const auto* p = objstore::findProperty(r, kExtraDates)) set.extras = parseDateList(p->text);
+  if (const auto* p = objstore::findProperty(r, kRecurrenceZone)) set.zone = device::narrow(p->text);
+  return set;
+}
+
+// A day of slack on each side covers all-day occurrences (which start at midnight) and other zones' clocks.
+SeriesSpan seriesSpan(const objstore::Record& record) {
+  double start = propertyDate(record, kStart, 0), end = propertyDate(record, kEnd, start);
+  RecurrenceSet set = recurrenceOf(record);
+  SeriesSpan span;
+  span.earliestStart = start;
+  for (double extra : set.extras) span.earliestStart = std::min(span.earliestStart, extra);
+  span.earliestStart -= 1;
+  if (auto last = lastStart(start, set, propertyFlag(record, kAllDay)))
+    span.latestEnd = *last + std::max(0.0, end - start) + 1;
+  return span;
+}
+
 void indexAppointment(AppointmentIndex& index, CEOID oid, const objstore::Record& record) {
   if (isRecurringRecord(record)) {
     index.recurring.push_back(oid);
+    index.spanOf[oid] = seriesSpan(record);
     return;
   }
   double start = propertyDate(record, kStart, 0), end = propertyDate(record, kEnd, start);
@@ -71,7 +102,7 @@ void unindexAppointment(AppointmentIndex& index, CEOID oid) {
     return;
   }
   std::erase(index.longer, oid);
-  std::erase(index.recurring, oid);
+  if (index.spanOf.erase(oid)) std::erase(index.recurring, oid);
 }
 
 // The index as of the database's last change: a few changed records are moved, anything more rebuilds it.
@@ -99,17 +130,10 @@ double today() {
   return makeDate({now.wYear, now.wMonth, now.wDay});
 }
 
-RecurrenceSet recurrenceOf(const objstore::Record& r) {
-  RecurrenceSet set;
-  if (const auto* p = objstore::findProperty(r, kRecurrenceRule)) set.rule = device::narrow(p->text);
-  if (const auto* p = objstore::findProperty(r, kExceptionDates)) set.exceptions = parseDateList(p->text);
-  if (const auto* p = objstore::findProperty(r, kExtraDates)) set.extras = parseDateList(p->text);
-  if (const auto* p = objstore::findProperty(r, kRecurrenceZone)) set.zone = device::narrow(p->text);
-  return set;
-}
-
+// SPAN, when known, lets a series outside the expansion range go without expanding it.
 void addAppointment(std::vector<Found>& out, const Restriction* restriction, CEOID oid,
-                    const objstore::Record& record, bool includeRecurrences, const TimeBounds& bounds) {
+                    const objstore::Record& record, bool includeRecurrences, const TimeBounds& bounds,
+                    const SeriesSpan* span = nullptr) {
   double start = propertyDate(record, kStart, 0), end = propertyDate(record, kEnd, start);
   bool recurring = isRecurringRecord(record);
   if (!recurring || !includeRecurrences) {
@@ -120,6 +144,7 @@ void addAppointment(std::vector<Found>& out, const Restriction* restriction, CEO
   double duration = std::max(0.0, end - start);
   double from = bounds.endFrom ? *bounds.endFrom - duration - kSecond : today() - kHorizonDaysBack;
   double until = bounds.startBefore ? *bounds.startBefore : today() + kHorizonDaysAhead;
+  if (span && (span->earliestStart >= until || (span->latestEnd && *span->latestEnd < from + duration))) return;
   for (double s : expandStarts(start, recurrenceOf(record), from, until, propertyFlag(record, kAllDay))) {
     Candidate c{&record, oid, true, s, s + duration};
     if (!restriction || restriction->matches(c)) out.push_back({oid, true, true, s, s + duration});
@@ -182,7 +207,7 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
   for (CEOID oid : index.recurring) {
     auto record = db->records.find(oid);
     if (record != db->records.end())
-      addAppointment(out, restriction, oid, record->second, includeRecurrences, bounds);
+      addAppointment(out, restriction, oid, record->second, includeRecurrences, bounds, &index.spanOf.at(oid));
   }
   std::stable_sort(out.begin(), out.end(), [](const Found& a, const Found& b) {
     return a.start != b.start ? a.start < b.start : a.oid < b.oid;

@@ -126,6 +126,35 @@ std::vector<double> expandStarts(double first, const RecurrenceSet& set, double 
   return starts;
 }
 
+std::optional<double> lastStart(double first, const RecurrenceSet& set, bool allDay, size_t limit) {
+  double last = first;
+  icalrecurrencetype rule;
+  if (!set.rule.empty() && parseRule(set.rule, &rule)) {
+    bool bounded = rule.count != 0 || !icaltime_is_null_time(rule.until);
+    icalerror_clear_errno();
+    if (!bounded) return std::nullopt;
+    icaltimezone* zone = allDay || set.zone.empty() ? nullptr
+                         : set.zone == "UTC"         ? icaltimezone_get_utc_timezone()
+                                                     : icaltimezone_get_builtin_timezone(set.zone.c_str());
+    RuleGuard guard{icalrecur_iterator_new(rule, toIcal(zone ? localToZone(first, zone) : first, allDay))};
+    if (guard.iterator) {
+      size_t produced = 0;
+      for (;; ++produced) {
+        if (produced == limit) {
+          icalerror_clear_errno();
+          return std::nullopt;
+        }
+        icaltimetype t = icalrecur_iterator_next(guard.iterator);
+        if (icaltime_is_null_time(t)) break;
+        last = std::max(last, zone ? zoneToLocal(t, zone) : fromIcal(t));
+      }
+    }
+    icalerror_clear_errno();
+  }
+  for (double extra : set.extras) last = std::max(last, extra);
+  return last;
+}
+
 std::vector<double> parseDateList(const std::wstring& text) {
   std::vector<double> dates;
   std::string all = device::narrow(text);

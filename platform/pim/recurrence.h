@@ -21,6 +21,10 @@ bool validRule(const std::string& rule, std::string* error);
 std::vector<double> expandStarts(double first, const RecurrenceSet& set, double from, double until,
                                  bool allDay, size_t limit = 20000);
 
+// The latest start a series beginning at FIRST can have (extra dates included, exceptions ignored, so an upper
+// bound); nullopt when its rule has no end (neither UNTIL nor COUNT) or runs past `limit` occurrences.
+std::optional<double> lastStart(double first, const RecurrenceSet& set, bool allDay, size_t limit = 1000000);
+
 // "YYYY-MM-DD HH:MM" lists as the store keeps them.
 std::vector<double> parseDateList(const std::wstring& text);
 std::wstring formatDateList(const std::vector<double>& dates);

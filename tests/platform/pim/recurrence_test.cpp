@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "pim/recurrence.h"
+#include "pim/writer.h"
 #include "pim_fixture.h"
 
 using namespace pim_tests;
@@ -59,6 +60,21 @@ TEST_F(RecurrenceTest, RuleEndsAndExtraDates) {
   EXPECT_EQ(find(Kind::Appointment, L"[Start] >= 1/1/2026 AND [Start] <= 12/31/2026", true),
             (Names{"Course@2026-01-12 10:00", "Extra@2026-01-13 10:00", "Course@2026-01-19 10:00",
                    "Extra@2026-01-20 10:00", "Course@2026-01-26 10:00", "Extra@2026-02-13 10:00"}));
+}
+
+TEST_F(RecurrenceTest, SeriesOutsideTheRangeAreLeftOutAndFollowEdits) {
+  CEOID ended = daily(L"Ended", "2025-12-01 09:00", "2025-12-01 10:00", L"FREQ=DAILY;COUNT=3");
+  daily(L"Until", "2025-11-01 09:00", "2025-11-01 10:00", L"FREQ=WEEKLY;UNTIL=20260114T000000");
+  daily(L"Future", "2026-02-01 09:00", "2026-02-01 10:00");
+  daily(L"Spanning", "2025-06-01 09:00", "2025-06-01 10:00", L"FREQ=WEEKLY;UNTIL=20270101T000000");
+  const std::wstring week = L"[Start] <= 1/21/2026 AND [End] >= 1/15/2026";
+  EXPECT_EQ(find(Kind::Appointment, week, true), Names{"Spanning@2026-01-18 09:00"});
+  // A longer count reaches the range once the series is saved again.
+  std::string error;
+  ASSERT_NE(pim::saveItem(Kind::Appointment, ended,
+                          {objstore::textProperty(pim::kRecurrenceRule, L"FREQ=DAILY;COUNT=60")}, {}, &error), 0u)
+      << error;
+  EXPECT_EQ(find(Kind::Appointment, week + L" AND [Subject] = 'Ended'", true).size(), 7u);
 }
 
 TEST_F(RecurrenceTest, UnboundedQueryExpandsOverTheHorizon) {
