@@ -10,62 +10,76 @@ class Collection : public ComObject<IPOutlookItemCollection> {
       : ComObject(IID_IPOutlookItemCollection), kind_(kind), restrictions_(std::move(restrictions)) {}
 
   HRESULT STDMETHODCALLTYPE Add(IDispatch** out) override {
-    if (!out) return E_POINTER;
-    *out = createItem(kind_, 0, nullptr);
-    return S_OK;
+    return guarded([&] {
+      if (!out) return E_POINTER;
+      *out = createItem(kind_, 0, nullptr);
+      return S_OK;
+    });
   }
   HRESULT STDMETHODCALLTYPE get_Count(int* out) override {
-    if (!out) return E_POINTER;
-    *out = int(members().size());
-    return S_OK;
+    return guarded([&] {
+      if (!out) return E_POINTER;
+      *out = int(members().size());
+      return S_OK;
+    });
   }
   HRESULT STDMETHODCALLTYPE Item(int index, IDispatch** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    const auto& all = members();
-    if (index < 1 || size_t(index) > all.size()) return E_INVALIDARG;
-    *out = createItem(kind_, all[size_t(index) - 1].oid, &all[size_t(index) - 1]);
-    return S_OK;
+    return guarded([&] {
+      if (!out) return E_POINTER;
+      *out = nullptr;
+      const auto& all = members();
+      if (index < 1 || size_t(index) > all.size()) return E_INVALIDARG;
+      *out = createItem(kind_, all[size_t(index) - 1].oid, &all[size_t(index) - 1]);
+      return S_OK;
+    });
   }
   HRESULT STDMETHODCALLTYPE Find(BSTR restriction, IDispatch** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    std::string error;
-    auto parsed = Restriction::parse(kind_, textOf(restriction), &error);
-    if (!parsed) return E_INVALIDARG;
-    auto found = std::make_shared<Restriction>(std::move(*parsed));
-    std::vector<std::shared_ptr<Restriction>> all = restrictions_;
-    all.insert(all.begin(), found);
-    found_ = run(all);
-    next_ = 0;
-    return FindNext(out);
+    return guarded([&] {
+      if (!out) return E_POINTER;
+      *out = nullptr;
+      std::string error;
+      auto parsed = Restriction::parse(kind_, textOf(restriction), &error);
+      if (!parsed) return E_INVALIDARG;
+      auto found = std::make_shared<Restriction>(std::move(*parsed));
+      std::vector<std::shared_ptr<Restriction>> all = restrictions_;
+      all.insert(all.begin(), found);
+      found_ = run(all);
+      next_ = 0;
+      return FindNext(out);
+    });
   }
   HRESULT STDMETHODCALLTYPE FindNext(IDispatch** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (next_ < found_.size()) {
-      *out = createItem(kind_, found_[next_].oid, &found_[next_]);
-      ++next_;
-    }
-    return S_OK;
+    return guarded([&] {
+      if (!out) return E_POINTER;
+      *out = nullptr;
+      if (next_ < found_.size()) {
+        *out = createItem(kind_, found_[next_].oid, &found_[next_]);
+        ++next_;
+      }
+      return S_OK;
+    });
   }
   HRESULT STDMETHODCALLTYPE Restrict(BSTR restriction, IPOutlookItemCollection** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    std::string error;
-    auto parsed = Restriction::parse(kind_, textOf(restriction), &error);
-    if (!parsed) return E_INVALIDARG;
-    auto all = restrictions_;
-    all.insert(all.begin(), std::make_shared<Restriction>(std::move(*parsed)));
-    auto* narrowed = new Collection(kind_, std::move(all));
-    narrowed->includeRecurrences_ = includeRecurrences_;
-    *out = narrowed;
-    return S_OK;
+    return guarded([&] {
+      if (!out) return E_POINTER;
+      *out = nullptr;
+      std::string error;
+      auto parsed = Restriction::parse(kind_, textOf(restriction), &error);
+      if (!parsed) return E_INVALIDARG;
+      auto all = restrictions_;
+      all.insert(all.begin(), std::make_shared<Restriction>(std::move(*parsed)));
+      auto* narrowed = new Collection(kind_, std::move(all));
+      narrowed->includeRecurrences_ = includeRecurrences_;
+      *out = narrowed;
+      return S_OK;
+    });
   }
   HRESULT STDMETHODCALLTYPE put_IncludeRecurrences(VARIANT_BOOL include) override {
-    includeRecurrences_ = include != VARIANT_FALSE;
-    members_.reset();
-    return S_OK;
+    return guarded([&] {
+      includeRecurrences_ = include != VARIANT_FALSE;
+      members_.reset();
+      return S_OK;
+    });
   }
 
  private:
@@ -112,9 +126,11 @@ class Folder : public ComObject<IFolder> {
  public:
   explicit Folder(Kind kind) : ComObject(IID_IFolder), kind_(kind) {}
   HRESULT STDMETHODCALLTYPE get_Items(IPOutlookItemCollection** out) override {
-    if (!out) return E_POINTER;
-    *out = new Collection(kind_, {});
-    return S_OK;
+    return guarded([&] {
+      if (!out) return E_POINTER;
+      *out = new Collection(kind_, {});
+      return S_OK;
+    });
   }
 
  private:
@@ -125,51 +141,61 @@ class Application : public ComObject<IPOutlookApp> {
  public:
   Application() : ComObject(IID_IPOutlookApp) {}
   HRESULT STDMETHODCALLTYPE Logon(LONG) override {
-    if (!openStore()) return E_FAIL;
-    loggedOn_ = true;
-    return S_OK;
+    return guarded([&] {
+      if (!openStore()) return E_FAIL;
+      loggedOn_ = true;
+      return S_OK;
+    });
   }
   HRESULT STDMETHODCALLTYPE Logoff() override {
-    if (!loggedOn_) return E_FAIL;
-    loggedOn_ = false;
-    return S_OK;
+    return guarded([&] {
+      if (!loggedOn_) return E_FAIL;
+      loggedOn_ = false;
+      return S_OK;
+    });
   }
   HRESULT STDMETHODCALLTYPE GetDefaultFolder(int folder, IFolder** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (!loggedOn_) return E_FAIL;
-    std::optional<Kind> kind = folder == olFolderCalendar   ? std::optional(Kind::Appointment)
-                               : folder == olFolderTasks    ? std::optional(Kind::Task)
-                               : folder == olFolderContacts ? std::optional(Kind::Contact)
-                                                            : std::nullopt;
-    if (!kind) return E_INVALIDARG;
-    *out = new Folder(*kind);
-    return S_OK;
+    return guarded([&] {
+      if (!out) return E_POINTER;
+      *out = nullptr;
+      if (!loggedOn_) return E_FAIL;
+      std::optional<Kind> kind = folder == olFolderCalendar   ? std::optional(Kind::Appointment)
+                                 : folder == olFolderTasks    ? std::optional(Kind::Task)
+                                 : folder == olFolderContacts ? std::optional(Kind::Contact)
+                                                              : std::nullopt;
+      if (!kind) return E_INVALIDARG;
+      *out = new Folder(*kind);
+      return S_OK;
+    });
   }
   HRESULT STDMETHODCALLTYPE CreateItem(int item, IDispatch** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (!loggedOn_) return E_FAIL;
-    std::optional<Kind> kind = item == olAppointmentItem ? std::optional(Kind::Appointment)
-                               : item == olTaskItem      ? std::optional(Kind::Task)
-                               : item == olContactItem   ? std::optional(Kind::Contact)
-                                                         : std::nullopt;
-    if (!kind) return E_INVALIDARG;
-    *out = createItem(*kind, 0, nullptr);
-    return S_OK;
+    return guarded([&] {
+      if (!out) return E_POINTER;
+      *out = nullptr;
+      if (!loggedOn_) return E_FAIL;
+      std::optional<Kind> kind = item == olAppointmentItem ? std::optional(Kind::Appointment)
+                                 : item == olTaskItem      ? std::optional(Kind::Task)
+                                 : item == olContactItem   ? std::optional(Kind::Contact)
+                                                           : std::nullopt;
+      if (!kind) return E_INVALIDARG;
+      *out = createItem(*kind, 0, nullptr);
+      return S_OK;
+    });
   }
   HRESULT STDMETHODCALLTYPE GetItemFromOid(LONG oid, IDispatch** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (!loggedOn_) return E_FAIL;
-    for (Kind kind : {Kind::Appointment, Kind::Task, Kind::Contact}) {
-      const objstore::Database* db = itemDatabase(kind);
-      if (db && db->records.count(CEOID(oid))) {
-        *out = createItem(kind, CEOID(oid), nullptr);
-        return S_OK;
+    return guarded([&] {
+      if (!out) return E_POINTER;
+      *out = nullptr;
+      if (!loggedOn_) return E_FAIL;
+      for (Kind kind : {Kind::Appointment, Kind::Task, Kind::Contact}) {
+        const objstore::Database* db = itemDatabase(kind);
+        if (db && db->records.count(CEOID(oid))) {
+          *out = createItem(kind, CEOID(oid), nullptr);
+          return S_OK;
+        }
       }
-    }
-    return E_INVALIDARG;
+      return E_INVALIDARG;
+    });
   }
 
  private:

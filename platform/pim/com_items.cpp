@@ -42,74 +42,94 @@ void ItemState::set(objstore::Property p) {
 }
 
 HRESULT ItemState::getText(CEPROPID id, BSTR* out) const {
-  if (!out) return E_POINTER;
-  const objstore::Property* p = objstore::findProperty(record_, id);
-  *out = SysAllocString(p ? p->text.c_str() : L"");
-  return *out ? S_OK : E_OUTOFMEMORY;
+  return guarded([&] {
+    if (!out) return E_POINTER;
+    const objstore::Property* p = objstore::findProperty(record_, id);
+    *out = SysAllocString(p ? p->text.c_str() : L"");
+    return *out ? S_OK : E_OUTOFMEMORY;
+  });
 }
 
 HRESULT ItemState::putText(CEPROPID id, BSTR value) {
-  set(objstore::textProperty(id, textOf(value)));
-  return S_OK;
+  return guarded([&] {
+    set(objstore::textProperty(id, textOf(value)));
+    return S_OK;
+  });
 }
 
 HRESULT ItemState::getDate(CEPROPID id, DATE* out) const {
-  if (!out) return E_POINTER;
-  if (occurrence_ && id == kStart) *out = occurrenceStart_;
-  else if (occurrence_ && id == kEnd) *out = occurrenceEnd_;
-  else if (const objstore::Property* p = objstore::findProperty(record_, id)) *out = p->real;
-  else *out = kNoDate;
-  return S_OK;
+  return guarded([&] {
+    if (!out) return E_POINTER;
+    if (occurrence_ && id == kStart) *out = occurrenceStart_;
+    else if (occurrence_ && id == kEnd) *out = occurrenceEnd_;
+    else if (const objstore::Property* p = objstore::findProperty(record_, id)) *out = p->real;
+    else *out = kNoDate;
+    return S_OK;
+  });
 }
 
 HRESULT ItemState::putDate(CEPROPID id, DATE value) {
-  if (value == kNoDate && id != kStart && id != kEnd) {
-    objstore::removeProperty(record_, id);
-    changed_.erase(id);
-    removed_.insert(id);
+  return guarded([&] {
+    if (value == kNoDate && id != kStart && id != kEnd) {
+      objstore::removeProperty(record_, id);
+      changed_.erase(id);
+      removed_.insert(id);
+      return S_OK;
+    }
+    if (!(value > -657435.0 && value < 2958466.0)) return E_INVALIDARG;  // years 100 to 9999
+    set(objstore::realProperty(id, value));
     return S_OK;
-  }
-  if (!(value > -657435.0 && value < 2958466.0)) return E_INVALIDARG;  // years 100 to 9999
-  set(objstore::realProperty(id, value));
-  return S_OK;
+  });
 }
 
 HRESULT ItemState::getBool(CEPROPID id, VARIANT_BOOL* out) const {
-  if (!out) return E_POINTER;
-  const objstore::Property* p = objstore::findProperty(record_, id);
-  *out = p && p->number ? VARIANT_TRUE : VARIANT_FALSE;
-  return S_OK;
+  return guarded([&] {
+    if (!out) return E_POINTER;
+    const objstore::Property* p = objstore::findProperty(record_, id);
+    *out = p && p->number ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+  });
 }
 
 HRESULT ItemState::putBool(CEPROPID id, VARIANT_BOOL value) {
-  set(objstore::numberProperty(id, value ? 1 : 0));
-  return S_OK;
+  return guarded([&] {
+    set(objstore::numberProperty(id, value ? 1 : 0));
+    return S_OK;
+  });
 }
 
 HRESULT ItemState::getLong(CEPROPID id, LONG* out, LONG fallback) const {
-  if (!out) return E_POINTER;
-  const objstore::Property* p = objstore::findProperty(record_, id);
-  *out = p ? LONG(p->number) : fallback;
-  return S_OK;
+  return guarded([&] {
+    if (!out) return E_POINTER;
+    const objstore::Property* p = objstore::findProperty(record_, id);
+    *out = p ? LONG(p->number) : fallback;
+    return S_OK;
+  });
 }
 
 HRESULT ItemState::putLong(CEPROPID id, LONG value) {
-  if (id == kImportance && (value < olImportanceLow || value > olImportanceHigh)) return E_INVALIDARG;
-  if (id == kSensitivity && (value < olNormal || value > olConfidential)) return E_INVALIDARG;
-  set(objstore::numberProperty(id, value));
-  return S_OK;
+  return guarded([&] {
+    if (id == kImportance && (value < olImportanceLow || value > olImportanceHigh)) return E_INVALIDARG;
+    if (id == kSensitivity && (value < olNormal || value > olConfidential)) return E_INVALIDARG;
+    set(objstore::numberProperty(id, value));
+    return S_OK;
+  });
 }
 
 HRESULT ItemState::getOid(LONG* out) const {
-  if (!out) return E_POINTER;
-  *out = LONG(oid_);
-  return S_OK;
+  return guarded([&] {
+    if (!out) return E_POINTER;
+    *out = LONG(oid_);
+    return S_OK;
+  });
 }
 
 HRESULT ItemState::getIsRecurring(VARIANT_BOOL* out) const {
-  if (!out) return E_POINTER;
-  *out = recurring_ ? VARIANT_TRUE : VARIANT_FALSE;
-  return S_OK;
+  return guarded([&] {
+    if (!out) return E_POINTER;
+    *out = recurring_ ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+  });
 }
 
 std::wstring ItemState::title() const {
@@ -123,52 +143,58 @@ std::wstring ItemState::title() const {
 }
 
 HRESULT ItemState::save() {
-  objstore::Record changes;
-  for (const auto& p : record_) {
-    if (!oid_ || changed_.count(p.id)) {
-      // Saving one occurrence keeps the series' times.
-      if (occurrence_ && (p.id == kStart || p.id == kEnd)) continue;
-      changes.push_back(p);
+  return guarded([&] {
+    objstore::Record changes;
+    for (const auto& p : record_) {
+      if (!oid_ || changed_.count(p.id)) {
+        // Saving one occurrence keeps the series' times.
+        if (occurrence_ && (p.id == kStart || p.id == kEnd)) continue;
+        changes.push_back(p);
+      }
     }
-  }
-  if (kind_ == Kind::Appointment) {
-    const auto* start = objstore::findProperty(record_, kStart);
-    const auto* end = objstore::findProperty(record_, kEnd);
-    if (start && end && end->real < start->real) return E_INVALIDARG;
-  }
-  bool completing = kind_ == Kind::Task && oid_ && changed_.count(kComplete);
-  std::string error;
-  std::vector<CEPROPID> removed(removed_.begin(), removed_.end());
-  CEOID saved = saveItem(kind_, oid_, changes, removed, &error);
-  if (!saved) return E_FAIL;
-  oid_ = saved;
-  changed_.clear();
-  removed_.clear();
-  if (completing) {
-    VARIANT_BOOL complete;
-    getBool(kComplete, &complete);
-    device::eventLog().append("pim complete task " + std::to_string(oid_) + " " + (complete ? "1" : "0") + " \"" +
-                              device::narrow(title()) + "\"");
-  }
-  return S_OK;
+    if (kind_ == Kind::Appointment) {
+      const auto* start = objstore::findProperty(record_, kStart);
+      const auto* end = objstore::findProperty(record_, kEnd);
+      if (start && end && end->real < start->real) return E_INVALIDARG;
+    }
+    bool completing = kind_ == Kind::Task && oid_ && changed_.count(kComplete);
+    std::string error;
+    std::vector<CEPROPID> removed(removed_.begin(), removed_.end());
+    CEOID saved = saveItem(kind_, oid_, changes, removed, &error);
+    if (!saved) return E_FAIL;
+    oid_ = saved;
+    changed_.clear();
+    removed_.clear();
+    if (completing) {
+      VARIANT_BOOL complete;
+      getBool(kComplete, &complete);
+      device::eventLog().append("pim complete task " + std::to_string(oid_) + " " + (complete ? "1" : "0") + " \"" +
+                                device::narrow(title()) + "\"");
+    }
+    return S_OK;
+  });
 }
 
 HRESULT ItemState::remove() {
-  if (!oid_) return E_FAIL;
-  std::string error;
-  if (!deleteItem(kind_, oid_, &error)) return E_FAIL;
-  device::eventLog().append("pim delete " + std::string(kindName(kind_)) + " " + std::to_string(oid_) + " \"" +
-                            device::narrow(title()) + "\"");
-  oid_ = 0;
-  return S_OK;
+  return guarded([&] {
+    if (!oid_) return E_FAIL;
+    std::string error;
+    if (!deleteItem(kind_, oid_, &error)) return E_FAIL;
+    device::eventLog().append("pim delete " + std::string(kindName(kind_)) + " " + std::to_string(oid_) + " \"" +
+                              device::narrow(title()) + "\"");
+    oid_ = 0;
+    return S_OK;
+  });
 }
 
 HRESULT ItemState::display() const {
-  Found found{oid_, recurring_, occurrence_, occurrenceStart_, occurrenceEnd_};
-  device::eventLog().append("pim display " + std::string(kindName(kind_)) + " " + std::to_string(oid_) + " \"" +
-                            device::narrow(title()) + "\"");
-  showItemWindow(title(), itemLines(kind_, record_, &found));
-  return S_OK;
+  return guarded([&] {
+    Found found{oid_, recurring_, occurrence_, occurrenceStart_, occurrenceEnd_};
+    device::eventLog().append("pim display " + std::string(kindName(kind_)) + " " + std::to_string(oid_) + " \"" +
+                              device::narrow(title()) + "\"");
+    showItemWindow(title(), itemLines(kind_, record_, &found));
+    return S_OK;
+  });
 }
 
 namespace {

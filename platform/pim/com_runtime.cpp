@@ -26,12 +26,10 @@ STDAPI CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext
   if (pUnkOuter) return CLASS_E_NOAGGREGATION;
   if (!(dwClsContext & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
   if (!device::Device::isOpen()) return E_FAIL;
-  try {
+  return pim::guarded([&] {
     IUnknown* app = pim::createApplication();
     HRESULT hr = app->QueryInterface(riid, ppv);
     app->Release();
     return hr;
-  } catch (...) {
-    return E_OUTOFMEMORY;
-  }
+  });
 }
