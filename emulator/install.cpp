@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "kernel/device.h"
+#include "kernel/wide_text.h"
+#include "shell/taskbar.h"
 #include "today/today_screen.h"
 #include "todaycmn.h"
 #include "windows.h"
@@ -13,7 +15,7 @@ namespace emulator {
 namespace {
 
 constexpr wchar_t kPluginFile[] = L"Norvane.dll";
-constexpr wchar_t kPluginDevicePath[] = L"\\Windows\\Norvane.dll";
+constexpr wchar_t kPocketOutlookFile[] = L"poutlook.exe";
 constexpr wchar_t kItemName[] = L"Norvane";
 
 std::wstring itemKeyPath() { return std::wstring(today::kItemsKey) + L"\\" + kItemName; }
@@ -37,7 +39,7 @@ bool registerItem(std::string* error) {
   auto dword = [&](const wchar_t* name, DWORD value) {
     RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
   };
-  std::wstring dll = kPluginDevicePath;
+  std::wstring dll = std::wstring(L"\\Windows\\") + kPluginFile;
   RegSetValueExW(key, L"DLL", 0, REG_SZ, reinterpret_cast<const BYTE*>(dll.c_str()),
                  static_cast<DWORD>((dll.size() + 1) * sizeof(wchar_t)));
   dword(L"Enabled", 1);
@@ -48,14 +50,16 @@ bool registerItem(std::string* error) {
   return true;
 }
 
-// The device's copy follows the build: copied when missing or when the build's file differs.
-bool copyModule(std::string* error) {
-  std::filesystem::path built = builtModulesFolder() / kPluginFile;
-  std::filesystem::path installed = device::current().hostPath(kPluginDevicePath);
+// The device's copy of the built FILE in \Windows follows the build: copied when missing or when the build's
+// file differs.
+bool copyModule(const std::wstring& file, std::string* error) {
+  std::string name = device::narrow(file);
+  std::filesystem::path built = builtModulesFolder() / name;
+  std::filesystem::path installed = device::current().hostPath(L"\\Windows\\" + file);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(built, ec)) {
     if (std::filesystem::is_regular_file(installed, ec)) return true;  // a device used without a build
-    *error = "Norvane.dll is not built (looked in " + builtModulesFolder().string() + ")";
+    *error = name + " is not built (looked in " + builtModulesFolder().string() + ")";
     return false;
   }
   bool same = std::filesystem::is_regular_file(installed, ec) &&
@@ -64,7 +68,7 @@ bool copyModule(std::string* error) {
   if (same) return true;
   std::filesystem::copy_file(built, installed, std::filesystem::copy_options::overwrite_existing, ec);
   if (ec) {
-    *error = "cannot copy Norvane.dll into the device: " + ec.message();
+    *error = "cannot copy " + name + " into the device: " + ec.message();
     return false;
   }
   return true;
@@ -79,8 +83,19 @@ std::filesystem::path builtModulesFolder() {
 
 bool installPrograms(std::string* error) {
   bool registered = isRegistered();
-  if (!copyModule(error)) return false;
+  if (!copyModule(kPluginFile, error)) return false;
   return registered || registerItem(error);
+}
+
+bool startDeviceShell(std::string* error) {
+  // The device's own programs (Pocket Outlook) come with the build, as a ROM comes with the device.
+  std::string missing;
+  if (!copyModule(kPocketOutlookFile, &missing) && missing.find("not built") == std::string::npos) {
+    *error = missing;
+    return false;
+  }
+  shell::startShell();
+  return true;
 }
 
 }  // namespace emulator

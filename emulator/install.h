@@ -1,4 +1,5 @@
-// Installing the programs into the device: the built Norvane.dll copied into \Windows and its Today item registered.
+// Installing the programs into the device: the built Norvane.dll copied into \Windows and its Today item
+// registered; the shell and the device's own programs.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -11,6 +12,9 @@ std::filesystem::path builtModulesFolder();
 // Copies Norvane.dll into \Windows when it is missing there or the build has a different one, and registers
 // the Today item when it is not registered yet. False with the reason when the module is not built.
 bool installPrograms(std::string* error);
+
+// Starts the shell's taskbar (the work area then begins below it), with the device's own programs in \Windows.
+bool startDeviceShell(std::string* error);
 
 // What norvane-emu shot does first: boots the Today screen and lets it settle for a few seconds of device time.
 bool bootTodayAndSettle(std::string* error);

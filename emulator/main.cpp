@@ -102,6 +102,10 @@ int runScript(const std::filesystem::path& dir, const std::string& file) {
     std::cerr << "norvane-emu: cannot open the device: " << error << "\n";
     return exitFailure;
   }
+  if (!emulator::startDeviceShell(&error)) {
+    std::cerr << "norvane-emu: " << error << "\n";
+    return exitFailure;
+  }
   emulator::Script script(text, std::cout);
   user::setInputSource(&script);
   bool ok = script.run();

@@ -31,7 +31,7 @@ bool bootToday(std::string* error) {
   }
   // Booting a running Today screen restarts it: its items' modules are unloaded and loaded anew.
   today::stop();
-  return installPrograms(error) && today::start(error);
+  return startDeviceShell(error) && installPrograms(error) && today::start(error);
 }
 
 bool verbBoot(Script&, const Args&, std::string* error) { return bootToday(error); }

@@ -192,7 +192,7 @@ HRESULT ItemState::display() const {
     Found found{oid_, recurring_, occurrence_, occurrenceStart_, occurrenceEnd_};
     device::eventLog().append("pim display " + std::string(kindName(kind_)) + " " + std::to_string(oid_) + " \"" +
                               device::narrow(title()) + "\"");
-    showItemWindow(title(), itemLines(kind_, record_, &found));
+    showItemCard(itemCard(kind_, record_, &found, title()));
     return S_OK;
   });
 }

@@ -109,8 +109,18 @@ class ItemState {
 // A new object for an item (FOUND: as a query yielded it; nullptr: the record itself, or a new item when OID is 0).
 IDispatch* createItem(Kind kind, CEOID oid, const Found* found);
 
-// The texts of an item's fields, one "Name: value" a line, as Display shows them.
-std::vector<std::wstring> itemLines(Kind kind, const objstore::Record& record, const Found* found);
-void showItemWindow(const std::wstring& title, const std::vector<std::wstring>& lines);
+// What Display shows: the folder's name as the window title, the subject (a contact's name) as the heading,
+// then one labelled line for each field that is set.
+struct CardLine {
+  std::wstring label;
+  std::wstring value;
+};
+struct ItemCard {
+  std::wstring title;
+  std::wstring heading;
+  std::vector<CardLine> lines;
+};
+ItemCard itemCard(Kind kind, const objstore::Record& record, const Found* found, const std::wstring& heading);
+void showItemCard(const ItemCard& card);
 
 }  // namespace pim

@@ -1,4 +1,8 @@
-// Display: a plain full-screen window listing an item's fields; a tap closes it.
+// Display: the item's card in the work area (heading, then one labelled line a field), closed by the
+// taskbar's OK.
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <string>
 
 #include "kernel/wide_text.h"
@@ -9,86 +13,113 @@
 namespace pim {
 namespace {
 
-constexpr wchar_t kViewClass[] = L"PimItemView";
-constexpr int kLineHeight = 16;
+constexpr wchar_t kCardClass[] = L"PimItemCard";
+constexpr int kHeadingHeight = 28;
+constexpr int kLineHeight = 17;
+constexpr int kLabelLeft = 6;
+constexpr int kValueLeft = 80;
+constexpr COLORREF kHeadingBand = RGB(214, 227, 247);
+constexpr COLORREF kHeadingLine = RGB(120, 149, 202);
+constexpr COLORREF kLabelColour = RGB(96, 96, 96);
+constexpr COLORREF kTextColour = RGB(0, 0, 0);
 
-struct ViewText {
-  std::vector<std::wstring> lines;
+class CardFont {
+ public:
+  CardFont(HDC dc, LONG height, bool bold) : dc_(dc) {
+    LOGFONTW description{};
+    description.lfHeight = height;
+    description.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    const wchar_t face[] = L"Tahoma";
+    std::copy(std::begin(face), std::end(face), description.lfFaceName);
+    font_ = CreateFontIndirectW(&description);
+    if (font_) previous_ = SelectObject(dc_, font_);
+  }
+  ~CardFont() {
+    if (!font_) return;
+    SelectObject(dc_, previous_);
+    DeleteObject(font_);
+  }
+  CardFont(const CardFont&) = delete;
+  CardFont& operator=(const CardFont&) = delete;
+
+ private:
+  HDC dc_;
+  HFONT font_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
 };
+
+void fill(HDC dc, const RECT& area, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &area, brush);
+  DeleteObject(brush);
+}
+
+void drawLine(HDC dc, const std::wstring& text, RECT area, UINT flags) {
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, flags | DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
+}
 
 void onPaint(HWND hwnd) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
   RECT client;
   GetClientRect(hwnd, &client);
-  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  auto* text = reinterpret_cast<ViewText*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  int y = 2;
-  if (text) {
-    for (const auto& line : text->lines) {
-      RECT row{4, y, client.right - 4, y + kLineHeight};
-      DrawTextW(dc, line.c_str(), int(line.size()), &row, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+  fill(dc, client, RGB(255, 255, 255));
+  fill(dc, RECT{0, 0, client.right, kHeadingHeight}, kHeadingBand);
+  fill(dc, RECT{0, kHeadingHeight, client.right, kHeadingHeight + 1}, kHeadingLine);
+  SetBkMode(dc, TRANSPARENT);
+  auto* card = reinterpret_cast<ItemCard*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (card) {
+    {
+      CardFont font(dc, -13, true);
+      SetTextColor(dc, kTextColour);
+      drawLine(dc, card->heading, RECT{kLabelLeft, 0, client.right - kLabelLeft, kHeadingHeight}, DT_LEFT);
+    }
+    int y = kHeadingHeight + 6;
+    for (const CardLine& line : card->lines) {
+      {
+        CardFont font(dc, -11, true);
+        SetTextColor(dc, kLabelColour);
+        drawLine(dc, line.label, RECT{kLabelLeft, y, kValueLeft - 4, y + kLineHeight}, DT_LEFT);
+      }
+      CardFont font(dc, -11, false);
+      SetTextColor(dc, kTextColour);
+      drawLine(dc, line.value, RECT{kValueLeft, y, client.right - kLabelLeft, y + kLineHeight}, DT_LEFT);
       y += kLineHeight;
     }
   }
   EndPaint(hwnd, &ps);
 }
 
-LRESULT CALLBACK viewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK cardProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT:
       onPaint(hwnd);
       return 0;
-    case WM_LBUTTONUP:
-      DestroyWindow(hwnd);
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK) DestroyWindow(hwnd);
       return 0;
     case WM_DESTROY:
-      delete reinterpret_cast<ViewText*>(SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0));
+      delete reinterpret_cast<ItemCard*>(SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0));
       return 0;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-std::wstring dateText(double date, bool withTime) {
-  return device::widen(withTime ? formatDateTime(date) : formatDay(date));
-}
-
 }  // namespace
 
-std::vector<std::wstring> itemLines(Kind kind, const objstore::Record& record, const Found* found) {
-  std::vector<std::wstring> lines;
-  for (const Field& field : fields()) {
-    if (field.kind != kind || field.commandName.empty()) continue;
-    const objstore::Property* p = objstore::findProperty(record, field.property);
-    std::wstring value;
-    if (found && found->isOccurrence && field.property == kStart) value = dateText(found->start, true);
-    else if (found && found->isOccurrence && field.property == kEnd) value = dateText(found->end, true);
-    else if (!p) continue;
-    else if (field.type == FieldType::Text) value = p->text;
-    else if (field.type == FieldType::Date) value = dateText(p->real, kind == Kind::Appointment);
-    else if (field.property == kSensitivity) value = p->number == olPrivate ? L"private" : L"normal";
-    else value = std::to_wstring(p->number);
-    if (value.empty()) continue;
-    lines.push_back(std::wstring(field.restrictionName) + L": " + value);
-  }
-  return lines;
-}
-
-void showItemWindow(const std::wstring& title, const std::vector<std::wstring>& lines) {
+void showItemCard(const ItemCard& shown) {
   WNDCLASSW wc{};
-  wc.lpfnWndProc = viewProc;
-  wc.lpszClassName = kViewClass;
+  wc.lpfnWndProc = cardProcedure;
+  wc.lpszClassName = kCardClass;
   RegisterClassW(&wc);  // already registered on this device after the first display
-  auto* text = new ViewText{lines};
-  text->lines.insert(text->lines.begin(), title.empty() ? L"(no subject)" : title);
-  HWND hwnd = CreateWindowExW(0, kViewClass, title.c_str(), WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr,
-                              nullptr, nullptr);
-  if (!hwnd) {
-    delete text;
-    return;
-  }
-  SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(text));
-  InvalidateRect(hwnd, nullptr, TRUE);
+  auto card = std::make_unique<ItemCard>(shown);
+  HWND hwnd = CreateWindowExW(WS_EX_CAPTIONOKBTN, kCardClass, card->title.c_str(), WS_POPUP, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+  if (!hwnd) return;
+  SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(card.release()));
+  ShowWindow(hwnd, SW_SHOW);
 }
 
 }  // namespace pim

@@ -18,11 +18,14 @@ BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi) {
     DWORD flags = pshidi->dwFlags;
     if (flags & SHIDIF_DONEBUTTON)
       SetWindowLongW(dialog, GWL_EXSTYLE, GetWindowLongW(dialog, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_CAPTIONOKBTN));
-    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    // Both sizes fill the work area below the taskbar; the plain one leaves the menu bar's band free.
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    int width = work.right - work.left, height = work.bottom - work.top;
     if (flags & SHIDIF_SIZEDLGFULLSCREEN)
-      MoveWindow(dialog, 0, 0, width, height, TRUE);
+      MoveWindow(dialog, work.left, work.top, width, height, TRUE);
     else if (flags & SHIDIF_SIZEDLG)
-      MoveWindow(dialog, 0, 0, width, height - shell::kMenuBarHeight, TRUE);
+      MoveWindow(dialog, work.left, work.top, width, height - shell::kMenuBarHeight, TRUE);
     if (flags & SHIDIF_SIPDOWN) shell::setSip(false);
     // The title bar may have gained its OK button.
     SetWindowPos(dialog, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);

@@ -1,4 +1,4 @@
-// SHCreateMenuBar: the bar at the bottom of the screen with the text buttons of a SHMENUBAR resource,
+// SHCreateMenuBar: the bar at the bottom of the work area with the text buttons of a SHMENUBAR resource,
 // whose drop-downs are the popups of the named menu and whose commands go to the bar's parent.
 #include <vector>
 
@@ -153,10 +153,13 @@ extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
     wc.lpfnWndProc = barProcedure;
     wc.lpszClassName = kMenuBarClass;
     RegisterClassW(&wc);  // registered once per device; later calls find it
-    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    // The bar takes the bottom band of the work area.
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     DWORD style = WS_POPUP | ((pmbi->dwFlags & SHCMBF_HIDDEN) ? 0 : WS_VISIBLE);
-    HWND bar = CreateWindowExW(WS_EX_NOACTIVATE, kMenuBarClass, L"", style, 0, height - shell::kMenuBarHeight, width,
-                               shell::kMenuBarHeight, pmbi->hwndParent, nullptr, pmbi->hInstRes, nullptr);
+    HWND bar = CreateWindowExW(WS_EX_NOACTIVATE, kMenuBarClass, L"", style, work.left, work.bottom - shell::kMenuBarHeight,
+                               work.right - work.left, shell::kMenuBarHeight, pmbi->hwndParent, nullptr, pmbi->hInstRes,
+                               nullptr);
     BarState* state = bar ? stateFor(bar) : nullptr;
     if (!state) {
       if (menu) DestroyMenu(menu);

@@ -10,8 +10,6 @@ namespace {
 
 // The shell's error codes in hInstApp.
 constexpr INT_PTR kFileNotFound = 2;
-// Pocket Outlook is part of the device's ROM: it runs though no file of it is in the device directory.
-constexpr wchar_t kBuiltInPrograms[][16] = {L"poutlook.exe"};
 
 std::wstring text(LPCWSTR value) { return value ? value : L""; }
 
@@ -39,15 +37,17 @@ bool exists(const std::wstring& devicePath) {
   return std::filesystem::is_regular_file(device::current().hostPath(devicePath), ec);
 }
 
-bool builtIn(const std::wstring& file) {
-  for (const auto& name : kBuiltInPrograms)
-    if (lower(baseName(file)) == name) return true;
-  return false;
-}
 
 std::string quotedText(const std::wstring& value) { return "\"" + device::narrow(value) + "\""; }
 
 }  // namespace
+
+namespace shell {
+
+// Pocket Outlook is part of the device's ROM: it runs though no file of it is in the device directory.
+bool isRomProgram(const std::wstring& file) { return lower(baseName(file)) == L"poutlook.exe"; }
+
+}  // namespace shell
 
 extern "C" BOOL WINAPI ShellExecuteExW(LPSHELLEXECUTEINFOW lpExecInfo) {
   return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
@@ -61,7 +61,7 @@ extern "C" BOOL WINAPI ShellExecuteExW(LPSHELLEXECUTEINFOW lpExecInfo) {
                          quotedText(parameters) + " directory " + quotedText(directory);
     std::wstring path = resolve(file, directory);
     lpExecInfo->hInstApp = nullptr;
-    if (!exists(path) && !builtIn(file)) {
+    if (!exists(path) && !shell::isRomProgram(file)) {
       device::eventLog().append(logged + " failed: not found");
       lpExecInfo->hInstApp = reinterpret_cast<HINSTANCE>(kFileNotFound);
       SetLastError(ERROR_FILE_NOT_FOUND);

@@ -168,9 +168,11 @@ bool start(std::string* error) {
     return false;
   }
   Screen& s = device::current().component<Screen>();
-  const auto& settings = device::current().settings();
-  s.window = CreateWindowExW(0, kScreenClass, kScreenTitle, WS_POPUP | WS_VISIBLE, 0, 0, settings.screenWidth,
-                             settings.screenHeight, nullptr, nullptr, nullptr, nullptr);
+  // The screen fills the work area: below the taskbar once the shell is up.
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  s.window = CreateWindowExW(0, kScreenClass, kScreenTitle, WS_POPUP | WS_VISIBLE, work.left, work.top,
+                             work.right - work.left, work.bottom - work.top, nullptr, nullptr, nullptr, nullptr);
   if (!s.window) {
     *error = "the Today screen's window cannot be created (error " + std::to_string(GetLastError()) + ")";
     device::current().releaseComponent<Screen>();
@@ -224,7 +226,7 @@ HostedItem* findItem(std::wstring_view name, std::string* error) {
 
 }  // namespace
 
-bool openOptions(std::wstring_view name, std::string* error) {
+bool openOptions(std::wstring_view name, std::string* error, HWND owner) {
   HostedItem* item = findItem(name, error);
   if (!item) return false;
   std::string shown = device::narrow(name);
@@ -240,7 +242,8 @@ bool openOptions(std::wstring_view name, std::string* error) {
     *error = "item " + shown + "'s module exports no CustomItemOptionsDlgProc";
     return false;
   }
-  if (DialogBoxParamW(module, MAKEINTRESOURCEW(IDD_TODAY_CUSTOM), screen()->window, procedure, 0) == -1) {
+  if (DialogBoxParamW(module, MAKEINTRESOURCEW(IDD_TODAY_CUSTOM), owner ? owner : screen()->window, procedure,
+                      0) == -1) {
     *error = "item " + shown + "'s options dialog 500 cannot be opened (error " + std::to_string(GetLastError()) + ")";
     return false;
   }

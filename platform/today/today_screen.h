@@ -28,8 +28,9 @@ HWND screenWindow();
 std::optional<RECT> itemRect(std::wstring_view name, std::string* error);
 
 // Runs the item's options dialog (its template 500 with its CustomItemOptionsDlgProc) as the Today
-// settings do, returning when it closes. False with the reason when the item has no options to open.
-bool openOptions(std::wstring_view name, std::string* error);
+// settings do, over OWNER (the Today screen when null), returning when it closes. False with the reason
+// when the item has no options to open.
+bool openOptions(std::wstring_view name, std::string* error, HWND owner = nullptr);
 
 // The background picture's pixel at a point of the screen's client area (0x00RRGGBB).
 uint32_t watermarkPixel(int x, int y);

@@ -68,6 +68,7 @@ WindowManager::WindowManager() : device_(device::current()) {
   desktop->procedure = desktopProcedure;
   desktop->style = WS_VISIBLE | WS_POPUP;
   desktop->rect = RECT{0, 0, device_.settings().screenWidth, device_.settings().screenHeight};
+  workArea_ = desktop->rect;
   desktop_ = desktop.get();
   desktop_->handle = device::toHandle<HWND>(windows_.add(std::move(desktop)));
   ++desktopClass_->liveWindows;

@@ -128,6 +128,10 @@ class WindowManager : public device::Component {
   Window* topLevelOf(Window* window) const;
   bool inTree(const Window* root, const Window* window) const;  // WINDOW is ROOT or one of its descendants
 
+  // --- the work area: where default-sized windows go (the screen less the shell's taskbar once it is up)
+  const RECT& workArea() const { return workArea_; }
+  void setWorkArea(const RECT& area) { workArea_ = area; }
+
   // --- desktop hook: messages sent to the desktop window go to this procedure
   WNDPROC setDesktopProcedure(WNDPROC procedure);
 
@@ -159,6 +163,7 @@ class WindowManager : public device::Component {
   Window* focus_ = nullptr;
   Window* capture_ = nullptr;
   Window* active_ = nullptr;
+  RECT workArea_{};
   MessageQueue queue_;
   TimerList timers_;
   InputState input_;

@@ -142,11 +142,15 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
       if (!given) return nullptr;
       owner = wm.topLevelOf(given);  // a top-level window's parent argument is its owner
     }
-    if (X == CW_USEDEFAULT) X = Y = 0;
+    // A default top-level window takes the work area (below the taskbar), as on the device.
+    const RECT& work = wm.workArea();
+    if (X == CW_USEDEFAULT) {
+      X = child ? 0 : work.left;
+      Y = child ? 0 : work.top;
+    }
     if (nWidth == CW_USEDEFAULT) {
-      // A default-sized top-level window fills the screen, as on the device.
-      nWidth = child ? 0 : wm.desktop()->rect.right;
-      nHeight = child ? 0 : wm.desktop()->rect.bottom;
+      nWidth = child ? 0 : work.right - work.left;
+      nHeight = child ? 0 : work.bottom - work.top;
     }
     CREATESTRUCTW cs{};
     cs.lpCreateParams = lpParam;
@@ -576,6 +580,36 @@ int WINAPI GetWindowTextLengthW(HWND hWnd) {
 }
 
 // ---------------------------------------------------------------- metrics
+
+// The work area is the screen until the shell's taskbar claims its band; other actions are not supported.
+BOOL WINAPI SystemParametersInfoW(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni) {
+  (void)uiParam;
+  (void)fWinIni;
+  WindowManager& wm = user::windows();
+  RECT* area = static_cast<RECT*>(pvParam);
+  switch (uiAction) {
+    case SPI_GETWORKAREA:
+      if (!area) break;
+      *area = wm.workArea();
+      return TRUE;
+    case SPI_SETWORKAREA: {
+      const RECT& screen = wm.desktop()->rect;
+      if (!area) {
+        wm.setWorkArea(screen);
+        return TRUE;
+      }
+      if (area->left < screen.left || area->top < screen.top || area->right > screen.right ||
+          area->bottom > screen.bottom || area->left >= area->right || area->top >= area->bottom)
+        break;
+      wm.setWorkArea(*area);
+      return TRUE;
+    }
+    default:
+      break;
+  }
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return FALSE;
+}
 
 // A Pocket PC at 96 dpi; unknown indexes give 0.
 int WINAPI GetSystemMetrics(int nIndex) {

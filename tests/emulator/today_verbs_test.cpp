@@ -104,7 +104,7 @@ TEST_F(TodayVerbsTest, BootInstallsOnceAndASecondBootLoadsTheModulesAnew) {
 TEST_F(TodayVerbsTest, ItemAndStylusLinesUseTheItemsCorner) {
   registerProbe(L"Probe");
   ASSERT_TRUE(run("boot\nadvance 2s\nitem Probe\ntap 5 7 in Probe\nhold 239 39 in Probe 600ms")) << script->failureMessage();
-  EXPECT_EQ(out.str(), "0 22 240 40\n");
+  EXPECT_EQ(out.str(), "0 48 240 40\n");
   EXPECT_NE(journal().find("down Probe 5 7\nup Probe 5 7\ndown Probe 239 39\nup Probe 239 39\n"), std::string::npos)
       << journal();
 
@@ -132,7 +132,7 @@ TEST_F(TodayVerbsTest, TodayReloadRecreatesTheItems) {
   registerProbe(L"Probe");
   ASSERT_TRUE(run("boot\nadvance 2s\ntoday reload\nitem Probe")) << script->failureMessage();
   EXPECT_NE(journal().find("clear Probe\ndestroy Probe\ninit Probe"), std::string::npos) << journal();
-  EXPECT_EQ(out.str(), "0 22 240 40\n");
+  EXPECT_EQ(out.str(), "0 48 240 40\n");
 }
 
 }  // namespace

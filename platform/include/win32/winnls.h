@@ -1,4 +1,4 @@
-// National language support of the device: locale identifiers and date formatting.
+// National language support of the device: locale identifiers, date and time formatting.
 #pragma once
 #include "windef.h"
 #include "winbase.h"
@@ -16,6 +16,15 @@ extern "C" {
 int WINAPI GetDateFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpDate, LPCWSTR lpFormat,
                           LPWSTR lpDateStr, int cchDate);
 #define GetDateFormat GetDateFormatW
+
+#define TIME_NOMINUTESORSECONDS 0x00000001
+#define TIME_NOSECONDS 0x00000002
+#define TIME_NOTIMEMARKER 0x00000004
+#define TIME_FORCE24HOURFORMAT 0x00000008
+
+int WINAPI GetTimeFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpTime, LPCWSTR lpFormat,
+                          LPWSTR lpTimeStr, int cchTime);
+#define GetTimeFormat GetTimeFormatW
 
 #ifdef __cplusplus
 }

@@ -189,6 +189,14 @@ typedef struct tagPAINTSTRUCT {
 #define SM_CXSMICON 49
 #define SM_CYSMICON 50
 
+/* SystemParametersInfo */
+#define SPI_SETWORKAREA 47
+#define SPI_GETWORKAREA 48
+#define SPIF_UPDATEINIFILE 0x0001
+#define SPIF_SENDCHANGE 0x0002
+BOOL WINAPI SystemParametersInfoW(UINT uiAction, UINT uiParam, PVOID pvParam, UINT fWinIni);
+#define SystemParametersInfo SystemParametersInfoW
+
 /* Window classes */
 ATOM WINAPI RegisterClassW(const WNDCLASSW* lpWndClass);
 BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance);

@@ -5,6 +5,8 @@
 
 #include "../objstore/notification_recorder.h"
 #include "../objstore/objstore_test_support.h"
+#include "gdi/gdi_state.h"
+#include "kernel/wide_text.h"
 #include "pim/com_objects.h"
 #include "pim_fixture.h"
 #include "pimstore.h"
@@ -212,21 +214,71 @@ TEST_F(ObjectModelTest, NewAppointmentStartsAtTheNextFullHourAndSavingAnOccurren
   EXPECT_EQ(pim::formatDateTime(objstore::findProperty(*record, pim::kStart)->real), "2026-01-10 07:00");
 }
 
-TEST_F(ObjectModelTest, DisplayShowsAWindowAndLogs) {
+bool screenShows(const std::wstring& text) {
+  for (const auto& item : gdi::screen().texts.items())
+    if (item.text == text) return true;
+  return false;
+}
+
+TEST_F(ObjectModelTest, DisplayShowsTheCardUntilItsOk) {
   CEOID oid = contact(L"Ann", {objstore::textProperty(pim::kLastName, L"Lee"),
+                               objstore::textProperty(pim::kMobile, L"555-0100"),
                                objstore::realProperty(pim::kBirthday, at("1980-05-02"))});
   IDispatch* item = nullptr;
   ASSERT_EQ(app->GetItemFromOid(LONG(oid), &item), S_OK);
   auto c = as<IContact>(item, IID_IContact);
+  auto before = user::visibleTopLevelWindows();
   ASSERT_EQ(c->Display(), S_OK);
   user::pumpUntilIdle();
   EXPECT_EQ(dev->eventLog().lines().back(), "pim display contact " + std::to_string(oid) + " \"Ann Lee\"");
   auto shown = user::visibleTopLevelWindows();
-  ASSERT_FALSE(shown.empty());
-  user::queueInput({user::InputEvent::Kind::StylusDown, 100, 100});
-  user::queueInput({user::InputEvent::Kind::StylusUp, 100, 100});
+  ASSERT_EQ(shown.size(), before.size() + 1);
+  HWND card = GetForegroundWindow();
+  WCHAR title[32] = {};
+  GetWindowTextW(card, title, 32);
+  EXPECT_STREQ(title, L"Contacts");
+  EXPECT_TRUE(GetWindowLongW(card, GWL_EXSTYLE) & WS_EX_CAPTIONOKBTN);  // the taskbar's OK closes it
+  for (const wchar_t* text : {L"Ann Lee", L"Mobile tel:", L"555-0100", L"Birthday:", L"Friday, May 02, 1980"})
+    EXPECT_TRUE(screenShows(text)) << device::narrow(text);
+  PostMessageW(card, WM_COMMAND, IDOK, 0);
   user::pumpUntilIdle();
-  EXPECT_EQ(user::visibleTopLevelWindows().size(), shown.size() - 1);
+  EXPECT_EQ(user::visibleTopLevelWindows().size(), before.size());
+}
+
+TEST_F(ObjectModelTest, CardsListTheFieldsOfEachKind) {
+  using Lines = std::vector<std::pair<std::wstring, std::wstring>>;
+  objstore::Record appointment{objstore::textProperty(pim::kLocation, L"Office"),
+                                objstore::textProperty(pim::kCategories, L"Work"),
+                                objstore::realProperty(pim::kStart, at("2026-01-10 07:00")),
+                                objstore::realProperty(pim::kEnd, at("2026-01-10 08:00"))};
+  pim::Found occurrence{1, true, true, at("2026-01-16 07:00"), at("2026-01-16 08:30")};
+  objstore::Record task{objstore::realProperty(pim::kDueDate, at("2026-01-20")),
+                         objstore::numberProperty(pim::kImportance, olImportanceHigh),
+                         objstore::numberProperty(pim::kComplete, 1)};
+  objstore::Record contact{objstore::textProperty(pim::kEmail1, L"ann@example.org"),
+                            objstore::realProperty(pim::kAnniversary, at("2005-06-11"))};
+  struct Row {
+    pim::Kind kind;
+    const objstore::Record* record;
+    const pim::Found* found;
+    std::wstring title;
+    Lines lines;
+  } rows[] = {
+      {pim::Kind::Appointment, &appointment, &occurrence, L"Calendar",
+       {{L"When:", L"Friday, January 16, 2026"}, {L"", L"7:00 AM - 8:30 AM"}, {L"Where:", L"Office"},
+        {L"Categories:", L"Work"}}},
+      {pim::Kind::Task, &task, nullptr, L"Tasks",
+       {{L"Due:", L"Tuesday, January 20, 2026"}, {L"Priority:", L"High"}, {L"Status:", L"Completed"}}},
+      {pim::Kind::Contact, &contact, nullptr, L"Contacts",
+       {{L"E-mail:", L"ann@example.org"}, {L"Anniversary:", L"Saturday, June 11, 2005"}}},
+  };
+  for (const Row& row : rows) {
+    pim::ItemCard card = pim::itemCard(row.kind, *row.record, row.found, L"Heading");
+    EXPECT_EQ(card.title, row.title);
+    Lines lines;
+    for (const auto& line : card.lines) lines.emplace_back(line.label, line.value);
+    EXPECT_EQ(lines, row.lines) << device::narrow(row.title);
+  }
 }
 
 TEST_F(ObjectModelTest, RestrictCountAndItem) {

@@ -1,0 +1,157 @@
+// GetTimeFormatW: a time of day in the picture of a device locale or of the caller.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/device.h"
+#include "kernel/locale_dates.h"
+#include "winerror.h"
+#include "winnls.h"
+
+namespace {
+
+constexpr DWORD kKnownFlags = TIME_NOMINUTESORSECONDS | TIME_NOSECONDS | TIME_NOTIMEMARKER | TIME_FORCE24HOURFORMAT;
+
+struct TimeLocale {
+  LANGID language;
+  const wchar_t* picture;
+  const wchar_t* am;
+  const wchar_t* pm;
+};
+
+const TimeLocale kTimeLocales[] = {
+    {0x0409, L"h:mm:ss tt", L"AM", L"PM"},  // en-US
+    {0x0809, L"HH:mm:ss", L"AM", L"PM"},    // en-GB
+    {0x0407, L"HH:mm:ss", L"", L""},        // de-DE
+    {0x040C, L"HH:mm:ss", L"", L""},        // fr-FR
+    {0x0C0A, L"H:mm:ss", L"", L""},         // es-ES
+};
+
+const TimeLocale& timeLocaleFor(const device::DateLocale& locale) {
+  for (const TimeLocale& t : kTimeLocales)
+    if (t.language == locale.language) return t;
+  return kTimeLocales[0];
+}
+
+enum class Part { Literal, Hour12, Hour24, Minute, Second, Marker };
+
+struct Piece {
+  Part part;
+  int width;
+  std::wstring literal;
+};
+
+bool isTimeLetter(wchar_t c) { return c == L'h' || c == L'H' || c == L'm' || c == L's' || c == L't'; }
+
+std::vector<Piece> split(std::wstring_view picture) {
+  std::vector<Piece> pieces;
+  auto literal = [&](wchar_t c) {
+    if (pieces.empty() || pieces.back().part != Part::Literal) pieces.push_back(Piece{Part::Literal, 0, {}});
+    pieces.back().literal += c;
+  };
+  for (size_t i = 0; i < picture.size();) {
+    wchar_t c = picture[i];
+    if (c == L'\'') {
+      // Quoted text is copied; two quotes, inside or outside, are one quote.
+      if (i + 1 < picture.size() && picture[i + 1] == L'\'') {
+        literal(L'\'');
+        i += 2;
+        continue;
+      }
+      size_t j = i + 1;
+      for (; j < picture.size(); ++j) {
+        if (picture[j] != L'\'') {
+          literal(picture[j]);
+        } else if (j + 1 < picture.size() && picture[j + 1] == L'\'') {
+          literal(L'\'');
+          ++j;
+        } else {
+          break;
+        }
+      }
+      i = j + 1;
+      continue;
+    }
+    if (!isTimeLetter(c)) {
+      literal(c);
+      ++i;
+      continue;
+    }
+    size_t run = 1;
+    while (i + run < picture.size() && picture[i + run] == c) ++run;
+    Part part = c == L'h' ? Part::Hour12 : c == L'H' ? Part::Hour24 : c == L'm' ? Part::Minute
+                : c == L's' ? Part::Second : Part::Marker;
+    pieces.push_back(Piece{part, static_cast<int>(std::min<size_t>(run, 2)), {}});
+    i += run;
+  }
+  return pieces;
+}
+
+// A field the flags leave out goes with the separator written before it (or after it when it comes first).
+void drop(std::vector<Piece>& pieces, Part part) {
+  for (size_t i = 0; i < pieces.size();) {
+    if (pieces[i].part != part) {
+      ++i;
+      continue;
+    }
+    pieces.erase(pieces.begin() + static_cast<long>(i));
+    if (i > 0 && pieces[i - 1].part == Part::Literal) {
+      pieces.erase(pieces.begin() + static_cast<long>(i - 1));
+      --i;
+    } else if (i < pieces.size() && pieces[i].part == Part::Literal) {
+      pieces.erase(pieces.begin() + static_cast<long>(i));
+    }
+  }
+}
+
+std::wstring number(int value, int width) {
+  std::wstring text = std::to_wstring(value);
+  return width == 2 && text.size() < 2 ? L"0" + text : text;
+}
+
+}  // namespace
+
+extern "C" int WINAPI GetTimeFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpTime, LPCWSTR lpFormat,
+                                     LPWSTR lpTimeStr, int cchTime) {
+  auto fail = [](DWORD error) {
+    SetLastError(error);
+    return 0;
+  };
+  if (cchTime < 0 || (cchTime > 0 && !lpTimeStr)) return fail(ERROR_INVALID_PARAMETER);
+  const device::DateLocale* locale = device::dateLocaleForLcid(Locale);
+  if (!locale) return fail(ERROR_INVALID_PARAMETER);
+  if ((dwFlags & ~kKnownFlags) != 0) return fail(ERROR_INVALID_FLAGS);
+  SYSTEMTIME time = lpTime ? *lpTime : device::clock().localTime();
+  if (time.wHour > 23 || time.wMinute > 59 || time.wSecond > 59 || time.wMilliseconds > 999)
+    return fail(ERROR_INVALID_PARAMETER);
+
+  const TimeLocale& names = timeLocaleFor(*locale);
+  std::vector<Piece> pieces = split(lpFormat ? std::wstring_view(lpFormat) : std::wstring_view(names.picture));
+  if (dwFlags & TIME_NOMINUTESORSECONDS) drop(pieces, Part::Minute);
+  if (dwFlags & (TIME_NOMINUTESORSECONDS | TIME_NOSECONDS)) drop(pieces, Part::Second);
+  if (dwFlags & (TIME_NOTIMEMARKER | TIME_FORCE24HOURFORMAT)) drop(pieces, Part::Marker);
+  bool force24 = (dwFlags & TIME_FORCE24HOURFORMAT) != 0;
+  std::wstring text;
+  for (const Piece& piece : pieces) {
+    switch (piece.part) {
+      case Part::Literal: text += piece.literal; break;
+      case Part::Hour12:
+        text += force24 ? number(time.wHour, piece.width) : number(time.wHour % 12 == 0 ? 12 : time.wHour % 12, piece.width);
+        break;
+      case Part::Hour24: text += number(time.wHour, piece.width); break;
+      case Part::Minute: text += number(time.wMinute, piece.width); break;
+      case Part::Second: text += number(time.wSecond, piece.width); break;
+      case Part::Marker: {
+        std::wstring marker = time.wHour < 12 ? names.am : names.pm;
+        text += piece.width == 1 ? marker.substr(0, 1) : marker;
+        break;
+      }
+    }
+  }
+  int needed = static_cast<int>(text.size()) + 1;
+  if (cchTime == 0) return needed;
+  if (needed > cchTime) return fail(ERROR_INSUFFICIENT_BUFFER);
+  std::memcpy(lpTimeStr, text.c_str(), needed * sizeof(WCHAR));
+  return needed;
+}

@@ -1,0 +1,138 @@
+// The taskbar: the work area it leaves, its title, clock and button for the foreground window, and its taps.
+#include <gtest/gtest.h>
+
+#include "../user/ui_fixture.h"
+#include "aygshell.h"
+#include "shell/taskbar.h"
+#include "today/today_screen.h"
+
+namespace ui_tests {
+namespace {
+
+std::vector<WPARAM>& received() {
+  static std::vector<WPARAM> commands;
+  return commands;
+}
+
+LRESULT CALLBACK programWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) received().push_back(wParam);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class TaskbarTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    received().clear();
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = programWindow;
+    wc.lpszClassName = L"TaskbarProgram";
+    RegisterClassW(&wc);
+  }
+  HWND program(const wchar_t* title, DWORD exStyle = 0) {
+    return CreateWindowExW(exStyle, L"TaskbarProgram", title, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+  }
+};
+
+RECT workArea() {
+  RECT area{};
+  EXPECT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+  return area;
+}
+
+bool same(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST_F(TaskbarTest, TheTaskbarTakesTheTopBandAndDefaultWindowsTheRest) {
+  EXPECT_TRUE(same(workArea(), RECT{0, 0, 240, 320}));  // no shell yet: the whole screen
+  shell::startShell();
+  shell::startShell();  // once per device
+  EXPECT_TRUE(same(workArea(), RECT{0, 26, 240, 320}));
+  RECT bar{};
+  GetWindowRect(shell::taskbarWindow(), &bar);
+  EXPECT_TRUE(same(bar, RECT{0, 0, 240, 26}));
+  RECT window{};
+  GetWindowRect(program(L"Demo"), &window);
+  EXPECT_TRUE(same(window, RECT{0, 26, 240, 320}));
+
+  RECT outside{0, 0, 241, 320}, empty{0, 30, 240, 30};
+  EXPECT_FALSE(SystemParametersInfoW(SPI_SETWORKAREA, 0, &outside, 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(SystemParametersInfoW(SPI_SETWORKAREA, 0, &empty, 0));
+  EXPECT_FALSE(SystemParametersInfoW(SPI_GETWORKAREA, 0, nullptr, 0));
+  EXPECT_FALSE(SystemParametersInfoW(0x1234, 0, &outside, 0));
+}
+
+TEST_F(TaskbarTest, FullScreenDialogsFillTheWorkAreaAndPlainOnesStopAtTheMenuBar) {
+  shell::startShell();
+  struct Row {
+    DWORD flags;
+    RECT expected;
+  } rows[] = {{SHIDIF_SIZEDLGFULLSCREEN, {0, 26, 240, 320}}, {SHIDIF_SIZEDLG, {0, 26, 240, 294}}};
+  for (const Row& row : rows) {
+    HWND dialog = program(L"Dialog");
+    SHINITDLGINFO info{SHIDIM_FLAGS, dialog, row.flags};
+    ASSERT_TRUE(SHInitDialog(&info));
+    RECT rect{};
+    GetWindowRect(dialog, &rect);
+    EXPECT_TRUE(same(rect, row.expected)) << rect.top << " " << rect.bottom;
+    DestroyWindow(dialog);
+  }
+}
+
+TEST_F(TaskbarTest, TheTitleAndButtonFollowTheForegroundWindow) {
+  setLocalTime(2026, 1, 15, 9, 5, 30);
+  shell::startShell();
+  std::string error;
+  ASSERT_TRUE(today::start(&error)) << error;
+  user::pumpUntilIdle();
+  EXPECT_EQ(shell::taskbarTitle(), L"Start");
+  EXPECT_EQ(shell::taskbarButton(), shell::TaskbarButton::None);
+  EXPECT_TRUE(screenShows(L"Start"));
+  EXPECT_TRUE(screenShows(L"9:05 AM"));
+
+  HWND demo = program(L"Demo");
+  user::pumpUntilIdle();
+  EXPECT_TRUE(screenShows(L"Demo"));
+  EXPECT_FALSE(screenShows(L"Start"));
+  EXPECT_EQ(shell::taskbarButton(), shell::TaskbarButton::Close);
+  SetWindowTextW(demo, L"Demo 2");
+  user::pumpUntilIdle();
+  EXPECT_TRUE(screenShows(L"Demo 2"));
+
+  // ×: the program goes behind the Today screen and keeps running.
+  tapCentre(shell::rightButtonRect());
+  user::pumpUntilIdle();
+  EXPECT_TRUE(IsWindow(demo));
+  EXPECT_EQ(GetForegroundWindow(), today::screenWindow());
+  EXPECT_TRUE(screenShows(L"Start"));
+  SetForegroundWindow(demo);
+  user::pumpUntilIdle();
+  EXPECT_TRUE(screenShows(L"Demo 2"));
+
+  HWND done = program(L"Done", WS_EX_CAPTIONOKBTN);
+  user::pumpUntilIdle();
+  EXPECT_EQ(shell::taskbarButton(), shell::TaskbarButton::Ok);
+  EXPECT_TRUE(screenShows(L"ok"));
+  tapCentre(shell::rightButtonRect());
+  user::pumpUntilIdle();
+  EXPECT_EQ(received(), std::vector<WPARAM>{IDOK});
+  DestroyWindow(done);
+  DestroyWindow(demo);
+  today::stop();
+}
+
+TEST_F(TaskbarTest, TheClockTurnsWithTheMinute) {
+  setLocalTime(2026, 1, 15, 13, 59, 58);
+  shell::startShell();
+  user::pumpUntilIdle();
+  EXPECT_TRUE(screenShows(L"1:59 PM"));
+  user::advanceClock(2000);
+  EXPECT_TRUE(screenShows(L"2:00 PM"));
+  EXPECT_FALSE(screenShows(L"1:59 PM"));
+}
+
+}  // namespace
+}  // namespace ui_tests
