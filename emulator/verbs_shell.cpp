@@ -5,7 +5,9 @@
 #include "kernel/device.h"
 #include "kernel/wide_text.h"
 #include "script.h"
+#include "shell/taskbar.h"
 #include "verb_table.h"
+#include "verbs.h"
 #include "verbs_input.h"
 #include "windows.h"
 
@@ -65,7 +67,30 @@ bool verbInstall(Script&, const Args& args, std::string* error) {
   return !ec;
 }
 
+// Start, then the menu's entry once the menu is open (the tap's loop asks for the next input).
+bool verbStart(Script& script, const Args& args, std::string* error) {
+  if (!shell::taskbarWindow()) {
+    *error = "the taskbar is not shown";
+    return false;
+  }
+  std::wstring entry = device::widen(args.text("PROGRAM"));
+  tapCentre(shell::startButtonRect());
+  script.then([&script, entry](std::string* e) { return chooseMenuItem(script, entry, 0, e); });
+  return true;
+}
+
+bool verbExpectTitle(Script&, const Args& args, std::string* error) {
+  std::string title = device::narrow(shell::taskbarTitle());
+  if (title == args.text("TEXT")) return true;
+  *error = "the taskbar's title is \"" + title + "\"";
+  return false;
+}
+
 constexpr Verb kVerbs[] = {
+    {"start", "PROGRAM", "tap Start and the Start menu's entry PROGRAM (\"Today\", \"Calendar\", \"Settings\"...)",
+     verbStart},
+    {"expect title", "TEXT", "the taskbar shows TEXT as the foreground program's title (\"Start\" on the Today screen)",
+     verbExpectTitle},
     {"install", "FILE", "copy the built module FILE (a test program) into the device's \\Windows", verbInstall},
     {"launch", "FILE [PARAMETERS]", "start FILE through the shell with the verb open, as the Start menu does",
      verbLaunch},

@@ -542,7 +542,9 @@ void WindowManager::activateAnother(Window* leaving) {
   if (owner && owner->visibleFlag() && owner->enabled() && !inTree(leaving, owner)) next = owner;
   if (!next) {
     for (Window* top : desktop_->children) {
-      if (top != leaving && top->visibleFlag() && top->enabled() && !(top->owner && inTree(leaving, top->owner))) {
+      // Windows that never take the activation (the taskbar, menus, notices) are passed over.
+      if (top != leaving && top->visibleFlag() && top->enabled() && !(top->exStyle & WS_EX_NOACTIVATE) &&
+          !(top->owner && inTree(leaving, top->owner))) {
         next = top;
         break;
       }

@@ -24,6 +24,7 @@ std::wstring name;
 std::wstring lastAnswer = L"none";
 std::wstring lastCommand = L"none";
 std::wstring trail;  // the days list's notifications, in order
+std::wstring created;  // the window's rectangle as CreateWindowExW made it (X Y W H)
 
 void addTrail(const wchar_t* text) {
   if (!trail.empty()) trail += L",";
@@ -117,7 +118,7 @@ void onPaint(HWND window) {
   std::wstring lines[] = {
       L"Days: " + std::to_wstring(days + 1),   L"Size: " + size, std::wstring(L"Location: ") + (location ? L"on" : L"off"),
       L"Name: " + name,                         L"Answer: " + lastAnswer, L"Command: " + lastCommand,
-      L"Notified: " + trail,
+      L"Notified: " + trail,                    L"Created: " + created,
   };
   int y = 30;
   for (const std::wstring& line : lines) {
@@ -131,6 +132,9 @@ void onPaint(HWND window) {
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: {
+      const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+      created = std::to_wstring(cs->x) + L" " + std::to_wstring(cs->y) + L" " + std::to_wstring(cs->cx) + L" " +
+                std::to_wstring(cs->cy);
       SHMENUBARINFO bar{};
       bar.cbSize = sizeof bar;
       bar.hwndParent = window;

@@ -120,6 +120,9 @@ TEST_F(TaskbarTest, TheTitleAndButtonFollowTheForegroundWindow) {
   user::pumpUntilIdle();
   EXPECT_EQ(received(), std::vector<WPARAM>{IDOK});
   DestroyWindow(done);
+  EXPECT_EQ(GetForegroundWindow(), demo);  // the next program, never the taskbar
+  user::pumpUntilIdle();
+  EXPECT_TRUE(screenShows(L"Demo 2"));
   DestroyWindow(demo);
   today::stop();
 }

@@ -1,0 +1,176 @@
+// The folder window: headings on a tinted band, one line an item with its detail on the right, kept
+// scrolled with the stylus's up and down keys; the taskbar's OK ends the program.
+#include "list_window.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kListClass[] = L"PocketOutlookFolder";
+constexpr int kRowHeight = 18;
+constexpr int kMargin = 4;
+constexpr COLORREF kHeadingBand = RGB(214, 227, 247);
+constexpr COLORREF kRuleColour = RGB(222, 222, 222);
+constexpr COLORREF kDoneColour = RGB(128, 128, 128);
+constexpr UINT kShowFolderMessage = WM_USER + 1;  // wParam: the Folder to show
+
+struct ListState {
+  Folder folder = Folder::Calendar;
+  std::vector<FolderRow> rows;
+  int firstRow = 0;
+};
+
+ListState* stateOf(HWND window) { return reinterpret_cast<ListState*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
+
+class ListFont {
+ public:
+  ListFont(HDC dc, bool bold) : dc_(dc) {
+    LOGFONTW description{};
+    description.lfHeight = -11;
+    description.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    const wchar_t face[] = L"Tahoma";
+    std::copy(std::begin(face), std::end(face), description.lfFaceName);
+    font_ = CreateFontIndirectW(&description);
+    if (font_) previous_ = SelectObject(dc_, font_);
+  }
+  ~ListFont() {
+    if (!font_) return;
+    SelectObject(dc_, previous_);
+    DeleteObject(font_);
+  }
+  ListFont(const ListFont&) = delete;
+  ListFont& operator=(const ListFont&) = delete;
+
+ private:
+  HDC dc_;
+  HFONT font_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+};
+
+void fill(HDC dc, const RECT& area, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &area, brush);
+  DeleteObject(brush);
+}
+
+void paintRow(HDC dc, const FolderRow& row, const RECT& area) {
+  if (row.heading) fill(dc, area, kHeadingBand);
+  fill(dc, RECT{area.left, area.bottom - 1, area.right, area.bottom}, kRuleColour);
+  ListFont font(dc, row.heading);
+  SetTextColor(dc, row.done ? kDoneColour : RGB(0, 0, 0));
+  RECT text{area.left + kMargin, area.top, area.right - kMargin, area.bottom};
+  UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  if (!row.detail.empty()) {
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, row.detail.c_str(), static_cast<int>(row.detail.size()), &extent);
+    RECT detail = text;
+    detail.left = detail.right - extent.cx;
+    DrawTextW(dc, row.detail.c_str(), static_cast<int>(row.detail.size()), &detail, flags | DT_RIGHT);
+    text.right = detail.left - kMargin;
+  }
+  DrawTextW(dc, row.text.c_str(), static_cast<int>(row.text.size()), &text, flags | DT_LEFT);
+}
+
+void onPaint(HWND window) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  RECT client{};
+  GetClientRect(window, &client);
+  fill(dc, client, RGB(255, 255, 255));
+  SetBkMode(dc, TRANSPARENT);
+  if (ListState* state = stateOf(window)) {
+    int y = 0;
+    for (size_t i = static_cast<size_t>(state->firstRow); i < state->rows.size() && y < client.bottom; ++i) {
+      paintRow(dc, state->rows[i], RECT{0, y, client.right, y + kRowHeight});
+      y += kRowHeight;
+    }
+  }
+  EndPaint(window, &ps);
+}
+
+void load(HWND window, ListState& state, Folder folder) {
+  state.folder = folder;
+  state.rows = readFolderRows(folder);
+  state.firstRow = 0;
+  SetWindowTextW(window, folderTitle(folder));
+  InvalidateRect(window, nullptr, TRUE);
+}
+
+int visibleRows(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return std::max(1, static_cast<int>(client.bottom / kRowHeight));
+}
+
+void scroll(HWND window, ListState& state, int by) {
+  int last = std::max(0, static_cast<int>(state.rows.size()) - visibleRows(window));
+  int first = std::clamp(state.firstRow + by, 0, last);
+  if (first == state.firstRow) return;
+  state.firstRow = first;
+  InvalidateRect(window, nullptr, TRUE);
+}
+
+void onTap(ListState& state, int y) {
+  size_t index = static_cast<size_t>(state.firstRow + y / kRowHeight);
+  if (index < state.rows.size()) displayRow(state.rows[index]);
+}
+
+LRESULT CALLBACK listProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ListState* state = stateOf(window);
+  switch (message) {
+    case WM_CREATE:
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new ListState));
+      return 0;
+    case kShowFolderMessage:
+      if (state) load(window, *state, static_cast<Folder>(wParam));
+      return 0;
+    case WM_PAINT:
+      onPaint(window);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_LBUTTONUP:
+      if (state) onTap(*state, static_cast<short>(HIWORD(lParam)));
+      return 0;
+    case WM_KEYDOWN:
+      if (state && (wParam == VK_DOWN || wParam == VK_UP)) scroll(window, *state, wParam == VK_DOWN ? 1 : -1);
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK) DestroyWindow(window);
+      return 0;
+    case WM_DESTROY:
+      delete reinterpret_cast<ListState*>(SetWindowLongPtrW(window, GWLP_USERDATA, 0));
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+bool registerListClass(HINSTANCE instance) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = listProcedure;
+  wc.hInstance = instance;
+  wc.lpszClassName = kListClass;
+  return RegisterClassW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+HWND findListWindow() { return FindWindowW(kListClass, nullptr); }
+
+HWND showFolder(HINSTANCE instance, Folder folder) {
+  HWND window = findListWindow();
+  if (!window) {
+    window = CreateWindowExW(WS_EX_CAPTIONOKBTN, kListClass, folderTitle(folder), WS_VISIBLE, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+    if (!window) return nullptr;
+  }
+  SendMessageW(window, kShowFolderMessage, static_cast<WPARAM>(folder), 0);
+  SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<UINT_PTR>(window) | 1));
+  UpdateWindow(window);
+  return window;
+}
