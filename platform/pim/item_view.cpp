@@ -1,13 +1,11 @@
 // Display: the item's card in the work area (heading, then one labelled line a field), closed by the
 // taskbar's OK.
-#include <algorithm>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include "kernel/wide_text.h"
 #include "pim/com_objects.h"
-#include "pim/ole_date.h"
+#include "user/controls.h"
 #include "windows.h"
 
 namespace pim {
@@ -23,37 +21,6 @@ constexpr COLORREF kHeadingLine = RGB(120, 149, 202);
 constexpr COLORREF kLabelColour = RGB(96, 96, 96);
 constexpr COLORREF kTextColour = RGB(0, 0, 0);
 
-class CardFont {
- public:
-  CardFont(HDC dc, LONG height, bool bold) : dc_(dc) {
-    LOGFONTW description{};
-    description.lfHeight = height;
-    description.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    const wchar_t face[] = L"Tahoma";
-    std::copy(std::begin(face), std::end(face), description.lfFaceName);
-    font_ = CreateFontIndirectW(&description);
-    if (font_) previous_ = SelectObject(dc_, font_);
-  }
-  ~CardFont() {
-    if (!font_) return;
-    SelectObject(dc_, previous_);
-    DeleteObject(font_);
-  }
-  CardFont(const CardFont&) = delete;
-  CardFont& operator=(const CardFont&) = delete;
-
- private:
-  HDC dc_;
-  HFONT font_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-};
-
-void fill(HDC dc, const RECT& area, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &area, brush);
-  DeleteObject(brush);
-}
-
 void drawLine(HDC dc, const std::wstring& text, RECT area, UINT flags) {
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, flags | DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
 }
@@ -63,25 +30,25 @@ void onPaint(HWND hwnd) {
   HDC dc = BeginPaint(hwnd, &ps);
   RECT client;
   GetClientRect(hwnd, &client);
-  fill(dc, client, RGB(255, 255, 255));
-  fill(dc, RECT{0, 0, client.right, kHeadingHeight}, kHeadingBand);
-  fill(dc, RECT{0, kHeadingHeight, client.right, kHeadingHeight + 1}, kHeadingLine);
+  user::controls::fillRect(dc, client, RGB(255, 255, 255));
+  user::controls::fillRect(dc, RECT{0, 0, client.right, kHeadingHeight}, kHeadingBand);
+  user::controls::fillRect(dc, RECT{0, kHeadingHeight, client.right, kHeadingHeight + 1}, kHeadingLine);
   SetBkMode(dc, TRANSPARENT);
   auto* card = reinterpret_cast<ItemCard*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (card) {
     {
-      CardFont font(dc, -13, true);
+      user::controls::FontSelection font(dc, user::controls::systemFontDescription(10, true));
       SetTextColor(dc, kTextColour);
       drawLine(dc, card->heading, RECT{kLabelLeft, 0, client.right - kLabelLeft, kHeadingHeight}, DT_LEFT);
     }
     int y = kHeadingHeight + 6;
     for (const CardLine& line : card->lines) {
       {
-        CardFont font(dc, -11, true);
+        user::controls::FontSelection font(dc, user::controls::systemFontDescription(8, true));
         SetTextColor(dc, kLabelColour);
         drawLine(dc, line.label, RECT{kLabelLeft, y, kValueLeft - 4, y + kLineHeight}, DT_LEFT);
       }
-      CardFont font(dc, -11, false);
+      user::controls::FontSelection font(dc, user::controls::systemFontDescription(8));
       SetTextColor(dc, kTextColour);
       drawLine(dc, line.value, RECT{kValueLeft, y, client.right - kLabelLeft, y + kLineHeight}, DT_LEFT);
       y += kLineHeight;

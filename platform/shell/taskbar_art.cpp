@@ -1,9 +1,6 @@
 // The taskbar in the Pocket PC look: a dark blue band, the four-colour flag, white texts, a framed "ok" or ×.
 #include "shell/taskbar_art.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "user/controls.h"
 
 namespace shell {
@@ -13,38 +10,13 @@ constexpr COLORREF kBandTop = RGB(41, 86, 181);
 constexpr COLORREF kBandBottom = RGB(8, 36, 115);
 constexpr COLORREF kBandLine = RGB(0, 16, 74);
 constexpr COLORREF kTextColour = RGB(255, 255, 255);
-constexpr LONG kTextHeight = -12;
-constexpr wchar_t kFace[] = L"Tahoma";
+constexpr int kTextPoints = 9;
 
 // The flag's four panes, each waving one pixel down towards its outer edge.
 constexpr COLORREF kFlagPanes[4] = {RGB(240, 72, 32), RGB(96, 192, 48), RGB(32, 128, 240), RGB(255, 200, 0)};
 constexpr int kPaneSize = 7;
 
 BYTE mix(BYTE from, BYTE to, int step, int steps) { return static_cast<BYTE>(from + (to - from) * step / steps); }
-
-class BandFont {
- public:
-  BandFont(HDC dc, bool bold) : dc_(dc) {
-    LOGFONTW description{};
-    description.lfHeight = kTextHeight;
-    description.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    std::copy(std::begin(kFace), std::end(kFace), description.lfFaceName);
-    font_ = CreateFontIndirectW(&description);
-    if (font_) previous_ = SelectObject(dc_, font_);
-  }
-  ~BandFont() {
-    if (!font_) return;
-    SelectObject(dc_, previous_);
-    DeleteObject(font_);
-  }
-  BandFont(const BandFont&) = delete;
-  BandFont& operator=(const BandFont&) = delete;
-
- private:
-  HDC dc_;
-  HFONT font_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-};
 
 void line(HDC dc, int x0, int y0, int x1, int y1, int width) {
   for (int d = 0; d < width; ++d) {
@@ -82,7 +54,7 @@ void paintStartFlag(HDC dc, const RECT& button) {
 }
 
 void paintTaskbarText(HDC dc, const RECT& area, const std::wstring& text, bool bold, UINT alignment) {
-  BandFont font(dc, bold);
+  user::controls::FontSelection font(dc, user::controls::systemFontDescription(kTextPoints, bold));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kTextColour);
   RECT box = area;

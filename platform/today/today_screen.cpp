@@ -7,6 +7,7 @@
 #include "kernel/wide_text.h"
 #include "today/screen_state.h"
 #include "today/watermark.h"
+#include "user/controls.h"
 #include "user/window_manager.h"
 
 namespace today {
@@ -25,25 +26,6 @@ constexpr COLORREF kTextColor = RGB(0, 0, 0);
 constexpr COLORREF kHighlightColor = RGB(0, 72, 160);
 constexpr COLORREF kHighlightedTextColor = RGB(255, 255, 255);
 
-class FontForOneDrawing {
- public:
-  FontForOneDrawing(HDC dc, const LOGFONTW& description) : dc_(dc), font_(CreateFontIndirectW(&description)) {
-    if (font_) previous_ = SelectObject(dc_, font_);
-  }
-  ~FontForOneDrawing() {
-    if (!font_) return;
-    SelectObject(dc_, previous_);
-    DeleteObject(font_);
-  }
-  FontForOneDrawing(const FontForOneDrawing&) = delete;
-  FontForOneDrawing& operator=(const FontForOneDrawing&) = delete;
-
- private:
-  HDC dc_;
-  HFONT font_;
-  HGDIOBJ previous_ = nullptr;
-};
-
 void paintDateBand(Screen& s, HDC dc) {
   GetLocalTime(&s.shownDay);
   WCHAR date[80] = {};
@@ -52,7 +34,7 @@ void paintDateBand(Screen& s, HDC dc) {
   description.lfHeight = kDateFontHeight;
   description.lfWeight = FW_BOLD;
   std::copy_n(kDateFontFace, std::size(kDateFontFace), description.lfFaceName);
-  FontForOneDrawing font(dc, description);
+  user::controls::FontSelection font(dc, description);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kTextColor);
   RECT client{};

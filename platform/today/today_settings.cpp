@@ -58,28 +58,6 @@ RECT boxRect(const RECT& row) {
   return RECT{row.left + 2, top, row.left + 2 + kBoxSize, top + kBoxSize};
 }
 
-class HeadingFont {
- public:
-  explicit HeadingFont(HDC dc) : dc_(dc) {
-    LOGFONTW description = user::controls::systemFontDescription(9);
-    description.lfWeight = FW_BOLD;
-    font_ = CreateFontIndirectW(&description);
-    if (font_) previous_ = SelectObject(dc_, font_);
-  }
-  ~HeadingFont() {
-    if (!font_) return;
-    SelectObject(dc_, previous_);
-    DeleteObject(font_);
-  }
-  HeadingFont(const HeadingFont&) = delete;
-  HeadingFont& operator=(const HeadingFont&) = delete;
-
- private:
-  HDC dc_;
-  HFONT font_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-};
-
 void paintRow(HDC dc, const Row& row, const RECT& area, bool selected) {
   using namespace user::controls;
   fillRect(dc, area, selected ? kHighlightColour : kWindowColour);
@@ -106,7 +84,7 @@ void onPaint(Settings& s) {
   fillRect(dc, client, kWindowColour);
   SetBkMode(dc, TRANSPARENT);
   {
-    HeadingFont font(dc);
+    FontSelection font(dc, systemFontDescription(9, true));
     SetTextColor(dc, kHeadingColour);
     RECT heading{kMargin, 0, client.right - kMargin, kHeadingHeight};
     DrawTextW(dc, kHeading, -1, &heading, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

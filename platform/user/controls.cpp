@@ -85,13 +85,13 @@ void notifyParent(HWND control, UINT code) {
                reinterpret_cast<LPARAM>(control));
 }
 
-LOGFONTW systemFontDescription(int points) {
+LOGFONTW systemFontDescription(int points, bool bold) {
   LOGFONTW font{};
   HDC screen = GetDC(nullptr);
   int dpi = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
   font.lfHeight = -((points * dpi + 36) / 72);
-  font.lfWeight = FW_NORMAL;
+  font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
   const wchar_t face[] = L"Tahoma";
   std::copy(face, face + sizeof face / sizeof face[0], font.lfFaceName);
   return font;
@@ -103,6 +103,11 @@ FontSelection::FontSelection(HDC dc, HFONT font) : dc_(dc) {
     font = owned_ = CreateFontIndirectW(&description);
   }
   previous_ = SelectObject(dc_, font);
+}
+
+FontSelection::FontSelection(HDC dc, const LOGFONTW& description)
+    : dc_(dc), owned_(CreateFontIndirectW(&description)) {
+  if (owned_) previous_ = SelectObject(dc_, owned_);
 }
 
 FontSelection::~FontSelection() {

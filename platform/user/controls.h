@@ -54,12 +54,14 @@ LRESULT setTextAndRedraw(HWND window, WPARAM wParam, LPARAM lParam);
 void notifyParent(HWND control, UINT code);
 
 // A system-font description at the device's resolution (Tahoma, POINTS).
-LOGFONTW systemFontDescription(int points = kSystemFontPoints);
+LOGFONTW systemFontDescription(int points = kSystemFontPoints, bool bold = false);
 
 // Selects the control's font into DC (or a system font it creates and deletes) and puts the old one back.
 class FontSelection {
  public:
   FontSelection(HDC dc, HFONT font);
+  // A font made from DESCRIPTION for one drawing, deleted when it goes.
+  FontSelection(HDC dc, const LOGFONTW& description);
   ~FontSelection();
   FontSelection(const FontSelection&) = delete;
   FontSelection& operator=(const FontSelection&) = delete;
