@@ -2,6 +2,7 @@
 // each done with taps and keys on the open dialog as a user would.
 #include "kernel/wide_text.h"
 #include "script.h"
+#include "shell/taskbar.h"
 #include "script_syntax.h"
 #include "user/control_queries.h"
 #include "user/dialog_manager.h"
@@ -163,6 +164,8 @@ bool verbOk(Script&, const Args&, std::string* error) {
   if (!dialog) return false;
   if (auto ok = user::dialogs::captionOkButtonOnScreen(dialog)) {
     tapCentre(*ok);
+  } else if (GetForegroundWindow() == dialog && shell::taskbarButton() == shell::TaskbarButton::Ok) {
+    tapCentre(shell::rightButtonRect());
   } else if (HWND ok = button(dialog, IDOK)) {
     tapWindow(ok);
   } else {
@@ -189,7 +192,7 @@ constexpr Verb kVerbs[] = {
     {"dialog check", "ID STATE", "tap check box ID of the open dialog until its state is STATE (0 or 1)", verbCheck},
     {"dialog type", "ID TEXT", "tap control ID of the open dialog and type TEXT at the end of its text",
      verbDialogType},
-    {"dialog ok", "", "tap the dialog's OK (its title-bar button or its IDOK button; else the Enter key)", verbOk},
+    {"dialog ok", "", "tap the dialog's OK (its title-bar button, the taskbar's ok or its IDOK button; else the Enter key)", verbOk},
     {"dialog cancel", "", "tap the dialog's IDCANCEL button, or press Escape", verbCancel},
 };
 

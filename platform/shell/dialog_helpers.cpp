@@ -2,6 +2,7 @@
 #include "aygshell.h"
 #include "shell/menu_bar.h"
 #include "shell/sip.h"
+#include "shell/taskbar.h"
 #include "user/window_manager.h"
 
 extern "C" {
@@ -26,8 +27,11 @@ BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi) {
       MoveWindow(dialog, work.left, work.top, width, height, TRUE);
     else if (flags & SHIDIF_SIZEDLG)
       MoveWindow(dialog, work.left, work.top, width, height - shell::kMenuBarHeight, TRUE);
+    // Under the taskbar a dialog that fills the screen's width shows its title and OK there, as on the device.
+    if ((flags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN)) && shell::taskbarWindow())
+      SetWindowLongW(dialog, GWL_STYLE, GetWindowLongW(dialog, GWL_STYLE) & ~static_cast<LONG>(WS_CAPTION));
     if (flags & SHIDIF_SIPDOWN) shell::setSip(false);
-    // The title bar may have gained its OK button.
+    // The title bar may have gained its OK button or gone.
     SetWindowPos(dialog, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return TRUE;
   });
