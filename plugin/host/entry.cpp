@@ -1,13 +1,17 @@
-// The library entry point and the item-creation export the Today screen calls.
+// The library entry point (which also gives the options dialog the item state it changes) and the item-creation export.
 #include <windows.h>
 #include <todaycmn.h>
 
 #include "host/handlers.h"
 #include "host/module_objects.h"
+#include "settings/options_dialog.h"
 
 extern "C" BOOL WINAPI DllMain(HANDLE hinstDLL, DWORD fdwReason, LPVOID) {
   if (fdwReason == DLL_PROCESS_ATTACH) {
     itemWindowState.moduleInstance = static_cast<HINSTANCE>(hinstDLL);
+    ItemWindowState& state = itemWindowState;
+    bindOptionsDialog(OptionsDialogTarget{&todaySettings, &state.calendarScroll, &state.tasksScroll, &state.eventsScroll,
+                                          &state.heightReportPending, &state.shellResetPending, &state.headerFont});
   } else if (fdwReason == DLL_PROCESS_DETACH) {
     UnregisterClassW(kItemClassName, itemWindowState.moduleInstance);
   }

@@ -1,4 +1,4 @@
-// Owners of GDI handles: objects, icons, memory and window DCs, and selections put back when they end.
+// Owners of GDI handles: objects, icons, memory, window and paint DCs, and selections put back when they end.
 #pragma once
 #include <windows.h>
 
@@ -88,6 +88,21 @@ class WindowDC {
  private:
   HWND window_;
   HDC dc_;
+};
+
+// Begins and ends the paint of a window.
+class PaintScope {
+ public:
+  explicit PaintScope(HWND window) : window_(window) { dc_ = BeginPaint(window_, &paint_); }
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+  ~PaintScope() { EndPaint(window_, &paint_); }
+  HDC dc() const { return dc_; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_ = {};
+  HDC dc_ = nullptr;
 };
 
 // Selects an object into a DC and puts the replaced one back when it ends. Declare it after the owner

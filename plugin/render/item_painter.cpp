@@ -171,21 +171,6 @@ void drawUpdatingBox(HDC dc, const ItemWindowState& state, int itemHeight) {
                  DT_CENTER | DT_VCENTER | DT_INTERNAL);
 }
 
-// Begins and ends the paint of a window.
-class PaintScope {
- public:
-  explicit PaintScope(HWND window) : window_(window) { dc_ = BeginPaint(window_, &paint_); }
-  PaintScope(const PaintScope&) = delete;
-  PaintScope& operator=(const PaintScope&) = delete;
-  ~PaintScope() { EndPaint(window_, &paint_); }
-  HDC dc() const { return dc_; }
-
- private:
-  HWND window_;
-  PAINTSTRUCT paint_ = {};
-  HDC dc_ = nullptr;
-};
-
 }  // namespace
 
 void paintItem(HWND window, ItemWindowState& state, const TodaySettings& settings, TaskOrder taskOrder,

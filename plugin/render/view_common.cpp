@@ -5,13 +5,6 @@
 
 #include <cwchar>
 
-bool fontHeightForTextSize(int textSize, LONG* height) {
-  static const LONG kHeights[] = {11, 12, 13, 14};
-  if (textSize < 0 || textSize > 3) return false;
-  *height = kHeights[textSize];
-  return true;
-}
-
 LOGFONTW viewFontDescription(LONG height, LONG weight) {
   LOGFONTW font = {};
   font.lfHeight = height;

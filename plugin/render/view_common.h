@@ -22,9 +22,6 @@ constexpr COLORREF kOverdueColor = RGB(255, 0, 0);
 constexpr LONG kDefaultFontHeight = 14;
 constexpr LONG kBoldWeight = 700;
 
-// The font height of a "TextSize" value; false for a value outside 0..3.
-bool fontHeightForTextSize(int textSize, LONG* height);
-
 // A LOGFONTW of the given height and weight in Tahoma, every other field 0.
 LOGFONTW viewFontDescription(LONG height, LONG weight);
 

@@ -65,3 +65,33 @@
 #define ID_NV_SEARCH 40051
 // The category menu's items after "All": 20000 + position in the category list.
 #define ID_CATEGORY_FIRST 20000
+
+// The options dialog: the Today screen's fixed template id and its controls.
+#define IDD_OPTIONS 500
+#define IDC_DAYS 1004
+#define IDC_TIME_FORMAT 1005
+#define IDC_HEIGHT 1006
+#define IDC_INCLUDE_LOCATION 1007
+#define IDC_TEXT_SIZE 1008
+#define IDC_SKIP_EMPTY_DAYS 1009
+#define IDC_ON_CLICK 1010
+#define IDC_ALERT_DAYS 1011
+#define IDC_HIDE_COMPLETED 1012
+#define IDC_PAGE_SELECTOR 1013
+#define IDC_DAYS_LABEL 1014
+#define IDC_HEIGHT_LABEL 1015
+#define IDC_TIME_FORMAT_LABEL 1016
+#define IDC_TEXT_SIZE_LABEL 1017
+#define IDC_ON_CLICK_LABEL 1018
+#define IDC_ALERT_DAYS_LABEL 1019
+#define IDC_DAY_BREAKER_LABEL 1020
+#define IDC_DAY_BREAKER 1021
+#define IDC_PASSED_TODAY_LABEL 1022
+#define IDC_PASSED_TODAY 1023
+#define IDC_BAR_ICONS_LABEL 1024
+#define IDC_BAR_ICONS 1025
+#define IDC_USED_PIM_LABEL 1026
+#define IDC_USED_PIM 1027
+#define IDC_INCLUDE_COUNTERS 1028
+#define IDC_INCLUDE_TASKS 1029
+#define IDC_CLEARTYPE 1030

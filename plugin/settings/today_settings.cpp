@@ -1,4 +1,4 @@
-// TodaySettings: the getters that repair their values, the setters and reload, over one table of values.
+// TodaySettings: the getters that repair their values, the setters and reload, over one table of values; the font height of each text size.
 #include "settings/today_settings.h"
 
 namespace {
@@ -32,7 +32,7 @@ enum Setting {
 
 // In the order reload reads them.
 const SettingValue kValues[] = {
-    {L"dHeightLimit", 9, 2},     {L"dNumOfDays", 30, 7},     {L"OnClick", 2, 0},
+    {L"dHeightLimit", kHeightLimitCount - 1, 2}, {L"dNumOfDays", kMostNumOfDays, 7},     {L"OnClick", 2, 0},
     {L"TextSize", 3, 1},         {L"IncldLocation", 1, 1},   {L"TimeFormat", 1, 0},
     {L"HideNoAppoDays", 1, 0},   {L"HideCompletedTasks", 1, 0}, {L"SEventDays", 2, 2},
     {L"dBarIcons", 1, 1},        {L"dDayBreaker", 2, 1},     {L"dAppoPassedToday", 2, 0},
@@ -139,3 +139,10 @@ void TodaySettings::setUsedPim(int value) const { storeValue(UsedPim, value); }
 void TodaySettings::setIncldCounters(int value) const { storeValue(IncldCounters, value); }
 void TodaySettings::setIncldTasksInCR(int value) const { storeValue(IncldTasksInCR, value); }
 void TodaySettings::setCleartype(int value) const { storeValue(Cleartype, value); }
+
+bool fontHeightForTextSize(int textSize, LONG* height) {
+  static const LONG kHeights[] = {11, 12, 13, 14};
+  if (textSize < 0 || textSize > 3) return false;
+  *height = kHeights[textSize];
+  return true;
+}

@@ -63,5 +63,12 @@ class TodaySettings {
   int specialEventDays = 0;
 };
 
+// How many item heights "dHeightLimit" chooses from (0..9), and the most calendar days "dNumOfDays" holds.
+constexpr int kHeightLimitCount = 10;
+constexpr int kMostNumOfDays = 30;
+
 // The item height in pixels for a "dHeightLimit" value.
 inline int itemHeightForLimit(int heightLimit) { return heightLimit * 20 + 80; }
+
+// The font height of a "TextSize" value; false for a value outside 0..3.
+bool fontHeightForTextSize(int textSize, LONG* height);
