@@ -1,4 +1,5 @@
-// Verbs of the Today screen: booting it, finding an item, stylus input relative to an item, reloading, options.
+// Verbs of the Today screen: booting it, finding an item, stylus input and texts relative to an item, reloading,
+// options.
 #include <string>
 
 #include "install.h"
@@ -67,6 +68,16 @@ bool inItem(Script& script, const Args& args, std::string* error) {
   return screenArgs(args, &screen, error) && handler(script, screen, error);
 }
 
+// EXPECT TEXT with its area relative to the item's top-left corner.
+bool verbExpectTextInItem(Script& script, const Args& args, std::string* error) {
+  auto rect = today::itemRect(device::widen(args.text("NAME")), error);
+  if (!rect) return false;
+  Args screen = args;
+  screen.setNumber("X", rect->left + args.integer("X"));
+  screen.setNumber("Y", rect->top + args.integer("Y"));
+  return verbExpectText(script, screen, error);
+}
+
 bool verbTodayReload(Script&, const Args&, std::string* error) {
   if (!todayShown(error)) return false;
   SendMessageW(GetDesktopWindow(), WM_WININICHANGE, TODAY_RELOAD_ITEMS, 0);
@@ -87,6 +98,9 @@ constexpr Verb verbs[] = {
     {"hold", "X Y in NAME [DURATION]", "hold at X Y of the Today item NAME", inItem<verbHold>},
     {"press", "X Y in NAME", "press at X Y of the Today item NAME", inItem<verbPress>},
     {"release", "X Y in NAME", "release at X Y of the Today item NAME", inItem<verbRelease>},
+    {"expect text", "SUBSTRING in X Y W H in NAME",
+     "some visible text contains SUBSTRING and lies wholly inside the area X Y W H of the Today item NAME",
+     verbExpectTextInItem},
     {"today reload", "", "make the Today screen reload its items (WM_WININICHANGE 0xF2 to the desktop)",
      verbTodayReload},
     {"today options", "NAME",

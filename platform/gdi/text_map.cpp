@@ -12,13 +12,6 @@ long long rectArea(const RECT& r) {
   return isEmptyRect(r) ? 0 : static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
 }
 
-// True when the part of RECT inside AREA is at least half of RECT.
-bool mostlyInside(const RECT& rect, const Region& area) {
-  Region covered(rect);
-  covered.intersect(area);
-  return covered.area() * 2 >= rectArea(rect);
-}
-
 // Scales an edge from the source rectangle's span into the destination's (nearest pixel edge).
 LONG scaleEdge(LONG value, LONG sourceStart, LONG sourceSize, LONG destStart, LONG destSize) {
   double scaled = destStart + static_cast<double>(value - sourceStart) * destSize / sourceSize;
@@ -29,18 +22,27 @@ LONG scaleEdge(LONG value, LONG sourceStart, LONG sourceSize, LONG destStart, LO
 
 void TextMap::add(std::wstring text, const RECT& rect) {
   if (isEmptyRect(rect)) return;
-  for (const TextItem& item : items_)
+  for (TextItem& item : items_) {
     if (item.text == text && item.rect.left == rect.left && item.rect.top == rect.top &&
-        item.rect.right == rect.right && item.rect.bottom == rect.bottom)
+        item.rect.right == rect.right && item.rect.bottom == rect.bottom) {
+      item.unpainted = Region(rect);  // drawn again: all of it shows
       return;
-  items_.push_back(TextItem{std::move(text), rect});
+    }
+  }
+  items_.push_back(TextItem{std::move(text), rect, Region(rect)});
 }
 
 void TextMap::erase(const RECT& area) { erase(Region(area)); }
 
 void TextMap::erase(const Region& area) {
   if (area.empty()) return;
-  std::erase_if(items_, [&](const TextItem& item) { return mostlyInside(item.rect, area); });
+  RECT bounds = area.bounds();
+  std::erase_if(items_, [&](TextItem& item) {
+    RECT overlap;
+    if (!intersectRect(overlap, item.rect, bounds)) return false;
+    for (const RECT& painted : area.rects()) item.unpainted.subtract(painted);
+    return item.unpainted.area() * 2 <= rectArea(item.rect);
+  });
 }
 
 void TextMap::copyFrom(const TextMap& source, const RECT& sourceRect, int dx, int dy, const RECT& clip) {
@@ -72,7 +74,8 @@ void TextMap::copyScaled(const TextMap& source, const RECT& sourceRect, const RE
     visible.intersect(destRect);
     visible.intersect(clip);
     if (visible.empty() || visible.area() * 2 < rectArea(mapped)) continue;
-    copied.push_back(TextItem{item.text, visible.bounds()});
+    RECT bounds = visible.bounds();
+    copied.push_back(TextItem{item.text, bounds, Region(bounds)});
   }
   for (TextItem& item : copied) add(std::move(item.text), item.rect);
 }

@@ -1,5 +1,6 @@
 // What text is drawn where on a surface, so the screen can say which texts are visible.
-// A text counts as painted over, or as carried by a blit, when at least half of its rectangle's area is.
+// A text counts as painted over, or as carried by a blit, when at least half of its rectangle's area is;
+// paint over it adds up, so a band repainted piece by piece (around child windows) removes it too.
 // So a small icon drawn beside a text leaves it listed while repainting its band removes it.
 #pragma once
 #include <string>
@@ -12,6 +13,7 @@ namespace gdi {
 struct TextItem {
   std::wstring text;
   RECT rect;  // surface coordinates of the drawn line, clipped to what was painted
+  Region unpainted;  // the part of RECT not painted over since the text was drawn
 };
 
 class TextMap {

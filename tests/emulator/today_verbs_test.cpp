@@ -1,4 +1,5 @@
-// The Today screen's verbs in-process: boot and its install, item rectangles, stylus lines inside an item, reload.
+// The Today screen's verbs in-process: boot and its install, item rectangles, stylus and text lines inside an item,
+// reload.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -110,6 +111,10 @@ TEST_F(TodayVerbsTest, ItemAndStylusLinesUseTheItemsCorner) {
 
   ASSERT_TRUE(run("press 1 2 in Probe\nrelease 3 4 in Probe")) << script->failureMessage();
   EXPECT_NE(journal().find("down Probe 1 2\nup Probe 3 4\n"), std::string::npos) << journal();
+
+  // A text's area is moved by the item's corner too.
+  EXPECT_FALSE(run("expect text \"Nothing\" in 1 2 10 10 in Probe"));
+  EXPECT_EQ(script->failureReason(), "no visible text contains \"Nothing\" inside 1 24 10 10");
 
   EXPECT_FALSE(run("tap 240 0 in Probe"));
   EXPECT_EQ(script->failureReason(), "point 240 0 is outside item Probe (240x40)");

@@ -40,6 +40,31 @@ TEST_F(SurfaceTexts, OpaquePaintRemovesTextsItMostlyCovers) {
     EXPECT_EQ(texts.items().empty(), row.removed) << row.paint;
   }
 
+  // Paint adds up: a band repainted in pieces (around a child window) removes the text, two icons over its
+  // ends do not, and a text drawn again shows whole again.
+  struct Pieces {
+    const char* paint;
+    std::vector<RECT> areas;
+    bool removed;
+  } pieces[] = {
+      {"the band left and right of a child", {{0, 10, 60, 24}, {90, 10, 240, 24}}, true},
+      {"an icon over each end", {{18, 10, 40, 24}, {100, 10, 122, 24}}, false},
+      {"the same icon twice", {{18, 10, 60, 24}, {18, 10, 60, 24}}, false},
+  };
+  for (const Pieces& row : pieces) {
+    texts.clear();
+    texts.add(L"Meeting", RECT{20, 10, 120, 24});
+    for (const RECT& area : row.areas) FillRect(c.dc, &area, brush);
+    EXPECT_EQ(texts.items().empty(), row.removed) << row.paint;
+  }
+  texts.clear();
+  texts.add(L"Meeting", RECT{20, 10, 120, 24});
+  RECT leftPart{0, 10, 60, 24}, rightPart{90, 10, 240, 24};
+  FillRect(c.dc, &leftPart, brush);
+  texts.add(L"Meeting", RECT{20, 10, 120, 24});
+  FillRect(c.dc, &rightPart, brush);
+  EXPECT_EQ(textsOf(surfaceOf(c.dc)), std::vector<std::wstring>{L"Meeting"});
+
   // A NULL brush, a transparent copy and a line paint nothing opaque.
   texts.clear();
   texts.add(L"Meeting", RECT{20, 10, 120, 24});
