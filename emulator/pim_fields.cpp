@@ -27,14 +27,14 @@ bool readFields(pim::Kind kind, const std::vector<std::string>& arguments, Field
       std::string known;
       for (const pim::Field& f : pim::fields())
         if (f.kind == kind && !f.commandName.empty()) known += (known.empty() ? "" : ", ") + std::string(f.commandName);
-      *error = equals == std::string::npos ? "expected FIELD=VALUE, got '" + argument + "'"
-                                           : "unknown " + std::string(pim::kindName(kind)) + " field '" + name + "'";
+      *error = equals == std::string::npos ? "expected FIELD=VALUE, got '" + device::excerpt(argument) + "'"
+                                           : "unknown " + std::string(pim::kindName(kind)) + " field '" + device::excerpt(name) + "'";
       *error += " (fields: " + known + ")";
       return false;
     }
     std::string value = argument.substr(equals + 1);
     auto bad = [&](const std::string& form) {
-      *error = name + ": '" + value + "' is not " + form;
+      *error = name + ": '" + device::excerpt(value) + "' is not " + form;
       return false;
     };
     if (value.empty() && field->property != pim::kStart && field->property != pim::kEnd) {
@@ -48,6 +48,11 @@ bool readFields(pim::Kind kind, const std::vector<std::string>& arguments, Field
       p.number = p.number ? kPrivate : 0;
     } else if (field->property == pim::kRecurrenceRule) {
       if (!pim::validRule(value, error)) return false;
+      std::string unsupported = pim::unsupportedRule(value);
+      if (!unsupported.empty()) {
+        *error = "rrule: " + unsupported + "; a series repeats at most once a day";
+        return false;
+      }
       p.text = device::widen(value);
     } else if (field->property == pim::kExceptionDates) {
       auto dates = pim::parseDateList(device::widen(value));

@@ -40,11 +40,11 @@ bool parseKeyPath(std::string_view text, KeyPath* path, std::string* error) {
     if (device::equalsIgnoreCase(rootName, root.shortName) || device::equalsIgnoreCase(rootName, root.longName))
       path->root = root.root;
   if (!path->root) {
-    *error = "unknown registry root in '" + std::string(text) + "' (expected HKLM, HKCU, HKCR, HKU or HKEY_...)";
+    *error = "unknown registry root in '" + device::excerpt(text) + "' (expected HKLM, HKCU, HKCR, HKU or HKEY_...)";
     return false;
   }
   if (wide.find(L"\\\\") != std::wstring::npos) {
-    *error = "empty key name in '" + std::string(text) + "'";
+    *error = "empty key name in '" + device::excerpt(text) + "'";
     return false;
   }
   path->subkey = slash == std::wstring::npos ? L"" : wide.substr(slash + 1);

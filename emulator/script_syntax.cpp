@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "kernel/clock.h"
+#include "kernel/wide_text.h"
 
 namespace emulator {
 namespace {
@@ -115,7 +116,7 @@ std::optional<int64_t> parseDuration(std::string_view text, std::string* error) 
   while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
   std::string_view number = text.substr(0, digits), suffix = text.substr(digits);
   if (number.empty()) {
-    *error = "bad duration '" + std::string(text) + "' (expected a number and ms, s, min, h or d)";
+    *error = "bad duration '" + device::excerpt(text) + "' (expected a number and ms, s, min, h or d)";
     return std::nullopt;
   }
   for (const Unit& unit : units) {
@@ -123,13 +124,13 @@ std::optional<int64_t> parseDuration(std::string_view text, std::string* error) 
     int64_t count = 0;
     auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), count);
     if (ec != std::errc() || count > std::numeric_limits<int64_t>::max() / unit.ms) {
-      *error = "duration '" + std::string(text) + "' is too long";
+      *error = "duration '" + device::excerpt(text) + "' is too long";
       return std::nullopt;
     }
     return count * unit.ms;
   }
-  *error = suffix.empty() ? "duration '" + std::string(text) + "' needs a unit (ms, s, min, h or d)"
-                          : "unknown unit '" + std::string(suffix) + "' in duration '" + std::string(text) + "'";
+  *error = suffix.empty() ? "duration '" + device::excerpt(text) + "' needs a unit (ms, s, min, h or d)"
+                          : "unknown unit '" + device::excerpt(suffix) + "' in duration '" + device::excerpt(text) + "'";
   return std::nullopt;
 }
 
@@ -140,7 +141,7 @@ std::optional<int> parseInteger(std::string_view text, std::string* error) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec == std::errc() && end == text.data() + text.size()) return value;
   }
-  *error = "bad number '" + std::string(text) + "'";
+  *error = "bad number '" + device::excerpt(text) + "'";
   return std::nullopt;
 }
 
@@ -155,7 +156,7 @@ std::optional<DWORD> parseDword(std::string_view text, std::string* error) {
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
   if (digits.empty() || digits[0] == '-' || digits[0] == '+' || ec != std::errc() ||
       end != digits.data() + digits.size() || value > std::numeric_limits<DWORD>::max()) {
-    *error = "bad dword '" + std::string(text) + "' (expected 0..4294967295 or 0x hexadecimal)";
+    *error = "bad dword '" + device::excerpt(text) + "' (expected 0..4294967295 or 0x hexadecimal)";
     return std::nullopt;
   }
   return static_cast<DWORD>(value);
@@ -167,7 +168,7 @@ std::optional<SYSTEMTIME> parseDateTime(std::string_view date, std::string_view 
   if (dateParts.size() != 3 || !readField(dateParts[0], 4, 1601, 9999, &year) ||
       !readField(dateParts[1], 2, 1, 12, &month) || !readField(dateParts[2], 2, 1, 31, &day) ||
       !device::isValidDate(year, month, day)) {
-    *error = "bad date '" + std::string(date) + "' (expected YYYY-MM-DD)";
+    *error = "bad date '" + device::excerpt(date) + "' (expected YYYY-MM-DD)";
     return std::nullopt;
   }
   auto timeParts = split(time, ':');
@@ -175,7 +176,7 @@ std::optional<SYSTEMTIME> parseDateTime(std::string_view date, std::string_view 
   if ((timeParts.size() != 2 && timeParts.size() != 3) || !readField(timeParts[0], 2, 0, 23, &hour) ||
       !readField(timeParts[1], 2, 0, 59, &minute) ||
       (timeParts.size() == 3 && !readField(timeParts[2], 2, 0, 59, &second))) {
-    *error = "bad time '" + std::string(time) + "' (expected HH:MM or HH:MM:SS)";
+    *error = "bad time '" + device::excerpt(time) + "' (expected HH:MM or HH:MM:SS)";
     return std::nullopt;
   }
   SYSTEMTIME st{};

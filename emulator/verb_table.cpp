@@ -33,7 +33,9 @@ constexpr Verb verbs[] = {
     {"expect reg", "KEY NAME dword N", "the value is a REG_DWORD equal to N", verbExpectReg},
     {"expect reg", "KEY NAME sz TEXT", "the value is a REG_SZ equal to TEXT", verbExpectReg},
     {"expect no-reg", "KEY [NAME]", "the key (or its value NAME) does not exist", verbExpectNoReg},
-    {"import", "FILES...", "import .ics and .vcf files in one transaction; a broken file changes nothing",
+    {"import", "FILES...",
+     "import .ics and .vcf files in one transaction: items the device cannot hold are skipped with a warning, a "
+     "file of broken structure changes nothing; --strict before the files refuses a file for any fault",
      verbImport},
     {"pim find", "FOLDER RESTRICTION [FLAG]",
      "print the calendar|tasks|contacts items a restriction finds, tab-separated; FLAG --recurrences lists "

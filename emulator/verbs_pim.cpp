@@ -5,6 +5,7 @@
 #include "pim/import.h"
 #include "pim/ole_date.h"
 #include "pim/query.h"
+#include "pim/recurrence.h"
 #include "pim/restriction.h"
 #include "pim/writer.h"
 #include "pim_fields.h"
@@ -25,7 +26,7 @@ bool readOid(const std::string& text, CEOID* oid, pim::Kind* kind, std::string* 
   char* end = nullptr;
   unsigned long value = std::strtoul(text.c_str(), &end, 10);
   if (text.empty() || *end || value == 0 || value > 0xFFFFFFFFUL) {
-    *error = "'" + text + "' is not an item identifier";
+    *error = "'" + device::excerpt(text) + "' is not an item identifier";
     return false;
   }
   for (pim::Kind k : {pim::Kind::Appointment, pim::Kind::Task, pim::Kind::Contact}) {
@@ -75,13 +76,13 @@ std::string foundLine(pim::Kind kind, const pim::Found& found, const objstore::R
 bool runFind(const Args& args, std::vector<std::string>* lines, std::string* error) {
   auto kind = folderKind(args.text("FOLDER"));
   if (!kind) {
-    *error = "unknown folder '" + args.text("FOLDER") + "' (calendar, tasks or contacts)";
+    *error = "unknown folder '" + device::excerpt(args.text("FOLDER")) + "' (calendar, tasks or contacts)";
     return false;
   }
   bool recurrences = false;
   if (args.has("FLAG")) {
     if (args.text("FLAG") != "--recurrences") {
-      *error = "unknown option '" + args.text("FLAG") + "' (--recurrences)";
+      *error = "unknown option '" + device::excerpt(args.text("FLAG")) + "' (--recurrences)";
       return false;
     }
     recurrences = true;
@@ -96,31 +97,55 @@ bool runFind(const Args& args, std::vector<std::string>* lines, std::string* err
     *error = "the object store cannot be opened";
     return false;
   }
-  for (const pim::Found& f : pim::query(*kind, &*restriction, recurrences && *kind == pim::Kind::Appointment))
+  bool cut = false;
+  for (const pim::Found& f : pim::query(*kind, &*restriction, recurrences && *kind == pim::Kind::Appointment, &cut))
     lines->push_back(foundLine(*kind, f, *store->record(f.oid)));
+  if (cut) {
+    *error = "the result is incomplete: a series has more than " + std::to_string(pim::kExpansionLimit) +
+             " occurrences in the range; bound [Start] and [End] more narrowly";
+    return false;
+  }
   return true;
 }
 
 }  // namespace
 
+// Warnings go to standard error as they are; the summary counts what was skipped, and an import that skipped
+// everything it found fails.
 bool verbImport(Script& script, const Args& args, std::string* error) {
   std::vector<std::filesystem::path> files;
-  for (const std::string& file : args.list("FILES...")) files.emplace_back(file);
+  bool strict = false;
+  for (const std::string& file : args.list("FILES...")) {
+    if (file == "--strict" && files.empty()) strict = true;
+    else files.emplace_back(file);
+  }
+  if (files.empty()) {
+    *error = "import needs at least one file";
+    return false;
+  }
   pim::ImportSummary summary;
   auto progress = [](const std::string& line) { std::cerr << "import: " << line << "\n"; };
-  if (!pim::importFiles(files, &summary, error, progress)) return false;
+  if (!pim::importFiles(files, &summary, error, progress, strict)) return false;
+  for (const std::string& warning : summary.warnings) std::cerr << warning << "\n";
   auto count = [](size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
   script.out() << "imported " << count(summary.appointments, "appointment", "appointments") << ", "
                << count(summary.tasks, "task", "tasks") << ", " << count(summary.contacts, "contact", "contacts")
-               << " (" << summary.created << " new, " << summary.updated << " updated)\n";
+               << " (" << summary.created << " new, " << summary.updated << " updated";
+  if (summary.skipped) script.out() << ", " << summary.skipped << " skipped";
+  script.out() << ")\n";
+  if (summary.skipped && summary.appointments + summary.tasks + summary.contacts == 0) {
+    *error = "nothing could be imported: " + count(summary.skipped, "item was", "items were") + " skipped";
+    return false;
+  }
   return true;
 }
 
+// A cut result is printed as far as it goes and then fails, so it never passes as complete.
 bool verbPimFind(Script& script, const Args& args, std::string* error) {
   std::vector<std::string> lines;
-  if (!runFind(args, &lines, error)) return false;
+  bool ok = runFind(args, &lines, error);
   for (const auto& line : lines) script.out() << line << "\n";
-  return true;
+  return ok;
 }
 
 bool verbExpectPim(Script&, const Args& args, std::string* error) {
@@ -135,7 +160,7 @@ bool verbExpectPim(Script&, const Args& args, std::string* error) {
 bool verbPimAdd(Script& script, const Args& args, std::string* error) {
   auto kind = pim::kindFromName(args.text("KIND"));
   if (!kind) {
-    *error = "unknown kind '" + args.text("KIND") + "' (appointment, task or contact)";
+    *error = "unknown kind '" + device::excerpt(args.text("KIND")) + "' (appointment, task or contact)";
     return false;
   }
   FieldChanges changes;

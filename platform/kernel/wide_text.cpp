@@ -1,6 +1,8 @@
 // UTF-8, UTF-16 and wchar_t conversions and the device's case folding.
 #include "kernel/wide_text.h"
 
+#include <algorithm>
+
 namespace device {
 
 std::wstring widen(std::string_view utf8) {
@@ -111,6 +113,35 @@ size_t boundedLength(const wchar_t* text, size_t limit) {
   size_t n = 0;
   while (n < limit && text[n]) ++n;
   return n;
+}
+
+std::string excerpt(std::string_view raw, size_t limit) {
+  std::string out;
+  size_t shown = 0, i = 0;
+  for (; i < raw.size() && shown < limit; ++shown) {
+    unsigned char c = static_cast<unsigned char>(raw[i]);
+    size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    bool whole = length > 0 && i + length <= raw.size();
+    for (size_t k = 1; whole && k < length; ++k) whole = (static_cast<unsigned char>(raw[i + k]) & 0xC0) == 0x80;
+    if (length == 1 && c >= 0x20 && c != 0x7F) {
+      out += char(c);
+    } else if (whole && length > 1) {
+      out.append(raw.substr(i, length));
+    } else {
+      static const char digits[] = "0123456789ABCDEF";
+      out += "\\x";
+      out += digits[c >> 4];
+      out += digits[c & 15];
+      length = 1;
+    }
+    i += length;
+  }
+  if (i < raw.size()) out += "...";
+  return out;
+}
+
+std::string excerpt(std::wstring_view raw, size_t limit) {
+  return excerpt(narrow(raw.substr(0, std::min(raw.size(), limit + 1))), limit);
 }
 
 }  // namespace device

@@ -13,6 +13,10 @@ std::u16string toUtf16(std::wstring_view text);
 wchar_t foldCase(wchar_t c);
 std::wstring foldCase(std::wstring_view text);
 bool equalsIgnoreCase(std::wstring_view a, std::wstring_view b);
+// Outside input as an error line may show it: at most LIMIT characters (then "..."), control characters and
+// broken UTF-8 written as \xNN, so a CR or a megabyte line never reaches the terminal.
+std::string excerpt(std::string_view raw, size_t limit = 40);
+std::string excerpt(std::wstring_view raw, size_t limit = 40);
 // Length of a terminated wide string, bounded by LIMIT.
 size_t boundedLength(const wchar_t* text, size_t limit);
 

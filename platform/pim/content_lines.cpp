@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "kernel/wide_text.h"
+
 namespace pim {
 namespace {
 
@@ -104,7 +106,7 @@ bool splitContentLines(const std::string& text, const std::string& file, std::ve
       content.group = name.substr(0, dot);
       name = name.substr(dot + 1);
     }
-    if (name.empty()) return fail("expected NAME:VALUE, found '" + line.substr(0, 40) + "'");
+    if (name.empty()) return fail("expected NAME:VALUE, found '" + device::excerpt(line) + "'");
     content.name = upper(name);
     while (i < line.size() && line[i] == ';') {
       ++i;

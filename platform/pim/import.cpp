@@ -30,8 +30,10 @@ std::wstring digestOf(const ImportedItem& item) {
 }  // namespace
 
 bool importFiles(const std::vector<std::filesystem::path>& files, ImportSummary* summary, std::string* error,
-                 const ImportProgress& progress) {
+                 const ImportProgress& progress, bool strict) {
   std::vector<ImportedItem> items;
+  ReadNotes notes;
+  notes.strict = strict;
   for (const auto& file : files) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -46,9 +48,9 @@ bool importFiles(const std::vector<std::filesystem::path>& files, ImportSummary*
     size_t before = items.size();
     bool ok;
     if (extension == ".ics" || extension == ".ical" || extension == ".ifb")
-      ok = readCalendar(text.str(), file.string(), &items, error);
+      ok = readCalendar(text.str(), file.string(), &items, &notes, error);
     else if (extension == ".vcf" || extension == ".vcard")
-      ok = readContacts(text.str(), file.string(), &items, error);
+      ok = readContacts(text.str(), file.string(), &items, &notes, error);
     else {
       *error = file.string() + ": not an .ics or .vcf file";
       return false;
@@ -113,7 +115,9 @@ bool importFiles(const std::vector<std::filesystem::path>& files, ImportSummary*
     *error = "the import was not written: " + *error;
     return false;
   }
-  *summary = counts;
+  counts.skipped = notes.skipped;
+  counts.warnings = std::move(notes.warnings);
+  *summary = std::move(counts);
   return true;
 }
 

@@ -19,23 +19,34 @@ struct ImportedItem {
   std::vector<std::wstring> categories;  // joined into the item's categories text when it is written
 };
 
-// Each reader returns false with "FILE:LINE: reason" when the text is malformed.
+// How a reader treats a component the device cannot hold (no start, an unreadable date, an end before its
+// start): skipped with a warning, or (strict) refusing the whole file. Errors of the file's structure always
+// refuse it.
+struct ReadNotes {
+  bool strict = false;
+  std::vector<std::string> warnings;  // "FILE:LINE: reason; skipped" and other notes, in file order
+  size_t skipped = 0;
+};
+
+// Each reader returns false with "FILE:LINE: reason" when the file is refused.
 bool readCalendar(const std::string& text, const std::string& file, std::vector<ImportedItem>* items,
-                  std::string* error);
+                  ReadNotes* notes, std::string* error);
 bool readContacts(const std::string& text, const std::string& file, std::vector<ImportedItem>* items,
-                  std::string* error);
+                  ReadNotes* notes, std::string* error);
 
 struct ImportSummary {
   size_t appointments = 0, tasks = 0, contacts = 0;
   size_t created = 0, updated = 0;
+  size_t skipped = 0;                 // components left out, each with a warning
+  std::vector<std::string> warnings;
 };
 
 // Called with a line for a progress display when large files begin, are read and are written.
 using ImportProgress = std::function<void(const std::string& line)>;
 
 // Reads every file (by extension: .ics, .ical, .vcf, .vcard) and commits all items at once; on any error
-// nothing is written.
+// nothing is written. STRICT refuses a file for any fault of one of its components too.
 bool importFiles(const std::vector<std::filesystem::path>& files, ImportSummary* summary, std::string* error,
-                 const ImportProgress& progress = nullptr);
+                 const ImportProgress& progress = nullptr, bool strict = false);
 
 }  // namespace pim

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "kernel/clock.h"
 #include "kernel/wide_text.h"
@@ -14,6 +15,16 @@
 
 namespace pim {
 namespace {
+
+// A rule some producers write with escaped separators (FREQ=DAILY\\;COUNT=10) read as meant.
+std::string unescapeSeparators(const std::string& value) {
+  std::string out;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size() && (value[i + 1] == ';' || value[i + 1] == ',')) continue;
+    out += value[i];
+  }
+  return out;
+}
 
 struct CalendarDeleter {
   void operator()(icalcomponent* c) const { icalcomponent_free(c); }
@@ -33,7 +44,8 @@ struct Component {
 
 class CalendarReader {
  public:
-  CalendarReader(const std::string& text, const std::string& file) : text_(text), file_(file) {}
+  CalendarReader(const std::string& text, const std::string& file, ReadNotes* notes)
+      : text_(text), file_(file), notes_(notes) {}
 
   bool read(std::vector<ImportedItem>* items, std::string* error) {
     std::vector<ContentLine> lines;
@@ -46,9 +58,14 @@ class CalendarReader {
     for (const Component& c : components) {
       ImportedItem item;
       bool ok = c.name == "VEVENT" ? event(c, &item, &overridden) : task(c, &item);
-      if (!ok) {
+      if (!ok && notes_->strict) {
         *error = error_;
         return false;
+      }
+      if (!ok) {  // the device cannot hold this one; the rest still comes in
+        notes_->warnings.push_back(error_ + "; skipped");
+        ++notes_->skipped;
+        continue;
       }
       items->push_back(std::move(item));
     }
@@ -67,6 +84,9 @@ class CalendarReader {
   bool fail(int line, const std::string& why) {
     error_ = file_ + ":" + std::to_string(line) + ": " + why;
     return false;
+  }
+  void warn(int line, const std::string& why) {
+    notes_->warnings.push_back(file_ + ":" + std::to_string(line) + ": " + why);
   }
 
   bool structure(const std::vector<ContentLine>& lines, std::vector<Component>* out, std::string* error) {
@@ -90,7 +110,7 @@ class CalendarReader {
       if (l.name == "END") {
         std::string what = upper(l.value);
         if (open.empty() || open.back().first != what) {
-          *error = file_ + ":" + std::to_string(l.line) + ": END:" + l.value +
+          *error = file_ + ":" + std::to_string(l.line) + ": END:" + device::excerpt(l.value) +
                    (open.empty() ? " outside any component" : " where END:" + open.back().first + " was expected");
           return false;
         }
@@ -98,7 +118,7 @@ class CalendarReader {
         continue;
       }
       if (open.empty()) {
-        *error = file_ + ":" + std::to_string(l.line) + ": " + l.name + " outside BEGIN:VCALENDAR";
+        *error = file_ + ":" + std::to_string(l.line) + ": " + device::excerpt(l.name) + " outside BEGIN:VCALENDAR";
         return false;
       }
       bool inItem = open.size() >= 2 && !out->empty() && open[1].second == out->back().line;
@@ -106,7 +126,8 @@ class CalendarReader {
       if (inItem && open.size() == 3 && open[2].first == "VALARM") out->back().alarms.back().lines.push_back(l);
     }
     if (!open.empty()) {
-      *error = file_ + ":" + std::to_string(open.back().second) + ": BEGIN:" + open.back().first + " is never ended";
+      *error = file_ + ":" + std::to_string(open.back().second) + ": BEGIN:" + device::excerpt(open.back().first) +
+               " is never ended";
       return false;
     }
     if (!sawCalendar) {
@@ -126,21 +147,25 @@ class CalendarReader {
     } else if (std::sscanf(value.c_str(), "%4d%2d%2d%n", &y, &mo, &d, &n) == 3 && n == 8 && value.size() == 8) {
       date = true;
     } else {
-      return fail(l.line, "'" + value + "' is not a date or date-time in " + l.name);
+      return fail(l.line, "'" + device::excerpt(value) + "' is not a date or date-time in " + l.name);
     }
     if (!device::isValidDate(y, mo, d) || h > 23 || mi > 59 || s > 60)
-      return fail(l.line, "'" + value + "' is not a valid date in " + l.name);
+      return fail(l.line, "'" + device::excerpt(value) + "' is not a valid date in " + l.name);
     if (isDate) *isDate = date;
     std::string tzid = l.parameter("TZID");
+    icaltimezone* zone = icaltimezone_get_utc_timezone();
+    if (!date && !utc && !tzid.empty()) {
+      zone = calendar_ ? icalcomponent_get_timezone(calendar_.get(), tzid.c_str()) : nullptr;
+      if (!zone) zone = icaltimezone_get_builtin_timezone(tzid.c_str());
+      if (!zone && notes_->strict) return fail(l.line, "unknown time zone '" + device::excerpt(tzid) + "'");
+      // Outlook writes zone names of its own ("Western/Central Europe"): their wall clock is taken as ours.
+      if (!zone && unknownZones_.insert(tzid).second)
+        warn(l.line, "unknown time zone '" + device::excerpt(tzid) + "'; its times are read as the device's local time");
+      if (!zone) tzid.clear();
+    }
     if (date || (!utc && tzid.empty())) {  // floating: the device's own wall clock
       *out = makeDate({y, mo, d, h, mi, s});
       return true;
-    }
-    icaltimezone* zone = icaltimezone_get_utc_timezone();
-    if (!utc) {
-      zone = calendar_ ? icalcomponent_get_timezone(calendar_.get(), tzid.c_str()) : nullptr;
-      if (!zone) zone = icaltimezone_get_builtin_timezone(tzid.c_str());
-      if (!zone) return fail(l.line, "unknown time zone '" + tzid + "'");
     }
     icaltimetype t = icaltime_null_time();
     t.year = y;
@@ -192,7 +217,7 @@ class CalendarReader {
     } else if (const ContentLine* duration = c.find("DURATION")) {
       icaldurationtype d = icaldurationtype_from_string(duration->value.c_str());
       icalerror_clear_errno();
-      if (icaldurationtype_is_bad_duration(d)) return fail(duration->line, "'" + duration->value + "' is not a duration");
+      if (icaldurationtype_is_bad_duration(d)) return fail(duration->line, "'" + device::excerpt(duration->value) + "' is not a duration");
       end = start + icaldurationtype_as_int(d) / 86400.0;
     } else {
       end = allDay ? start + 1 : start;
@@ -206,14 +231,25 @@ class CalendarReader {
     if (const ContentLine* location = c.find("LOCATION"))
       item->properties.push_back(objstore::textProperty(kLocation, device::widen(unescapeText(location->value))));
     std::vector<double> exceptions, extras;
+    bool single = false;  // a rule the device cannot repeat
     for (const auto& l : c.lines) {
       if (l.name == "RRULE") {
-        std::string why;
-        if (!validRule(l.value, &why)) return fail(l.line, why);
-        item->properties.push_back(objstore::textProperty(kRecurrenceRule, device::widen(l.value)));
+        std::string rule = unescapeSeparators(l.value), why;
+        if (!validRule(rule, &why)) return fail(l.line, why);
+        std::string unsupported = unsupportedRule(rule);
+        if (!unsupported.empty()) {
+          warn(l.line, unsupported + "; imported as a single appointment");
+          single = true;
+        }
+        item->properties.push_back(objstore::textProperty(kRecurrenceRule, device::widen(rule)));
       }
       if (l.name == "EXDATE" && !timeList(l, &exceptions)) return false;
       if (l.name == "RDATE" && !timeList(l, &extras)) return false;
+    }
+    if (single) {  // its first occurrence only
+      objstore::removeProperty(item->properties, kRecurrenceRule);
+      exceptions.clear();
+      extras.clear();
     }
     if (objstore::findProperty(item->properties, kRecurrenceRule) && !allDay) {
       // The rule repeats on its own zone's clock when the device knows that zone by name.
@@ -236,7 +272,7 @@ class CalendarReader {
       } else {
         icaldurationtype d = icaldurationtype_from_string(trigger->value.c_str());
         icalerror_clear_errno();
-        if (icaldurationtype_is_bad_duration(d)) return fail(trigger->line, "'" + trigger->value + "' is not a trigger");
+        if (icaldurationtype_is_bad_duration(d)) return fail(trigger->line, "'" + device::excerpt(trigger->value) + "' is not a trigger");
         minutes = -icaldurationtype_as_int(d) / 60;
       }
       item->properties.push_back(objstore::numberProperty(kReminderSet, 1));
@@ -269,7 +305,7 @@ class CalendarReader {
     if (const ContentLine* priority = c.find("PRIORITY")) {
       int p = 0;
       if (std::sscanf(priority->value.c_str(), "%d", &p) != 1 || p < 0 || p > 9)
-        return fail(priority->line, "'" + priority->value + "' is not a priority (0 to 9)");
+        return fail(priority->line, "'" + device::excerpt(priority->value) + "' is not a priority (0 to 9)");
       importance = p == 0 || p == 5 ? 1 : p < 5 ? 2 : 0;
     }
     item->properties.push_back(objstore::numberProperty(kImportance, importance));
@@ -284,15 +320,17 @@ class CalendarReader {
 
   const std::string& text_;
   std::string file_;
+  ReadNotes* notes_;
   std::unique_ptr<icalcomponent, CalendarDeleter> calendar_;
+  std::set<std::string> unknownZones_;  // each is warned about once
   std::string error_;
 };
 
 }  // namespace
 
 bool readCalendar(const std::string& text, const std::string& file, std::vector<ImportedItem>* items,
-                  std::string* error) {
-  CalendarReader reader(text, file);
+                  ReadNotes* notes, std::string* error) {
+  CalendarReader reader(text, file, notes);
   return reader.read(items, error);
 }
 

@@ -69,11 +69,11 @@ class CardBuilder {
                l.name == "X-KADDRESSBOOK-X-ANNIVERSARY") {
       if (upper(l.parameter("VALUE")) == "TEXT") return true;  // "circa 1800": not a date to remember
       double date;
-      if (!parseCardDate(unescapeText(l.value), &date)) return fail("'" + l.value + "' is not a date in " + l.name);
+      if (!parseCardDate(unescapeText(l.value), &date)) return fail("'" + device::excerpt(l.value) + "' is not a date in " + l.name);
       item_.properties.push_back(objstore::realProperty(l.name == "BDAY" ? kBirthday : kAnniversary, date));
     } else if (l.name == "X-ABDATE") {
       double date;
-      if (!parseCardDate(unescapeText(l.value), &date)) return fail("'" + l.value + "' is not a date in X-ABDATE");
+      if (!parseCardDate(unescapeText(l.value), &date)) return fail("'" + device::excerpt(l.value) + "' is not a date in X-ABDATE");
       groupDates_[l.group] = date;
     } else if (l.name == "X-ABLABEL") {
       groupLabels_[l.group] = upper(unescapeText(l.value));
@@ -123,12 +123,24 @@ class CardBuilder {
 }  // namespace
 
 bool readContacts(const std::string& text, const std::string& file, std::vector<ImportedItem>* items,
-                  std::string* error) {
+                  ReadNotes* notes, std::string* error) {
   std::vector<ContentLine> lines;
   if (!splitContentLines(text, file, &lines, error)) return false;
   std::unique_ptr<CardBuilder> card;
   int cardLine = 0;
   size_t cards = 0;
+  bool skipping = false;  // the open card cannot be held and is left out
+  // A fault of the open card: refuses the file when strict, else skips the card.
+  auto cardFault = [&](const std::string& reason) {
+    if (notes->strict) {
+      *error = reason;
+      return false;
+    }
+    notes->warnings.push_back(reason + "; skipped");
+    ++notes->skipped;
+    skipping = true;
+    return true;
+  };
   for (const ContentLine& l : lines) {
     auto fail = [&](const std::string& why) {
       *error = file + ":" + std::to_string(l.line) + ": " + why;
@@ -138,19 +150,27 @@ bool readContacts(const std::string& text, const std::string& file, std::vector<
       if (card) return fail("BEGIN:VCARD inside the vCard begun on line " + std::to_string(cardLine));
       card = std::make_unique<CardBuilder>(l.line);
       cardLine = l.line;
+      skipping = false;
       continue;
     }
     if (l.name == "END" && upper(l.value) == "VCARD") {
       if (!card) return fail("END:VCARD without BEGIN:VCARD");
-      items->push_back(card->finish());
+      if (!skipping) items->push_back(card->finish());
       card.reset();
       ++cards;
       continue;
     }
-    if (!card) return fail(l.name + " outside BEGIN:VCARD");
-    if (l.name == "VERSION" && l.value != "2.1" && l.value != "3.0" && l.value != "4.0")
-      return fail("unsupported vCard version " + l.value);
-    if (!card->add(l, file, error)) return false;
+    if (!card) return fail(device::excerpt(l.name) + " outside BEGIN:VCARD");
+    if (skipping) continue;
+    std::string reason;
+    bool held;
+    if (l.name == "VERSION" && l.value != "2.1" && l.value != "3.0" && l.value != "4.0") {
+      reason = file + ":" + std::to_string(l.line) + ": unsupported vCard version " + device::excerpt(l.value);
+      held = false;
+    } else {
+      held = card->add(l, file, &reason);
+    }
+    if (!held && !cardFault(reason)) return false;
   }
   if (card) {
     *error = file + ":" + std::to_string(cardLine) + ": BEGIN:VCARD is never ended";

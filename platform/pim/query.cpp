@@ -22,6 +22,7 @@ namespace {
 struct SeriesSpan {
   double earliestStart = 0;
   std::optional<double> latestEnd;  // none: the rule has no end
+  std::optional<double> ruleLast;   // the rule's own last start, so a rule with COUNT expands from the range
 };
 
 struct AppointmentIndex {
@@ -68,8 +69,12 @@ SeriesSpan seriesSpan(const objstore::Record& record) {
   span.earliestStart = start;
   for (double extra : set.extras) span.earliestStart = std::min(span.earliestStart, extra);
   span.earliestStart -= 1;
-  if (auto last = lastStart(start, set, propertyFlag(record, kAllDay)))
-    span.latestEnd = *last + std::max(0.0, end - start) + 1;
+  span.ruleLast = set.rule.empty() ? std::optional(start) : ruleLastStart(start, set, propertyFlag(record, kAllDay));
+  if (span.ruleLast) {
+    double last = *span.ruleLast;
+    for (double extra : set.extras) last = std::max(last, extra);
+    span.latestEnd = last + std::max(0.0, end - start) + 1;
+  }
   return span;
 }
 
@@ -130,10 +135,11 @@ double today() {
   return makeDate({now.wYear, now.wMonth, now.wDay});
 }
 
-// SPAN, when known, lets a series outside the expansion range go without expanding it.
+// SPAN, when known, lets a series outside the expansion range go without expanding it. *CUT is set when a
+// series had more occurrences in the range than one expansion yields.
 void addAppointment(std::vector<Found>& out, const Restriction* restriction, CEOID oid,
                     const objstore::Record& record, bool includeRecurrences, const TimeBounds& bounds,
-                    const SeriesSpan* span = nullptr) {
+                    const SeriesSpan* span, bool* cut) {
   double start = propertyDate(record, kStart, 0), end = propertyDate(record, kEnd, start);
   bool recurring = isRecurringRecord(record);
   if (!recurring || !includeRecurrences) {
@@ -145,7 +151,11 @@ void addAppointment(std::vector<Found>& out, const Restriction* restriction, CEO
   double from = bounds.endFrom ? *bounds.endFrom - duration - kSecond : today() - kHorizonDaysBack;
   double until = bounds.startBefore ? *bounds.startBefore : today() + kHorizonDaysAhead;
   if (span && (span->earliestStart >= until || (span->latestEnd && *span->latestEnd < from + duration))) return;
-  for (double s : expandStarts(start, recurrenceOf(record), from, until, propertyFlag(record, kAllDay))) {
+  bool seriesCut = false;
+  std::vector<double> starts = expandStarts(start, recurrenceOf(record), from, until, propertyFlag(record, kAllDay),
+                                            kExpansionLimit, &seriesCut, span ? span->ruleLast : std::nullopt);
+  if (seriesCut && cut) *cut = true;
+  for (double s : starts) {
     Candidate c{&record, oid, true, s, s + duration};
     if (!restriction || restriction->matches(c)) out.push_back({oid, true, true, s, s + duration});
   }
@@ -165,8 +175,9 @@ bool isRecurringRecord(const objstore::Record& record) {
   return (p && !p->text.empty()) || objstore::findProperty(record, kExtraDates) != nullptr;
 }
 
-std::vector<Found> query(Kind kind, const Restriction* restriction, bool includeRecurrences) {
+std::vector<Found> query(Kind kind, const Restriction* restriction, bool includeRecurrences, bool* cut) {
   std::vector<Found> out;
+  if (cut) *cut = false;
   const objstore::Database* db = itemDatabase(kind);
   if (!db) return out;
   TimeBounds bounds = restriction ? restriction->bounds() : TimeBounds{};
@@ -175,7 +186,10 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
     auto it = db->records.find(*bounds.oid);
     if (it == db->records.end()) return out;
     if (kind == Kind::Appointment) {
-      addAppointment(out, restriction, it->first, it->second, includeRecurrences, bounds);
+      const AppointmentIndex& index = appointmentIndex(*db);
+      auto span = index.spanOf.find(it->first);
+      addAppointment(out, restriction, it->first, it->second, includeRecurrences, bounds,
+                     span == index.spanOf.end() ? nullptr : &span->second, cut);
     } else if (restriction->matches({&it->second, it->first, false, std::nullopt, std::nullopt})) {
       out.push_back({it->first});
     }
@@ -197,17 +211,17 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
   for (auto it = first; it != last; ++it) {
     auto record = db->records.find(it->second);
     if (record != db->records.end())
-      addAppointment(out, restriction, it->second, record->second, includeRecurrences, bounds);
+      addAppointment(out, restriction, it->second, record->second, includeRecurrences, bounds, nullptr, cut);
   }
   for (CEOID oid : index.longer) {
     auto record = db->records.find(oid);
     if (record != db->records.end())
-      addAppointment(out, restriction, oid, record->second, includeRecurrences, bounds);
+      addAppointment(out, restriction, oid, record->second, includeRecurrences, bounds, nullptr, cut);
   }
   for (CEOID oid : index.recurring) {
     auto record = db->records.find(oid);
     if (record != db->records.end())
-      addAppointment(out, restriction, oid, record->second, includeRecurrences, bounds, &index.spanOf.at(oid));
+      addAppointment(out, restriction, oid, record->second, includeRecurrences, bounds, &index.spanOf.at(oid), cut);
   }
   std::stable_sort(out.begin(), out.end(), [](const Found& a, const Found& b) {
     return a.start != b.start ? a.start < b.start : a.oid < b.oid;

@@ -28,8 +28,9 @@ objstore::Store* openStore();
 const objstore::Database* itemDatabase(Kind kind);
 
 // Every item of KIND that RESTRICTION (none: every item) holds for. Appointments come in start order,
-// other items in creation order.
-std::vector<Found> query(Kind kind, const Restriction* restriction, bool includeRecurrences);
+// other items in creation order. *CUT (when given) tells whether a series had more occurrences in the range
+// than kExpansionLimit, which were left out.
+std::vector<Found> query(Kind kind, const Restriction* restriction, bool includeRecurrences, bool* cut = nullptr);
 
 // Whether an appointment record carries a recurrence rule or extra dates.
 bool isRecurringRecord(const objstore::Record& record);

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "kernel/clock.h"
 #include "kernel/wide_text.h"
+#include "pim/content_lines.h"
 #include "pim/ole_date.h"
 
 namespace pim {
@@ -38,10 +40,30 @@ struct RuleGuard {
   }
 };
 
-bool parseRule(const std::string& rule, icalrecurrencetype* out) {
-  icalerror_clear_errno();
-  *out = icalrecurrencetype_from_string(rule.c_str());
-  return out->freq != ICAL_NO_RECURRENCE && icalerrno == ICAL_NO_ERROR;
+// A parsed rule; owns the RSCALE text libical allocates for it (outliving any iterator made from it).
+struct ParsedRule {
+  icalrecurrencetype rule;
+  bool valid = false;
+  explicit ParsedRule(const std::string& text) {
+    icalerror_clear_errno();
+    rule = icalrecurrencetype_from_string(text.c_str());
+    valid = !text.empty() && rule.freq != ICAL_NO_RECURRENCE && icalerrno == ICAL_NO_ERROR;
+    icalerror_clear_errno();
+  }
+  ParsedRule(const ParsedRule&) = delete;
+  ParsedRule& operator=(const ParsedRule&) = delete;
+  ~ParsedRule() { std::free(rule.rscale); }
+};
+
+size_t listed(const short* values, size_t capacity) {
+  size_t n = 0;
+  while (n < capacity && values[n] != ICAL_RECURRENCE_ARRAY_MAX) ++n;
+  return n;
+}
+
+icaltimezone* ruleZone(const RecurrenceSet& set, bool allDay) {
+  if (allDay || set.zone.empty()) return nullptr;
+  return set.zone == "UTC" ? icaltimezone_get_utc_timezone() : icaltimezone_get_builtin_timezone(set.zone.c_str());
 }
 
 long long secondsOf(double date) { return std::llround(date * 86400.0); }
@@ -49,13 +71,25 @@ long long secondsOf(double date) { return std::llround(date * 86400.0); }
 }  // namespace
 
 bool validRule(const std::string& rule, std::string* error) {
-  icalrecurrencetype parsed;
-  if (rule.empty() || !parseRule(rule, &parsed)) {
-    *error = "'" + rule + "' is not a recurrence rule";
-    icalerror_clear_errno();
+  if (!ParsedRule(rule).valid) {
+    *error = "'" + device::excerpt(rule) + "' is not a recurrence rule";
     return false;
   }
   return true;
+}
+
+std::string unsupportedRule(const std::string& text) {
+  ParsedRule parsed(text);
+  if (!parsed.valid) return "";
+  const icalrecurrencetype& r = parsed.rule;
+  if (r.freq < ICAL_DAILY_RECURRENCE)
+    return std::string("FREQ=") + icalrecur_freq_to_string(r.freq) + " is finer than daily";
+  if (listed(r.by_hour, ICAL_BY_HOUR_SIZE) > 1 || listed(r.by_minute, ICAL_BY_MINUTE_SIZE) > 1 ||
+      listed(r.by_second, ICAL_BY_SECOND_SIZE) > 1)
+    return "a rule with several BYHOUR, BYMINUTE or BYSECOND values is finer than daily";
+  if (r.rscale && upper(r.rscale) != "GREGORIAN")
+    return "RSCALE=" + device::excerpt(std::string(r.rscale)) + " is not the Gregorian calendar";
+  return "";
 }
 
 namespace {
@@ -82,14 +116,20 @@ double zoneToLocal(const icaltimetype& t, icaltimezone* zone) {
 }  // namespace
 
 std::vector<double> expandStarts(double first, const RecurrenceSet& set, double from, double until, bool allDay,
-                                 size_t limit) {
+                                 size_t limit, bool* cut, std::optional<double> ruleLast) {
   std::vector<double> starts;
-  icalrecurrencetype rule;
-  if (!set.rule.empty() && parseRule(set.rule, &rule)) {
+  bool more = false;
+  ParsedRule parsed(set.rule);
+  if (parsed.valid && unsupportedRule(set.rule).empty()) {
+    icalrecurrencetype rule = parsed.rule;
+    // A rule with COUNT whose last start is known is the same rule without COUNT, ended there, and so can
+    // start anywhere.
+    if (rule.count != 0 && ruleLast) {
+      rule.count = 0;
+      until = std::min(until, *ruleLast + kSecond);
+    }
     // A rule from another zone repeats on that zone's clock (its summer time included), then comes back here.
-    icaltimezone* zone = allDay || set.zone.empty() ? nullptr
-                         : set.zone == "UTC"         ? icaltimezone_get_utc_timezone()
-                                                     : icaltimezone_get_builtin_timezone(set.zone.c_str());
+    icaltimezone* zone = ruleZone(set, allDay);
     double ruleFirst = zone ? localToZone(first, zone) : first;
     RuleGuard guard{icalrecur_iterator_new(rule, toIcal(ruleFirst, allDay))};
     if (guard.iterator) {
@@ -97,13 +137,22 @@ std::vector<double> expandStarts(double first, const RecurrenceSet& set, double 
       // a day early, since the zones may differ by up to a day.
       if (rule.count == 0 && from - 1 > first)
         icalrecur_iterator_set_start(guard.iterator, toIcal(zone ? localToZone(from, zone) - 1 : from, allDay));
+      more = true;  // until the rule ends or passes UNTIL within the walk
       for (size_t produced = 0; produced < limit * 4; ++produced) {
         icaltimetype t = icalrecur_iterator_next(guard.iterator);
-        if (icaltime_is_null_time(t)) break;
+        if (icaltime_is_null_time(t)) {
+          more = false;
+          break;
+        }
         double start = zone ? zoneToLocal(t, zone) : fromIcal(t);
-        if (start >= until + (zone ? 1 : 0)) break;
-        if (start >= from && start < until) starts.push_back(start);
-        if (starts.size() >= limit) break;
+        if (start >= until + (zone ? 1 : 0)) {
+          more = false;
+          break;
+        }
+        if (start >= from && start < until) {
+          if (starts.size() == limit) break;
+          starts.push_back(start);
+        }
       }
     }
     icalerror_clear_errno();
@@ -123,35 +172,37 @@ std::vector<double> expandStarts(double first, const RecurrenceSet& set, double 
     return false;
   };
   starts.erase(std::remove_if(starts.begin(), starts.end(), excluded), starts.end());
+  if (cut) *cut = more;
   return starts;
 }
 
-std::optional<double> lastStart(double first, const RecurrenceSet& set, bool allDay, size_t limit) {
-  double last = first;
-  icalrecurrencetype rule;
-  if (!set.rule.empty() && parseRule(set.rule, &rule)) {
-    bool bounded = rule.count != 0 || !icaltime_is_null_time(rule.until);
-    icalerror_clear_errno();
-    if (!bounded) return std::nullopt;
-    icaltimezone* zone = allDay || set.zone.empty() ? nullptr
-                         : set.zone == "UTC"         ? icaltimezone_get_utc_timezone()
-                                                     : icaltimezone_get_builtin_timezone(set.zone.c_str());
-    RuleGuard guard{icalrecur_iterator_new(rule, toIcal(zone ? localToZone(first, zone) : first, allDay))};
-    if (guard.iterator) {
-      size_t produced = 0;
-      for (;; ++produced) {
-        if (produced == limit) {
-          icalerror_clear_errno();
-          return std::nullopt;
-        }
-        icaltimetype t = icalrecur_iterator_next(guard.iterator);
-        if (icaltime_is_null_time(t)) break;
-        last = std::max(last, zone ? zoneToLocal(t, zone) : fromIcal(t));
-      }
-    }
-    icalerror_clear_errno();
+std::optional<double> ruleLastStart(double first, const RecurrenceSet& set, bool allDay, size_t limit) {
+  ParsedRule parsed(set.rule);
+  if (!parsed.valid || !unsupportedRule(set.rule).empty()) return first;  // held as its first occurrence
+  const icalrecurrencetype& rule = parsed.rule;
+  icaltimezone* zone = ruleZone(set, allDay);
+  if (rule.count == 0) {
+    if (icaltime_is_null_time(rule.until)) return std::nullopt;
+    // UNTIL in UTC, as a date (its whole day) or on the rule's clock; a day later covers every reading.
+    icaltimetype until = rule.until;
+    double last = until.is_date ? makeDate({until.year, until.month, until.day}) + 1
+                  : icaltime_is_utc(until) ? zoneToLocal(until, icaltimezone_get_utc_timezone())
+                  : zone                   ? zoneToLocal(until, zone)
+                                           : fromIcal(until);
+    return std::max(first, last + 1);
   }
-  for (double extra : set.extras) last = std::max(last, extra);
+  RuleGuard guard{icalrecur_iterator_new(rule, toIcal(zone ? localToZone(first, zone) : first, allDay))};
+  double last = first;
+  for (size_t produced = 0; guard.iterator; ++produced) {
+    if (produced == limit) {
+      icalerror_clear_errno();
+      return std::nullopt;
+    }
+    icaltimetype t = icalrecur_iterator_next(guard.iterator);
+    if (icaltime_is_null_time(t)) break;
+    last = std::max(last, zone ? zoneToLocal(t, zone) : fromIcal(t));
+  }
+  icalerror_clear_errno();
   return last;
 }
 

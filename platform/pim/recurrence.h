@@ -16,14 +16,23 @@ struct RecurrenceSet {
 // Whether RULE is a rule libical accepts; the reason otherwise.
 bool validRule(const std::string& rule, std::string* error);
 
-// The starts of the occurrences of a series beginning at FIRST whose start lies in [from, until), in order.
-// At most `limit` starts are produced.
-std::vector<double> expandStarts(double first, const RecurrenceSet& set, double from, double until,
-                                 bool allDay, size_t limit = 20000);
+// Why the device cannot hold RULE as a series ("FREQ=SECONDLY is finer than daily"): it repeats more than
+// once a day or counts in another calendar than the Gregorian one. Empty when it can.
+std::string unsupportedRule(const std::string& rule);
 
-// The latest start a series beginning at FIRST can have (extra dates included, exceptions ignored, so an upper
-// bound); nullopt when its rule has no end (neither UNTIL nor COUNT) or runs past `limit` occurrences.
-std::optional<double> lastStart(double first, const RecurrenceSet& set, bool allDay, size_t limit = 1000000);
+// At most this many starts of one series are expanded for one query.
+constexpr size_t kExpansionLimit = 20000;
+
+// The starts of the occurrences of a series beginning at FIRST whose start lies in [from, until), in order.
+// At most `limit` starts are produced; *cut (when given) tells whether more were left out. RULE_LAST, the
+// rule's own last start (ruleLastStart), lets a rule with COUNT start at FROM instead of its first occurrence.
+std::vector<double> expandStarts(double first, const RecurrenceSet& set, double from, double until,
+                                 bool allDay, size_t limit = kExpansionLimit, bool* cut = nullptr,
+                                 std::optional<double> ruleLast = std::nullopt);
+
+// The last start of the series' rule alone: UNTIL's time (an upper bound) or, for COUNT, the start of its
+// last occurrence; nullopt when the rule has no end or counts past `limit` occurrences.
+std::optional<double> ruleLastStart(double first, const RecurrenceSet& set, bool allDay, size_t limit = 200000);
 
 // "YYYY-MM-DD HH:MM" lists as the store keeps them.
 std::vector<double> parseDateList(const std::wstring& text);

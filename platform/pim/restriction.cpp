@@ -1,9 +1,10 @@
-// Restriction parsing (recursive descent) and evaluation. Dates without a time compare by calendar day; a
-// property that is not set fails every comparison.
+// Restriction parsing (recursive descent, parentheses nested at most kMaxNesting deep) and evaluation. Dates
+// without a time compare by calendar day; a property that is not set fails every comparison.
 #include "pim/restriction.h"
 
 #include <cmath>
 #include <cwctype>
+#include <vector>
 
 #include "kernel/locale_dates.h"
 #include "kernel/wide_text.h"
@@ -22,16 +23,20 @@ struct Value {
 
 enum class Pseudo { None, Oid, IsRecurring };
 
+// AND and OR hold their operands side by side, so a long chain of conditions is one level deep.
 struct RestrictionNode {
   enum class Type { Compare, And, Or } type = Type::Compare;
   const Field* field = nullptr;
   Pseudo pseudo = Pseudo::None;
   Op op = Op::Equal;
   Value value;
-  std::unique_ptr<RestrictionNode> left, right;
+  std::vector<std::unique_ptr<RestrictionNode>> operands;
 };
 
 namespace {
+
+// Deeper parentheses are refused: the parser and the evaluation recurse once per level.
+constexpr int kMaxNesting = 64;
 
 template <class T>
 bool compare(const T& a, Op op, const T& b) {
@@ -46,10 +51,11 @@ bool compare(const T& a, Op op, const T& b) {
   return false;
 }
 
-// BEFORE, the text, AFTER: built by appending (g++ 12 misreads a one-letter literal put before a temporary).
+// BEFORE, an excerpt of the text, AFTER: built by appending (g++ 12 misreads a one-letter literal put before a
+// temporary).
 std::string quoted(const char* before, std::wstring_view text, const char* after) {
   std::string out(before);
-  out += device::narrow(text);
+  out += device::excerpt(text);
   out += after;
   return out;
 }
@@ -91,33 +97,30 @@ class Parser {
     return true;
   }
 
-  std::unique_ptr<RestrictionNode> join(RestrictionNode::Type type, std::unique_ptr<RestrictionNode> left,
-                                        std::unique_ptr<RestrictionNode> right) {
-    auto node = std::make_unique<RestrictionNode>();
-    node->type = type;
-    node->left = std::move(left);
-    node->right = std::move(right);
-    return node;
+  // OPERAND ( KEYWORD OPERAND )*: one node of TYPE holding every operand, or the single operand itself.
+  template <class Next>
+  std::unique_ptr<RestrictionNode> chain(RestrictionNode::Type type, std::wstring_view keyword, Next next) {
+    auto first = (this->*next)();
+    if (!first) return nullptr;
+    std::unique_ptr<RestrictionNode> node;
+    while (takeKeyword(keyword)) {
+      auto operand = (this->*next)();
+      if (!operand) return nullptr;
+      if (!node) {
+        node = std::make_unique<RestrictionNode>();
+        node->type = type;
+        node->operands.push_back(std::move(first));
+      }
+      node->operands.push_back(std::move(operand));
+    }
+    return node ? std::move(node) : std::move(first);
   }
 
   std::unique_ptr<RestrictionNode> orExpression() {
-    auto left = andExpression();
-    while (left && takeKeyword(L"OR")) {
-      auto right = andExpression();
-      if (!right) return nullptr;
-      left = join(RestrictionNode::Type::Or, std::move(left), std::move(right));
-    }
-    return left;
+    return chain(RestrictionNode::Type::Or, L"OR", &Parser::andExpression);
   }
-
   std::unique_ptr<RestrictionNode> andExpression() {
-    auto left = primary();
-    while (left && takeKeyword(L"AND")) {
-      auto right = primary();
-      if (!right) return nullptr;
-      left = join(RestrictionNode::Type::And, std::move(left), std::move(right));
-    }
-    return left;
+    return chain(RestrictionNode::Type::And, L"AND", &Parser::primary);
   }
 
   std::unique_ptr<RestrictionNode> primary() {
@@ -127,8 +130,14 @@ class Parser {
       return nullptr;
     }
     if (text_[at_] == L'(') {
+      if (depth_ == kMaxNesting) {
+        fail("parentheses nested more than " + std::to_string(kMaxNesting) + " deep");
+        return nullptr;
+      }
       ++at_;
+      ++depth_;
       auto inner = orExpression();
+      --depth_;
       skipSpace();
       if (!inner) return nullptr;
       if (at_ >= text_.size() || text_[at_] != L')') {
@@ -159,11 +168,11 @@ class Parser {
     } else if (kind_ == Kind::Appointment && device::equalsIgnoreCase(name, L"IsRecurring")) {
       node->pseudo = Pseudo::IsRecurring;
     } else if (!(node->field = findField(kind_, name))) {
-      fail("unknown property [" + device::narrow(name) + "]");
+      fail(quoted("unknown property [", name, "]"));
       return nullptr;
     }
     if (!takeOperator(&node->op)) {
-      fail("expected an operator after [" + device::narrow(name) + "]");
+      fail(quoted("expected an operator after [", name, "]"));
       return nullptr;
     }
     if (!takeValue(&node->value)) return nullptr;
@@ -285,13 +294,20 @@ class Parser {
   Kind kind_;
   std::wstring_view text_;
   size_t at_ = 0;
+  int depth_ = 0;
   std::string error_;
 };
 
 bool evaluate(const RestrictionNode& node, const Candidate& c) {
   switch (node.type) {
-    case RestrictionNode::Type::And: return evaluate(*node.left, c) && evaluate(*node.right, c);
-    case RestrictionNode::Type::Or: return evaluate(*node.left, c) || evaluate(*node.right, c);
+    case RestrictionNode::Type::And:
+      for (const auto& operand : node.operands)
+        if (!evaluate(*operand, c)) return false;
+      return true;
+    case RestrictionNode::Type::Or:
+      for (const auto& operand : node.operands)
+        if (evaluate(*operand, c)) return true;
+      return false;
     case RestrictionNode::Type::Compare: break;
   }
   if (node.pseudo == Pseudo::Oid) return compare<int64_t>(c.oid, node.op, node.value.integer);
@@ -328,17 +344,24 @@ std::optional<double> maxOf(std::optional<double> a, std::optional<double> b) {
 TimeBounds boundsOf(const RestrictionNode& node) {
   TimeBounds b;
   if (node.type == RestrictionNode::Type::And) {
-    TimeBounds l = boundsOf(*node.left), r = boundsOf(*node.right);
-    b.startBefore = minOf(l.startBefore, r.startBefore);
-    b.endFrom = maxOf(l.endFrom, r.endFrom);
-    b.oid = l.oid ? l.oid : r.oid;
+    for (const auto& operand : node.operands) {
+      TimeBounds o = boundsOf(*operand);
+      b.startBefore = minOf(b.startBefore, o.startBefore);
+      b.endFrom = maxOf(b.endFrom, o.endFrom);
+      if (!b.oid) b.oid = o.oid;
+    }
     return b;
   }
   if (node.type == RestrictionNode::Type::Or) {
-    TimeBounds l = boundsOf(*node.left), r = boundsOf(*node.right);
-    if (l.startBefore && r.startBefore) b.startBefore = std::max(*l.startBefore, *r.startBefore);
-    if (l.endFrom && r.endFrom) b.endFrom = std::min(*l.endFrom, *r.endFrom);
-    if (l.oid && r.oid && *l.oid == *r.oid) b.oid = l.oid;
+    // Every operand must bound a side for the whole to bound it.
+    b = boundsOf(*node.operands.front());
+    for (size_t i = 1; i < node.operands.size(); ++i) {
+      TimeBounds o = boundsOf(*node.operands[i]);
+      b.startBefore = b.startBefore && o.startBefore ? std::optional(std::max(*b.startBefore, *o.startBefore))
+                                                     : std::nullopt;
+      b.endFrom = b.endFrom && o.endFrom ? std::optional(std::min(*b.endFrom, *o.endFrom)) : std::nullopt;
+      if (!(b.oid && o.oid && *b.oid == *o.oid)) b.oid.reset();
+    }
     return b;
   }
   if (node.pseudo == Pseudo::Oid) {

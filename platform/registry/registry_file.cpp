@@ -117,7 +117,7 @@ bool parseHexBytes(std::string_view text, std::vector<uint8_t>* bytes, std::stri
     while (!item.empty() && isBlank(item.front())) item.remove_prefix(1);
     while (!item.empty() && isBlank(item.back())) item.remove_suffix(1);
     if (item.size() != 2 || hexDigit(item[0]) < 0 || hexDigit(item[1]) < 0) {
-      *why = "bad hex byte '" + std::string(item) + "'";
+      *why = "bad hex byte '" + device::excerpt(item) + "'";
       return false;
     }
     bytes->push_back(static_cast<uint8_t>(hexDigit(item[0]) * 16 + hexDigit(item[1])));
@@ -152,7 +152,7 @@ bool parseData(LineReader& in, DWORD* type, std::vector<uint8_t>* data, std::str
       else number = number * 16 + static_cast<uint32_t>(hexDigit(c));
     }
     if (!ok) {
-      *why = "bad dword '" + std::string(digits) + "'";
+      *why = "bad dword '" + device::excerpt(digits) + "'";
       return false;
     }
     *type = REG_DWORD;
@@ -203,7 +203,7 @@ bool parseData(LineReader& in, DWORD* type, std::vector<uint8_t>* data, std::str
     hexType = number;
   }
   if (!isHex) {
-    *why = "unknown type '" + word + "'";
+    *why = "unknown type '" + device::excerpt(word) + "'";
     return false;
   }
   if (!parseHexBytes(trimmed(body), data, why)) return false;
@@ -219,7 +219,7 @@ Key* parseSection(std::string_view inner, Tree* tree, std::string* why) {
   Root root;
   std::wstring rootName = path.substr(0, slash);
   if (!rootFromName(rootName, &root)) {
-    *why = "unknown root '" + device::narrow(rootName) + "'";
+    *why = "unknown root '" + device::excerpt(rootName) + "'";
     return nullptr;
   }
   Key* key = &tree->root(root);
@@ -280,7 +280,7 @@ bool parseLine(std::string_view line, Tree* tree, Key** section, std::string* wh
   if (!parseData(in, &type, &data, why)) return false;
   in.skipBlanks();
   if (!in.atEnd()) {
-    *why = "unexpected text after the value: '" + std::string(in.rest()) + "'";
+    *why = "unexpected text after the value: '" + device::excerpt(in.rest()) + "'";
     return false;
   }
   if ((*section)->findValue(name)) {

@@ -87,6 +87,20 @@ bool writeAll(int fd, const std::string& text) {
   return true;
 }
 
+// A writer killed between writing its temporary file and renaming it leaves "registry.txt.<pid>.tmp". Every
+// writer holds the lock while its temporary exists, so under the lock any that is left is stale.
+void removeStaleTemporaries(const std::filesystem::path& directory) {
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(directory, ignored)) return;
+  WriterLock lock(directory);
+  const std::string prefix = std::string(kRegistryFileName) + ".";
+  for (const auto& entry : std::filesystem::directory_iterator(directory, ignored)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() > prefix.size() + 4 && name.starts_with(prefix) && name.ends_with(".tmp"))
+      std::filesystem::remove(entry.path(), ignored);
+  }
+}
+
 const bool bootCheckRegistered = [] {
   device::registerBootCheck([](device::Device& dev, std::string* error) {
     return dev.component<Store>().load(dev.directory(), error);
@@ -144,6 +158,7 @@ bool Store::readFile(Tree* tree, FileStamp* stamp, std::string* error) const {
 bool Store::load(const std::filesystem::path& directory, std::string* error) {
   directory_ = directory;
   file_ = directory / kRegistryFileName;
+  removeStaleTemporaries(directory);
   Tree tree;
   FileStamp stamp;
   if (!readFile(&tree, &stamp, error)) {
