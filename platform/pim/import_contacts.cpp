@@ -35,8 +35,6 @@ std::wstring wide(const std::string& text) { return device::widen(text); }
 
 class CardBuilder {
  public:
-  explicit CardBuilder(int line) : line_(line) {}
-
   bool add(const ContentLine& l, const std::string& file, std::string* error) {
     auto fail = [&](const std::string& why) {
       *error = file + ":" + std::to_string(l.line) + ": " + why;
@@ -111,7 +109,6 @@ class CardBuilder {
  private:
   void set(CEPROPID id, const std::string& text) { objstore::setProperty(item_.properties, objstore::textProperty(id, wide(text))); }
 
-  int line_;
   ImportedItem item_;
   std::string first_, last_, fullName_;
   bool haveName_ = false, mobile_ = false;
@@ -148,7 +145,7 @@ bool readContacts(const std::string& text, const std::string& file, std::vector<
     };
     if (l.name == "BEGIN" && upper(l.value) == "VCARD") {
       if (card) return fail("BEGIN:VCARD inside the vCard begun on line " + std::to_string(cardLine));
-      card = std::make_unique<CardBuilder>(l.line);
+      card = std::make_unique<CardBuilder>();
       cardLine = l.line;
       skipping = false;
       continue;

@@ -133,9 +133,9 @@ class ImportTest : public PimTest {
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
-  bool import(const std::vector<std::filesystem::path>& files, std::string* error) {
+  bool import(const std::vector<std::filesystem::path>& files, std::string* error, bool strict = false) {
     pim::ImportSummary summary;
-    return pim::importFiles(files, &summary, error);
+    return pim::importFiles(files, &summary, error, nullptr, strict);
   }
   const objstore::Record& only(Kind kind, const std::wstring& restriction) {
     std::string error;
@@ -265,7 +265,7 @@ TEST_F(ImportTest, ImportingAgainUpdatesInsteadOfDuplicating) {
   EXPECT_EQ(find(Kind::Contact, L"[Oid] <> 0").size(), 2u);
 }
 
-TEST_F(ImportTest, BrokenFilesAreRefusedWithTheirLineAndChangeNothing) {
+TEST_F(ImportTest, StrictImportRefusesAFileForAnyFaultAndChangesNothing) {
   std::string error;
   ASSERT_TRUE(import({write("a.vcf", kContacts3)}, &error)) << error;
   auto snapshot = [&] {
@@ -300,7 +300,7 @@ TEST_F(ImportTest, BrokenFilesAreRefusedWithTheirLineAndChangeNothing) {
   for (const Row& row : rows) {
     // Each broken file comes after a good one: the good one must not be written either.
     auto good = write("good.ics", kAppleCalendar);
-    EXPECT_FALSE(import({good, write(row.name, row.text)}, &error)) << row.name;
+    EXPECT_FALSE(import({good, write(row.name, row.text)}, &error, true)) << row.name;
     std::string expected = (deviceDir / row.expected).string();
     EXPECT_EQ(error.substr(0, expected.size()), expected) << error;
     EXPECT_EQ(snapshot(), before) << row.name;
@@ -308,6 +308,103 @@ TEST_F(ImportTest, BrokenFilesAreRefusedWithTheirLineAndChangeNothing) {
   EXPECT_FALSE(import({deviceDir / "missing.ics"}, &error));
   EXPECT_FALSE(import({write("notes.txt", "x")}, &error));
   EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(ImportTest, StructuralFaultsRefuseTheWholeFileEvenWhenLenient) {
+  struct Row {
+    const char* name;
+    std::string text;
+    std::string expected;
+  } rows[] = {
+      {"unended.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20260101T100000\nEND:VCALENDAR\n",
+       "unended.ics:4: END:VCALENDAR where END:VEVENT was expected"},
+      {"never.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20260101T100000\nEND:VEVENT\n",
+       "never.ics:1: BEGIN:VCALENDAR is never ended"},
+      {"bare.ics", "BEGIN:VEVENT\nDTSTART:20260101T100000\nEND:VEVENT\n", "bare.ics:1: expected BEGIN:VCALENDAR"},
+      {"garbage.ics", "BEGIN:VCALENDAR\nhello world\nEND:VCALENDAR\n", "garbage.ics:2: expected ':' after HELLO"},
+      {"open.vcf", "BEGIN:VCARD\nVERSION:3.0\nN:A;B\n", "open.vcf:1: BEGIN:VCARD is never ended"},
+  };
+  std::string error;
+  for (const Row& row : rows) {
+    EXPECT_FALSE(import({write("good.ics", kAppleCalendar), write(row.name, row.text)}, &error)) << row.name;
+    std::string expected = (deviceDir / row.expected).string();
+    EXPECT_EQ(error.substr(0, expected.size()), expected) << error;
+    EXPECT_EQ(find(Kind::Appointment, L"[Oid] <> 0"), Names{}) << row.name;
+  }
+}
+
+TEST_F(ImportTest, LenientImportSkipsWhatTheDeviceCannotHoldAndSaysSo) {
+  std::string calendar =
+      "BEGIN:VCALENDAR\nVERSION:2.0\n"
+      "BEGIN:VEVENT\nUID:1\nSUMMARY:Kept\nDTSTART:20260120T100000\nEND:VEVENT\n"
+      "BEGIN:VEVENT\nUID:2\nSUMMARY:No start\nEND:VEVENT\n"
+      "BEGIN:VEVENT\nUID:3\nSUMMARY:Bad date\nDTSTART:2026-01-21\nEND:VEVENT\n"
+      "BEGIN:VEVENT\nUID:4\nSUMMARY:Backwards\nDTSTART:20260122T100000\nDTEND:20260122T090000\nEND:VEVENT\n"
+      "BEGIN:VTODO\nUID:5\nSUMMARY:Kept task\nEND:VTODO\n"
+      "END:VCALENDAR\n";
+  std::string cards =
+      "BEGIN:VCARD\nVERSION:3.0\nN:Kept;Ann\nEND:VCARD\n"
+      "BEGIN:VCARD\nVERSION:3.0\nN:Gone;Bob\nBDAY:yesterday\nEND:VCARD\n"
+      "BEGIN:VCARD\nVERSION:9.9\nN:Gone;Cy\nEND:VCARD\n";
+  auto ics = write("mixed.ics", calendar), vcf = write("mixed.vcf", cards);
+  pim::ImportSummary summary;
+  std::string error;
+  ASSERT_TRUE(pim::importFiles({ics, vcf}, &summary, &error)) << error;
+  std::string f = ics.string(), g = vcf.string();
+  EXPECT_EQ(summary.warnings, (std::vector<std::string>{
+                                  f + ":8: VEVENT without DTSTART; skipped",
+                                  f + ":15: '2026-01-21' is not a date or date-time in DTSTART; skipped",
+                                  f + ":20: the event ends before it starts; skipped",
+                                  g + ":8: 'yesterday' is not a date in BDAY; skipped",
+                                  g + ":11: unsupported vCard version 9.9; skipped",
+                              }));
+  EXPECT_EQ(summary.skipped, 5u);
+  EXPECT_EQ(summary.appointments + summary.tasks + summary.contacts, 3u);
+  EXPECT_EQ(find(Kind::Appointment, L"[Oid] <> 0"), Names{"Kept@2026-01-20 10:00"});
+  EXPECT_EQ(find(Kind::Task, L"[Oid] <> 0"), Names{"Kept task"});
+  EXPECT_EQ(find(Kind::Contact, L"[Oid] <> 0"), Names{"Ann"});
+}
+
+TEST_F(ImportTest, ZonesRulesAndSeparatorsAsProducersWriteThem) {
+  std::string calendar =
+      "BEGIN:VCALENDAR\nVERSION:2.0\n"
+      // Outlook's own zone name with no VTIMEZONE: the device's local time (UTC here), warned once.
+      "BEGIN:VEVENT\nUID:1\nSUMMARY:Outlook\nDTSTART;TZID=Western/Central Europe:20260120T100000\n"
+      "DTEND;TZID=Western/Central Europe:20260120T110000\nEND:VEVENT\n"
+      // A rule with escaped separators is the rule it means.
+      "BEGIN:VEVENT\nUID:2\nSUMMARY:Escaped\nDTSTART:20260201T080000\nRRULE:FREQ=DAILY\\;COUNT=3\nEND:VEVENT\n"
+      // Finer than daily, or another calendar: its first occurrence only.
+      "BEGIN:VEVENT\nUID:3\nSUMMARY:Seconds\nDTSTART:20260301T080000\nRRULE:FREQ=SECONDLY\n"
+      "EXDATE:20260301T080001\nEND:VEVENT\n"
+      "BEGIN:VEVENT\nUID:4\nSUMMARY:Hebrew\nDTSTART:20260302T080000\nRRULE:RSCALE=HEBREW;FREQ=YEARLY\nEND:VEVENT\n"
+      "END:VCALENDAR\n";
+  auto ics = write("producers.ics", calendar);
+  pim::ImportSummary summary;
+  std::string error;
+  ASSERT_TRUE(pim::importFiles({ics}, &summary, &error)) << error;
+  std::string f = ics.string();
+  EXPECT_EQ(summary.warnings,
+            (std::vector<std::string>{
+                f + ":6: unknown time zone 'Western/Central Europe'; its times are read as the device's local time",
+                f + ":19: FREQ=SECONDLY is finer than daily; imported as a single appointment",
+                f + ":26: RSCALE=HEBREW is not the Gregorian calendar; imported as a single appointment"}));
+  EXPECT_EQ(summary.skipped, 0u);
+  EXPECT_EQ(find(Kind::Appointment, L"[Start] >= 1/1/2026 AND [Start] < 1/1/2028", true),
+            (Names{"Outlook@2026-01-20 10:00", "Escaped@2026-02-01 08:00", "Escaped@2026-02-02 08:00",
+                   "Escaped@2026-02-03 08:00", "Seconds@2026-03-01 08:00", "Hebrew@2026-03-02 08:00"}));
+  EXPECT_EQ(find(Kind::Appointment, L"[IsRecurring] = 1"), Names{"Escaped@2026-02-01 08:00"});
+  // Strict: the unknown zone refuses the file.
+  EXPECT_FALSE(import({ics}, &error, true));
+  EXPECT_EQ(error, f + ":6: unknown time zone 'Western/Central Europe'");
+}
+
+TEST_F(ImportTest, ErrorLinesShowAShortPrintableExcerpt) {
+  std::string huge(1 << 20, 'x');
+  std::string calendar = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:" + huge + "\r\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+  std::string error;
+  EXPECT_FALSE(import({write("huge.ics", calendar)}, &error, true));
+  EXPECT_EQ(error, (deviceDir / "huge.ics").string() + ":3: '" + std::string(40, 'x') +
+                       "...' is not a date or date-time in DTSTART");
 }
 
 TEST_F(ImportTest, NewCategoriesAreRecordsOfTheCategoriesDatabaseAndAreAnnounced) {

@@ -308,6 +308,8 @@ TEST_F(ObjectModelTest, RestrictCountAndItem) {
   EXPECT_EQ(acme->Find(const_cast<BSTR>(L"[FirstName] = \"Ann\""), &none), S_OK);
   EXPECT_EQ(none, nullptr);
   EXPECT_EQ(contacts->Find(const_cast<BSTR>(L"[FirstName] = "), &none), E_INVALIDARG);
+  std::wstring deep = std::wstring(30000, L'(') + L"[Oid] = 1" + std::wstring(30000, L')');
+  EXPECT_EQ(contacts->Find(deep.data(), &none), E_INVALIDARG);
 }
 
 TEST_F(ObjectModelTest, ConnectionErrors) {

@@ -70,9 +70,15 @@ TEST_F(OtherProcessTest, ImportFromTheCommandLineReportsWhatItDidOrWhereAFileIsB
                          "DTEND:20260116T110000\nEND:VEVENT\nEND:VCALENDAR\n";
   auto broken = deviceDir / "broken.vcf";
   std::ofstream(broken) << "BEGIN:VCARD\nVERSION:3.0\nN:Lee;Ann\nBDAY:someday\nEND:VCARD\n";
-  EXPECT_EQ(runEmulator(deviceDir, "import " + good.string() + " " + broken.string()),
+  // Strict: the card the device cannot hold refuses both files.
+  EXPECT_EQ(runEmulator(deviceDir, "import --strict " + good.string() + " " + broken.string()),
             "exit 256: norvane-emu: " + broken.string() + ":4: 'someday' is not a date in BDAY");
   EXPECT_EQ(runEmulator(deviceDir, "pim find calendar \"[Oid] <> 0\""), "");
+  // Lenient: it is skipped, and a file of nothing else imports nothing and fails.
+  EXPECT_EQ(runEmulator(deviceDir, "import " + broken.string()),
+            "exit 256: " + broken.string() + ":4: 'someday' is not a date in BDAY; skipped\n"
+            "imported 0 appointments, 0 tasks, 0 contacts (0 new, 0 updated, 1 skipped)\n"
+            "norvane-emu: nothing could be imported: 1 item was skipped");
   EXPECT_EQ(runEmulator(deviceDir, "import " + good.string()), "imported 1 appointment, 0 tasks, 0 contacts (1 new, 0 updated)");
   EXPECT_EQ(find(pim::Kind::Appointment, L"[Start] <= 1/16/2026 AND [End] >= 1/16/2026"),
             std::vector<std::string>{"Dentist@2026-01-16 10:00"});

@@ -89,6 +89,67 @@ TEST_F(RecurrenceTest, RuleValidation) {
   EXPECT_TRUE(pim::validRule("FREQ=WEEKLY;BYDAY=MO,WE", &error));
   EXPECT_FALSE(pim::validRule("FREQ=SOMETIMES", &error));
   EXPECT_FALSE(pim::validRule("", &error));
+  EXPECT_FALSE(pim::validRule(std::string(100000, 'F'), &error));
+  EXPECT_EQ(error, "'" + std::string(40, 'F') + "...' is not a recurrence rule");
+}
+
+// The device repeats at most once a day, in the Gregorian calendar.
+TEST_F(RecurrenceTest, RulesTheDeviceCannotHold) {
+  struct Row {
+    const char* rule;
+    const char* why;
+  } rows[] = {
+      {"FREQ=DAILY", ""},
+      {"FREQ=WEEKLY;BYDAY=MO,TU;BYHOUR=9", ""},
+      {"RSCALE=GREGORIAN;FREQ=MONTHLY", ""},
+      {"FREQ=HOURLY", "FREQ=HOURLY is finer than daily"},
+      {"FREQ=MINUTELY;COUNT=5", "FREQ=MINUTELY is finer than daily"},
+      {"FREQ=SECONDLY", "FREQ=SECONDLY is finer than daily"},
+      {"FREQ=DAILY;BYHOUR=9,17", "a rule with several BYHOUR, BYMINUTE or BYSECOND values is finer than daily"},
+      {"RSCALE=CHINESE;FREQ=YEARLY", "RSCALE=CHINESE is not the Gregorian calendar"},
+      {"FREQ=OFTEN", ""},  // not a rule at all: validRule says so
+  };
+  for (const Row& row : rows) EXPECT_EQ(pim::unsupportedRule(row.rule), row.why) << row.rule;
+  // One held anyway (written through the database API) expands as its first occurrence only.
+  daily(L"Ticking", "2026-01-15 09:00", "2026-01-15 09:01", L"FREQ=SECONDLY");
+  EXPECT_EQ(find(Kind::Appointment, L"[Subject] = 'Ticking'", true), Names{"Ticking@2026-01-15 09:00"});
+}
+
+// A walk of at most four times the limit: a series from 1990 asked for one day in 2026 must start at that day,
+// whether its rule is open, ends with UNTIL or counts its occurrences.
+TEST_F(RecurrenceTest, ExpansionStartsAtTheRangeNotAtTheFirstOccurrence) {
+  double first = at("1990-01-01 09:00"), from = at("2026-06-15 00:00"), until = at("2026-06-16 00:00");
+  for (const char* rule : {"FREQ=DAILY", "FREQ=DAILY;UNTIL=20300101T000000", "FREQ=DAILY;COUNT=20000",
+                           "FREQ=WEEKLY;INTERVAL=2;BYDAY=MO;COUNT=2000"}) {
+    pim::RecurrenceSet set{rule, {}, {}, ""};
+    auto last = pim::ruleLastStart(first, set, false);
+    bool cut = true;
+    auto starts = pim::expandStarts(first, set, from, until, false, 1, &cut, last);
+    std::vector<std::string> shown;
+    for (double s : starts) shown.push_back(pim::formatDateTime(s));
+    EXPECT_EQ(shown, std::vector<std::string>{"2026-06-15 09:00"}) << rule;
+    EXPECT_FALSE(cut) << rule;
+  }
+  // COUNT still ends the series where it ends: the 20 000th day from 1990-01-01 is 2044-10-03.
+  pim::RecurrenceSet counted{"FREQ=DAILY;COUNT=20000", {}, {}, ""};
+  auto last = pim::ruleLastStart(first, counted, false);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(pim::formatDateTime(*last), "2044-10-03 09:00");
+  EXPECT_EQ(pim::expandStarts(first, counted, at("2044-10-01 00:00"), at("2045-01-01 00:00"), false, 100, nullptr, last)
+                .size(),
+            3u);
+}
+
+TEST_F(RecurrenceTest, AResultCutAtTheExpansionLimitSaysSo) {
+  daily(L"Daily", "1990-01-01 09:00", "1990-01-01 09:30");
+  bool cut = false;
+  std::string error;
+  auto wide = pim::Restriction::parse(Kind::Appointment, L"[Start] >= 1/1/1990 AND [Start] < 1/1/2100", &error);
+  EXPECT_EQ(pim::query(Kind::Appointment, &*wide, true, &cut).size(), pim::kExpansionLimit);
+  EXPECT_TRUE(cut);
+  auto narrow = pim::Restriction::parse(Kind::Appointment, L"[Start] >= 1/1/2026 AND [Start] < 1/1/2027", &error);
+  EXPECT_EQ(pim::query(Kind::Appointment, &*narrow, true, &cut).size(), 365u);
+  EXPECT_FALSE(cut);
 }
 
 }  // namespace

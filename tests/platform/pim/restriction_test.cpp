@@ -136,6 +136,28 @@ TEST_F(RestrictionTest, MalformedTextsFailWithAReason) {
   }
 }
 
+// Parentheses nest at most 64 deep; a chain of conditions, however long, is one level.
+TEST_F(RestrictionTest, DeepNestingIsRefusedAndLongChainsAreFine) {
+  auto nested = [](int depth) {
+    return std::wstring(size_t(depth), L'(') + L"[Subject] = 'Tomorrow'" + std::wstring(size_t(depth), L')');
+  };
+  struct Row {
+    int depth;
+    bool parses;
+  } rows[] = {{1, true}, {64, true}, {65, false}, {10000, false}, {30000, false}};
+  for (const Row& row : rows) {
+    std::string error;
+    EXPECT_EQ(pim::Restriction::parse(Kind::Appointment, nested(row.depth), &error).has_value(), row.parses)
+        << row.depth;
+    EXPECT_EQ(error, row.parses ? "" : "parentheses nested more than 64 deep") << row.depth;
+  }
+  EXPECT_EQ(find(Kind::Appointment, nested(64)), Names{"Tomorrow@2026-01-16 12:00"});
+
+  std::wstring chain = L"[Subject] = 'Tomorrow'";
+  for (int i = 0; i < 100000; ++i) chain += i % 2 ? L" AND [Oid] <> 0" : L" OR [Subject] = 'none'";
+  EXPECT_EQ(find(Kind::Appointment, chain), Names{"Tomorrow@2026-01-16 12:00"});
+}
+
 }  // namespace
 
 namespace {
