@@ -127,6 +127,34 @@ TEST_F(DeviceVerbsTest, StylusAndRegistryLinesThatFail) {
   }
 }
 
+TEST_F(DeviceVerbsTest, PimLinesThatFail) {
+  std::string long_line = "pim show " + std::string(100000, '7') + "\r";
+  struct Case {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"pim add appointment subject=A \"start=2026-01-15 09:00\" rrule=FREQ=HOURLY",
+       "line 1: rrule: FREQ=HOURLY is finer than daily; a series repeats at most once a day"},
+      {"pim add appointment subject=A \"start=2026-01-15 09:00\"\npim set 65540 rrule=FREQ=DAILY;BYMINUTE=0,30",
+       "line 2: rrule: a rule with several BYHOUR, BYMINUTE or BYSECOND values is finer than daily; a series "
+       "repeats at most once a day"},
+      {long_line, "line 1: '" + std::string(40, '7') + "...' is not an item identifier"},
+      // Cut at the expansion limit: the rows it has are printed, and the line fails.
+      {"pim add appointment subject=Daily \"start=1990-01-01 09:00\" rrule=FREQ=DAILY\n"
+       "pim find calendar \"[Start] >= 1/1/1990 AND [Start] < 1/1/2100\" --recurrences",
+       "line 2: the result is incomplete: a series has more than 20000 occurrences in the range; bound [Start] and "
+       "[End] more narrowly"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(run(c.text)) << c.text.substr(0, 80);
+    EXPECT_EQ(script->failureMessage(), c.message);
+  }
+  size_t rows = 0;
+  for (size_t at = out.str().find("\tDaily\t"); at != std::string::npos; at = out.str().find("\tDaily\t", at + 1))
+    ++rows;
+  EXPECT_EQ(rows, 20000u);
+}
+
 TEST_F(DeviceVerbsTest, RegistryLinesRoundTripAndDeleteKeysWithTheirSubkeys) {
   ASSERT_TRUE(run("reg set \"HKCU\\Software\\Norvane Test\" Count dword 4294967295\n"
                   "reg set \"HKCU\\Software\\Norvane Test\" \"\" sz \"default \\\\ value\"\n"

@@ -219,6 +219,15 @@ TEST_F(RegistryFileTest, SaveLeavesNoTemporaryFileAndKeepsThePreviousFileWhenWri
   EXPECT_EQ(queryDword(L"Software\\Norvane", L"Value"), 2u);
 }
 
+// A writer killed between writing its temporary file and renaming it leaves the temporary behind.
+TEST_F(RegistryFileTest, TemporariesOfKilledWritersAreRemovedAtStart) {
+  std::ofstream(deviceDir / "registry.txt.4242.tmp") << "[HKLM\\Half";
+  std::ofstream(deviceDir / "registry.txt.bak") << "kept";
+  restartDevice();
+  EXPECT_FALSE(std::filesystem::exists(deviceDir / "registry.txt.4242.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(deviceDir / "registry.txt.bak"));
+}
+
 TEST_F(RegistryFileTest, ChangesByAnotherWriterAreSeenOnTheNextCall) {
   HKEY key = create(L"Software\\ZENTHRA\\Norvane");
   DWORD one = 1;
