@@ -1,6 +1,8 @@
 // Running a scenario line by line, as the top-level loop or as the input source of a nested program loop.
 #include "script.h"
 
+#include "kernel/device.h"
+
 namespace emulator {
 
 Script::Script(std::string_view text, std::ostream& out, std::span<const Verb> verbs) : out_(out), verbs_(verbs) {
@@ -49,7 +51,9 @@ bool Script::next() {
     const Verb* verb = matchVerb(verbs_, tokens, &args, &error);
     if (!verb) return fail(line, error);
     pendingLine_ = line;
-    return finish(verb->handler(*this, args, &error), line, error);
+    bool ok = verb->handler(*this, args, &error);
+    out_.flush();  // what a line printed is out before the next one runs (a reader sees each write acknowledged)
+    return finish(ok, line, error);
   }
   return false;
 }
@@ -57,6 +61,7 @@ bool Script::next() {
 bool Script::run() {
   // Settled before the first line too, so a first shot or text sees what the device has painted.
   user::pumpUntilIdle();
+  snapshots_.emplace("start", device::accounting().snapshot());
   while (next()) user::pumpUntilIdle();
   return !failed();
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kernel/accounting.h"
 #include "user/input.h"
 #include "verb_table.h"
 #include "windef.h"
@@ -39,6 +41,8 @@ class Script : public user::InputSource {
   void then(Step step) { pending_.push_back(std::move(step)); }
   // Where press put the stylus down; empty while it is up.
   std::optional<POINT>& pressedAt() { return pressedAt_; }
+  // Counts kept by name; "start" holds those of the scenario's beginning until a line replaces it.
+  std::map<std::string, device::Accounting::Snapshot>& snapshots() { return snapshots_; }
 
  private:
   bool fail(int line, std::string reason);
@@ -53,6 +57,7 @@ class Script : public user::InputSource {
   int failureLine_ = 0;
   std::string failureReason_;
   std::optional<POINT> pressedAt_;
+  std::map<std::string, device::Accounting::Snapshot> snapshots_;
 };
 
 }  // namespace emulator

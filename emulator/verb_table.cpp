@@ -23,6 +23,11 @@ constexpr Verb verbs[] = {
      "some visible text contains SUBSTRING; with in, one whose rectangle lies wholly inside the area",
      verbExpectText},
     {"expect no-text", "SUBSTRING", "no visible text contains SUBSTRING", verbExpectNoText},
+    {"counts", "[NAME]",
+     "print the device's live windows, GDI objects, menus, handles, database handles, pending notifications, COM "
+     "objects and BSTRs; with NAME keep them under that name (start holds those of the scenario's beginning)",
+     verbCounts},
+    {"expect counts same as", "NAME", "every live count equals the one kept under NAME", verbExpectCountsSame},
     {"log", "", "print the event log lines since the last log", verbLog},
     {"expect log", "SUBSTRING", "some line of the whole event log contains SUBSTRING", verbExpectLog},
     {"reg set", "KEY NAME dword N", "write a REG_DWORD value (decimal or 0x hexadecimal)", verbRegSet},

@@ -21,6 +21,9 @@ bool verbText(Script& script, const Args& args, std::string* error);
 bool verbExpectText(Script& script, const Args& args, std::string* error);
 bool verbExpectNoText(Script& script, const Args& args, std::string* error);
 
+bool verbCounts(Script& script, const Args& args, std::string* error);
+bool verbExpectCountsSame(Script& script, const Args& args, std::string* error);
+
 bool verbLog(Script& script, const Args& args, std::string* error);
 bool verbExpectLog(Script& script, const Args& args, std::string* error);
 
