@@ -78,8 +78,9 @@ bool validRule(const std::string& rule, std::string* error) {
   return true;
 }
 
-std::string unsupportedRule(const std::string& text) {
-  ParsedRule parsed(text);
+namespace {
+
+std::string unsupported(const ParsedRule& parsed) {
   if (!parsed.valid) return "";
   const icalrecurrencetype& r = parsed.rule;
   if (r.freq < ICAL_DAILY_RECURRENCE)
@@ -91,6 +92,10 @@ std::string unsupportedRule(const std::string& text) {
     return "RSCALE=" + device::excerpt(std::string(r.rscale)) + " is not the Gregorian calendar";
   return "";
 }
+
+}  // namespace
+
+std::string unsupportedRule(const std::string& rule) { return unsupported(ParsedRule(rule)); }
 
 namespace {
 
@@ -120,7 +125,7 @@ std::vector<double> expandStarts(double first, const RecurrenceSet& set, double 
   std::vector<double> starts;
   bool more = false;
   ParsedRule parsed(set.rule);
-  if (parsed.valid && unsupportedRule(set.rule).empty()) {
+  if (parsed.valid && unsupported(parsed).empty()) {
     icalrecurrencetype rule = parsed.rule;
     // A rule with COUNT whose last start is known is the same rule without COUNT, ended there, and so can
     // start anywhere.
@@ -178,7 +183,7 @@ std::vector<double> expandStarts(double first, const RecurrenceSet& set, double 
 
 std::optional<double> ruleLastStart(double first, const RecurrenceSet& set, bool allDay, size_t limit) {
   ParsedRule parsed(set.rule);
-  if (!parsed.valid || !unsupportedRule(set.rule).empty()) return first;  // held as its first occurrence
+  if (!parsed.valid || !unsupported(parsed).empty()) return first;  // held as its first occurrence
   const icalrecurrencetype& rule = parsed.rule;
   icaltimezone* zone = ruleZone(set, allDay);
   if (rule.count == 0) {
