@@ -166,14 +166,15 @@ bool verbPimAdd(Script& script, const Args& args, std::string* error) {
   FieldChanges changes;
   if (!readFields(*kind, args.list("FIELDS..."), &changes, error)) return false;
   if (*kind == pim::Kind::Appointment) {
-    const auto* start = objstore::findProperty(changes.set, pim::kStart);
-    if (!start) {
+    const auto* given = objstore::findProperty(changes.set, pim::kStart);
+    if (!given) {
       *error = "an appointment needs start=YYYY-MM-DD HH:MM";
       return false;
     }
+    double start = given->real;  // copied: adding the end may move the properties
     if (!objstore::findProperty(changes.set, pim::kEnd))
-      changes.set.push_back(objstore::realProperty(pim::kEnd, start->real + 1.0 / 24));
-    if (objstore::findProperty(changes.set, pim::kEnd)->real < start->real) {
+      changes.set.push_back(objstore::realProperty(pim::kEnd, start + 1.0 / 24));
+    if (objstore::findProperty(changes.set, pim::kEnd)->real < start) {
       *error = "the appointment ends before it starts";
       return false;
     }

@@ -150,8 +150,8 @@ TEST_F(DeviceVerbsTest, PimLinesThatFail) {
     EXPECT_EQ(script->failureMessage(), c.message);
   }
   size_t rows = 0;
-  for (size_t at = out.str().find("\tDaily\t"); at != std::string::npos; at = out.str().find("\tDaily\t", at + 1))
-    ++rows;
+  const std::string printed = out.str();
+  for (size_t at = printed.find("\tDaily\t"); at != std::string::npos; at = printed.find("\tDaily\t", at + 1)) ++rows;
   EXPECT_EQ(rows, 20000u);
 }
 
