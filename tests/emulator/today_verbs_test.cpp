@@ -114,7 +114,7 @@ TEST_F(TodayVerbsTest, ItemAndStylusLinesUseTheItemsCorner) {
 
   // A text's area is moved by the item's corner too.
   EXPECT_FALSE(run("expect text \"Nothing\" in 1 2 10 10 in Probe"));
-  EXPECT_EQ(script->failureReason(), "no visible text contains \"Nothing\" inside 1 24 10 10");
+  EXPECT_EQ(script->failureReason(), "no visible text contains \"Nothing\" inside 1 50 10 10");
 
   EXPECT_FALSE(run("tap 240 0 in Probe"));
   EXPECT_EQ(script->failureReason(), "point 240 0 is outside item Probe (240x40)");
