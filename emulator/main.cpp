@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
       at += 2;
       continue;
     }
-    return usageError(args[at] == "--device" ? "--device needs a directory" : "unknown option " + args[at]);
+    return usageError(args[at] == "--device" ? "--device needs a directory" : "unknown option " + device::excerpt(args[at]));
   }
   if (at == args.size()) return usageError("no command given");
   const std::string& command = args[at];
@@ -197,5 +197,5 @@ int main(int argc, char** argv) {
   if (command == "import" || command == "pim")
     return runCommand(dir, std::vector<std::string>(args.begin() + static_cast<long>(at), args.end()));
   if (command == "reg") return runCommand(dir, std::vector<std::string>(args.begin() + static_cast<long>(at), args.end()));
-  return usageError("unknown command '" + command + "'");
+  return usageError("unknown command '" + device::excerpt(command) + "'");
 }

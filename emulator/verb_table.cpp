@@ -3,6 +3,7 @@
 
 #include <iterator>
 
+#include "kernel/wide_text.h"
 #include "verbs.h"
 
 namespace emulator {
@@ -191,7 +192,7 @@ const Verb* matchVerb(std::span<const Verb> table, const std::vector<Token>& tok
     }
     std::string shown = first;
     if (tokens.size() > 1 && !related.empty()) shown += " " + tokens[1].text;
-    *error = "unknown verb '" + shown + "'";
+    *error = "unknown verb '" + device::excerpt(shown) + "'";
     if (!related.empty()) *error += " (known: " + related.substr(0, related.size() - 2) + ")";
     return nullptr;
   }

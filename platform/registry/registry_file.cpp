@@ -284,7 +284,7 @@ bool parseLine(std::string_view line, Tree* tree, Key** section, std::string* wh
     return false;
   }
   if ((*section)->findValue(name)) {
-    *why = "value " + (name.empty() ? std::string("@") : quoteText(name)) + " given twice in its section";
+    *why = "value " + (name.empty() ? std::string("@") : device::excerpt(quoteText(name))) + " given twice in its section";
     return false;
   }
   (*section)->setValue(name, type, std::move(data));
