@@ -11,6 +11,7 @@
 #include "gdi/gdi_state.h"
 #include "install.h"
 #include "kernel/device.h"
+#include "kernel/wide_text.h"
 #include "script.h"
 #include "user/input.h"
 
