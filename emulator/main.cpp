@@ -178,7 +178,8 @@ int main(int argc, char** argv) {
       at += 2;
       continue;
     }
-    return usageError(args[at] == "--device" ? "--device needs a directory" : "unknown option " + device::excerpt(args[at]));
+    return usageError(args[at] == "--device" ? "--device needs a directory"
+                                             : "unknown option " + device::excerpt(args[at]));
   }
   if (at == args.size()) return usageError("no command given");
   const std::string& command = args[at];

@@ -27,8 +27,9 @@ bool readFields(pim::Kind kind, const std::vector<std::string>& arguments, Field
       std::string known;
       for (const pim::Field& f : pim::fields())
         if (f.kind == kind && !f.commandName.empty()) known += (known.empty() ? "" : ", ") + std::string(f.commandName);
-      *error = equals == std::string::npos ? "expected FIELD=VALUE, got '" + device::excerpt(argument) + "'"
-                                           : "unknown " + std::string(pim::kindName(kind)) + " field '" + device::excerpt(name) + "'";
+      *error = equals == std::string::npos
+                   ? "expected FIELD=VALUE, got '" + device::excerpt(argument) + "'"
+                   : "unknown " + std::string(pim::kindName(kind)) + " field '" + device::excerpt(name) + "'";
       *error += " (fields: " + known + ")";
       return false;
     }

@@ -170,13 +170,15 @@ std::vector<double> expandStarts(double first, const RecurrenceSet& set, double 
   starts.erase(std::unique(starts.begin(), starts.end(),
                            [](double a, double b) { return secondsOf(a) == secondsOf(b); }),
                starts.end());
-  auto excluded = [&](double start) {
-    for (double ex : set.exceptions) {
-      if (allDay ? dayOf(ex) == dayOf(start) : secondsOf(ex) == secondsOf(start)) return true;
-    }
-    return false;
-  };
-  starts.erase(std::remove_if(starts.begin(), starts.end(), excluded), starts.end());
+  // Exceptions by day (all-day series) or to the second, sorted once: a long list costs log n per start.
+  auto keyOf = [allDay](double date) { return allDay ? static_cast<long long>(dayOf(date)) : secondsOf(date); };
+  std::vector<long long> excluded;
+  excluded.reserve(set.exceptions.size());
+  for (double ex : set.exceptions) excluded.push_back(keyOf(ex));
+  std::sort(excluded.begin(), excluded.end());
+  starts.erase(std::remove_if(starts.begin(), starts.end(),
+                              [&](double start) { return std::binary_search(excluded.begin(), excluded.end(), keyOf(start)); }),
+               starts.end());
   if (cut) *cut = more;
   return starts;
 }
