@@ -19,11 +19,11 @@ constexpr int kDays = 2000;                                           // the cal
 constexpr wchar_t kDayRestriction[] = L"[Start] <= 1/15/2026 AND [End] >= 1/15/2026";
 const double kFirstDay = pim::makeDate({2023, 1, 1});
 
-// A fresh device in a temporary directory holding APPOINTMENTS single appointments (and SERIES weekly series)
-// spread evenly over kDays, written in one commit.
+// A fresh device in a temporary directory holding APPOINTMENTS single appointments spread evenly over kDays and
+// SERIES series of RULE (weekly unless given) beginning in the week from SERIES_FROM, written in one commit.
 class Calendar {
  public:
-  Calendar(int appointments, int series) {
+  Calendar(int appointments, int series, const wchar_t* rule = L"FREQ=WEEKLY", double seriesFrom = kFirstDay) {
     char pattern[] = "/tmp/norvane-bench-XXXXXX";
     directory_ = mkdtemp(pattern);
     std::ofstream(directory_ / "device.conf") << "screen=240x320\ndpi=96\nlocale=en-US\ntimezone=UTC\n";
@@ -45,9 +45,9 @@ class Calendar {
       changes.push_back(appointment(L"Meeting " + std::to_wstring(i), start, start + 1.0 / 24));
     }
     for (int i = 0; i < series; ++i) {
-      double start = kFirstDay + double(i % 7) + 12 / 24.0;
-      objstore::Change weekly = appointment(L"Weekly " + std::to_wstring(i), start, start + 0.5 / 24);
-      weekly.properties.push_back(objstore::textProperty(pim::kRecurrenceRule, L"FREQ=WEEKLY"));
+      double start = seriesFrom + double(i % 7) + 12 / 24.0;
+      objstore::Change weekly = appointment(L"Series " + std::to_wstring(i), start, start + 0.5 / 24);
+      weekly.properties.push_back(objstore::textProperty(pim::kRecurrenceRule, rule));
       changes.push_back(std::move(weekly));
     }
     std::vector<CEOID> oids;
@@ -153,7 +153,19 @@ void sizes(benchmark::internal::Benchmark* b) {
   b->Args({2000, 0})->Args({20000, 0})->Args({200000, 0})->Args({20000, 20})->Unit(benchmark::kMicrosecond);
 }
 
+// One day of 2026 with series that began in 1990: the expansion starts at the day, not at 1990, whether the
+// rule is open or counts its occurrences.
+void BM_DayQueryOfOldSeries(benchmark::State& state) {
+  Calendar calendar(0, int(state.range(0)), state.range(1) ? L"FREQ=DAILY;COUNT=20000" : L"FREQ=DAILY",
+                    pim::makeDate({1990, 1, 1}));
+  pim::Restriction restriction = dayRestriction();
+  size_t found = pim::query(pim::Kind::Appointment, &restriction, true).size();
+  for (auto _ : state) benchmark::DoNotOptimize(pim::query(pim::Kind::Appointment, &restriction, true));
+  state.counters["found"] = double(found);
+}
+
 BENCHMARK(BM_DayQuery)->Apply(sizes);
+BENCHMARK(BM_DayQueryOfOldSeries)->Args({20, 0})->Args({20, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DayFindFindNext)->Apply(sizes);
 BENCHMARK(BM_DayQueryAfterChange)->Args({2000, 0})->Args({20000, 0})->Unit(benchmark::kMicrosecond);
 
