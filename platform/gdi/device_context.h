@@ -22,6 +22,7 @@ struct DeviceContext {
   COLORREF textColor = RGB(0, 0, 0);
   COLORREF bkColor = RGB(255, 255, 255);
   int bkMode = OPAQUE;
+  UINT textAlign = 0;  // TA_ flags: where ExtTextOutW's point lies on the text
   POINT penPosition{0, 0};  // logical, for MoveToEx/LineTo
 };
 

@@ -40,6 +40,10 @@ int drawText(DeviceContext& dc, DrawTextRequest request) {
   options.prefix = !(format & DT_NOPREFIX);
   options.expandTabs = format & DT_EXPANDTABS;
   options.tabWidth = request.tabChars * tm.tmAveCharWidth;
+  options.ellipsis = (format & DT_PATH_ELLIPSIS)  ? Ellipsis::Path
+                     : (format & DT_END_ELLIPSIS) ? Ellipsis::End
+                     : (format & DT_WORD_ELLIPSIS) ? Ellipsis::Word
+                                                   : Ellipsis::None;
   std::vector<TextLine> lines =
       layoutText(request.text, options, [face](wchar_t c) { return face->advance(c); });
 

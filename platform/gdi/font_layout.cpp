@@ -1,11 +1,15 @@
-// Breaking DrawTextW text into lines: prefix handling, hard line breaks, tab expansion, word wrapping.
+// Breaking DrawTextW text into lines: prefix handling, hard line breaks, tab expansion, word wrapping, ellipses.
 #include "gdi/font_layout.h"
+
+#include <algorithm>
 
 namespace gdi {
 
 namespace {
 
 constexpr wchar_t kPrefix = L'&';
+constexpr wchar_t kDots[] = L"...";
+constexpr size_t kDotCount = 3;
 
 struct ShownText {
   std::wstring chars;
@@ -75,6 +79,14 @@ class LineBuilder {
           emit(start, breakAt);
           return resumeAt;
         }
+        if (options_.ellipsis == Ellipsis::Word) {
+          // The word that does not fit is cut short with an ellipsis rather than carried on to the next line.
+          size_t wordEnd = i;
+          while (wordEnd < end && chars[wordEnd] != L' ') ++wordEnd;
+          emit(start, wordEnd);
+          while (wordEnd < end && chars[wordEnd] == L' ') ++wordEnd;
+          return wordEnd;
+        }
         emit(start, i);
         return i;
       }
@@ -85,17 +97,77 @@ class LineBuilder {
   }
 
   void emit(size_t begin, size_t end) {
+    ShownText piece;
+    piece.chars.assign(shown_.chars, begin, end - begin);
+    piece.prefixed.assign(shown_.prefixed.begin() + begin, shown_.prefixed.begin() + end);
+    if (options_.ellipsis != Ellipsis::None && widthOf(piece.chars) > options_.maxWidth) ellipsize(piece);
     TextLine line;
-    line.text.assign(shown_.chars, begin, end - begin);
-    line.x.reserve(end - begin);
+    line.text = std::move(piece.chars);
+    line.x.reserve(line.text.size());
     int x = 0;
-    for (size_t i = begin; i < end; ++i) {
+    for (size_t i = 0; i < line.text.size(); ++i) {
       line.x.push_back(x);
-      if (shown_.prefixed[i]) line.prefixed.push_back(i - begin);
-      x += advanceAt(shown_.chars[i], x);
+      if (piece.prefixed[i]) line.prefixed.push_back(i);
+      x += advanceAt(line.text[i], x);
     }
     line.width = x;
     lines_.push_back(std::move(line));
+  }
+
+  int widthOf(std::wstring_view chars) const {
+    int x = 0;
+    for (wchar_t c : chars) x += advanceAt(c, x);
+    return x;
+  }
+
+  // Replaces characters of PIECE, a line too wide for maxWidth, with "..." so that it fits. When not even the
+  // dots fit, the line is the dots alone (clipped where it is drawn).
+  void ellipsize(ShownText& piece) const {
+    const std::wstring& chars = piece.chars;
+    const int dots = widthOf(kDots);
+    const int room = options_.maxWidth - dots;
+    size_t keepFront = 0, keepFrom = chars.size();  // kept: [0, keepFront) and [keepFrom, size)
+    if (options_.ellipsis != Ellipsis::Path) {
+      int x = 0;
+      while (keepFront < chars.size() && x + advanceAt(chars[keepFront], x) <= room)
+        x += advanceAt(chars[keepFront++], x);
+    } else {
+      // A path keeps its last component whole when it can, then as much of its start as fits before it; other
+      // text keeps its two ends, a character from each in turn.
+      size_t slash = chars.rfind(L'\\');
+      int used = 0;
+      auto takeBack = [&](size_t limit) {
+        bool grew = keepFrom > std::max(limit, keepFront) && used + advance_(chars[keepFrom - 1]) <= room;
+        if (grew) used += advance_(chars[--keepFrom]);
+        return grew;
+      };
+      auto takeFront = [&]() {
+        bool grew = keepFront < keepFrom && used + advance_(chars[keepFront]) <= room;
+        if (grew) used += advance_(chars[keepFront++]);
+        return grew;
+      };
+      if (slash != std::wstring::npos) {
+        while (takeBack(slash)) {
+        }
+        if (keepFrom == slash)
+          while (takeFront()) {
+          }
+      } else {
+        for (bool grew = true; grew;) {
+          bool front = takeFront();
+          bool back = takeBack(0);
+          grew = front || back;
+        }
+      }
+    }
+    ShownText cut;
+    cut.chars.assign(chars, 0, keepFront);
+    cut.chars += kDots;
+    cut.chars.append(chars, keepFrom, std::wstring::npos);
+    cut.prefixed.assign(piece.prefixed.begin(), piece.prefixed.begin() + keepFront);
+    cut.prefixed.insert(cut.prefixed.end(), kDotCount, false);
+    cut.prefixed.insert(cut.prefixed.end(), piece.prefixed.begin() + keepFrom, piece.prefixed.end());
+    piece = std::move(cut);
   }
 
   const ShownText& shown_;

@@ -1,4 +1,4 @@
-// Line layout of DrawTextW: prefix characters, line breaks, tab stops and word breaking, for measuring and drawing alike.
+// DrawTextW's line layout (prefixes, line breaks, tab stops, word breaking, ellipses) for measuring and drawing.
 #pragma once
 #include <functional>
 #include <string>
@@ -15,6 +15,14 @@ struct TextLine {
   int width = 0;                  // where the pen stands after the last character
 };
 
+// Where a line too wide for the rectangle loses characters to "...".
+enum class Ellipsis {
+  None,
+  End,   // DT_END_ELLIPSIS: the end of the line
+  Path,  // DT_PATH_ELLIPSIS: the middle, keeping what follows the last backslash
+  Word,  // DT_WORD_ELLIPSIS: the end of the line, and a word wider than a wrapped line
+};
+
 struct TextLayoutOptions {
   int maxWidth = 0;         // width of the format rectangle, for word breaking
   bool singleLine = false;  // carriage returns and line feeds do not break
@@ -22,6 +30,7 @@ struct TextLayoutOptions {
   bool prefix = true;       // "&x" underlines x, "&&" shows "&"
   bool expandTabs = false;
   int tabWidth = 0;         // pixels between tab stops
+  Ellipsis ellipsis = Ellipsis::None;
 };
 
 using AdvanceOf = std::function<int(wchar_t)>;

@@ -113,10 +113,24 @@ typedef LPTEXTMETRICW LPTEXTMETRIC;
 #define DT_CALCRECT 0x00000400
 #define DT_NOPREFIX 0x00000800
 #define DT_INTERNAL 0x00001000
+#define DT_PATH_ELLIPSIS 0x00004000
+#define DT_END_ELLIPSIS 0x00008000
+#define DT_WORD_ELLIPSIS 0x00040000
 
 // ExtTextOutW options.
 #define ETO_OPAQUE 0x0002
 #define ETO_CLIPPED 0x0004
+
+// Text alignment of ExtTextOutW (SetTextAlign): one horizontal and one vertical value.
+#define TA_NOUPDATECP 0
+#define TA_UPDATECP 1
+#define TA_LEFT 0
+#define TA_RIGHT 2
+#define TA_CENTER 6
+#define TA_TOP 0
+#define TA_BOTTOM 8
+#define TA_BASELINE 24
+#define GDI_ERROR 0xFFFFFFFFL
 
 HFONT WINAPI CreateFontIndirectW(const LOGFONTW* lplf);
 BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm);
@@ -126,6 +140,8 @@ BOOL WINAPI GetTextExtentExPointW(HDC hdc, LPCWSTR lpszString, int cchString, in
 int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
 BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString,
                         UINT c, const INT* lpDx);
+UINT WINAPI SetTextAlign(HDC hdc, UINT fmode);
+UINT WINAPI GetTextAlign(HDC hdc);
 #define CreateFontIndirect CreateFontIndirectW
 #define GetTextMetrics GetTextMetricsW
 #define GetTextExtentPoint32 GetTextExtentPoint32W

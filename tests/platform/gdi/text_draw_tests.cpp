@@ -151,6 +151,64 @@ TEST_F(DrawTextTest, CalculatedRectangleHoldsExactlyWhatIsDrawn) {
   }
 }
 
+// An ellipsis belongs to the layout: DT_CALCRECT measures the shortened lines, the text map holds them as drawn,
+// each fits the rectangle, and an end ellipsis keeps as many characters as can fit before it.
+TEST_F(DrawTextTest, EllipsesShortenWhatIsMeasuredDrawnAndMapped) {
+  constexpr int kBox = 100;
+  struct Case {
+    const char* name;
+    UINT format;
+    const wchar_t* text;
+    const wchar_t* keptStart;  // each line begins with it
+    const wchar_t* keptEnd;    // the last line ends with it
+    size_t lines;
+  } cases[] = {
+      {"end", DT_SINGLELINE | DT_END_ELLIPSIS, L"Meeting with the planning committee", L"Meeting", L"...", 1},
+      {"end fits", DT_SINGLELINE | DT_END_ELLIPSIS, L"Lunch", L"Lunch", L"Lunch", 1},
+      {"path", DT_SINGLELINE | DT_PATH_ELLIPSIS, L"\\Windows\\Start Menu\\Programs\\Demo.lnk", L"\\Win",
+       L"...\\Demo.lnk", 1},
+      {"word", DT_WORDBREAK | DT_WORD_ELLIPSIS, L"Supercalifragilisticexpialidocious Supercalifragilisticexpialidocious",
+       L"Super", L"...", 2},
+      {"each line", DT_END_ELLIPSIS, L"First line that is long\nSecond line that is long", L"", L"...", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HDC dc = textCanvas();
+    RECT calc = rectOf(0, 0, kBox, 0);
+    int measured = DrawTextW(dc, c.text, -1, &calc, c.format | DT_CALCRECT);
+    EXPECT_EQ(measured, 13 * static_cast<int>(c.lines));
+    draw(dc, c.text, rectOf(0, 0, kBox, 60), c.format);
+    ASSERT_EQ(textsOf(dc).size(), c.lines);
+    LONG widest = 0;
+    for (const gdi::TextItem& item : textsOf(dc)) {
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, item.text.c_str(), static_cast<int>(item.text.size()), &extent);
+      EXPECT_LE(extent.cx, kBox) << std::string(item.text.begin(), item.text.end());
+      EXPECT_EQ(item.rect.right - item.rect.left, extent.cx) << "the text map holds the shortened line";
+      EXPECT_EQ(item.text.rfind(c.keptStart, 0), 0u);
+      widest = std::max(widest, extent.cx);
+    }
+    EXPECT_EQ(calc.right, widest);
+    const std::wstring& last = textsOf(dc).back().text;
+    std::wstring end = c.keptEnd;
+    ASSERT_GE(last.size(), end.size());
+    EXPECT_EQ(last.substr(last.size() - end.size()), end);
+  }
+
+  // One more character before the dots would not fit.
+  HDC dc = textCanvas();
+  std::wstring text = L"Meeting with the planning committee";
+  draw(dc, text.c_str(), rectOf(0, 0, kBox, 20), DT_SINGLELINE | DT_END_ELLIPSIS);
+  ASSERT_EQ(textsOf(dc).size(), 1u);
+  std::wstring shown = textsOf(dc)[0].text;
+  size_t kept = shown.size() - 3;
+  ASSERT_EQ(shown.substr(0, kept), text.substr(0, kept));
+  std::wstring longer = text.substr(0, kept + 1) + L"...";
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, longer.c_str(), static_cast<int>(longer.size()), &extent);
+  EXPECT_GT(extent.cx, kBox);
+}
+
 TEST_F(DrawTextTest, MeasuringMatchesTheTextExtent) {
   HDC dc = textCanvas(13, FW_BOLD);
   SIZE extent{};
@@ -421,9 +479,62 @@ TEST_F(DrawTextTest, ExtTextOutFillsAndClipsToItsRectangle) {
   const INT dx[3] = {20, 20, 20};
   ASSERT_TRUE(ExtTextOutW(spaced, 0, 0, 0, nullptr, L"abc", 3, dx));
   EXPECT_TRUE(sameRect(textsOf(spaced)[0].rect, rectOf(0, 0, 60, 13)));
+
+  // The rectangle is optional: ETO_OPAQUE or ETO_CLIPPED without one draws the text and fills nothing.
+  HDC bare = textCanvas();
+  SetBkColor(bare, kGreen);
+  ASSERT_TRUE(ExtTextOutW(bare, 5, 5, ETO_OPAQUE | ETO_CLIPPED, nullptr, L"abc", 3, nullptr));
+  ASSERT_EQ(textsOf(bare).size(), 1u);
+  EXPECT_EQ(textsOf(bare)[0].text, L"abc");
+  EXPECT_EQ(colorsOf(bare), (std::set<gdi::Pixel>{gdi::toPixel(kWhite), gdi::toPixel(kTextColor)}));
   SetLastError(0);
-  EXPECT_FALSE(ExtTextOutW(spaced, 0, 0, ETO_OPAQUE, nullptr, L"abc", 3, nullptr));
+  EXPECT_FALSE(ExtTextOutW(bare, 0, 0, 0, nullptr, nullptr, 3, nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(DrawTextTest, ExtTextOutPlacesTheTextByItsAlignment) {
+  HDC dc = textCanvas();
+  TEXTMETRICW tm{};
+  ASSERT_TRUE(GetTextMetricsW(dc, &tm));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, L"Noon", 4, &size);
+  EXPECT_EQ(GetTextAlign(dc), static_cast<UINT>(TA_LEFT | TA_TOP | TA_NOUPDATECP));
+  struct Case {
+    UINT align;
+    LONG left, top;  // of the text's cell, drawn at the point (100, 50)
+  } cases[] = {
+      {TA_RIGHT | TA_TOP, 100 - size.cx, 50},
+      {TA_CENTER | TA_TOP, 100 - size.cx / 2, 50},
+      {TA_LEFT | TA_BOTTOM, 100, 50 - tm.tmHeight},
+      {TA_CENTER | TA_BASELINE, 100 - size.cx / 2, 50 - tm.tmAscent},
+      {TA_RIGHT | TA_BASELINE, 100 - size.cx, 50 - tm.tmAscent},
+      {TA_LEFT | TA_TOP, 100, 50},
+  };
+  UINT previous = TA_LEFT | TA_TOP;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.align);
+    EXPECT_EQ(SetTextAlign(dc, c.align), previous);
+    previous = c.align;
+    EXPECT_EQ(GetTextAlign(dc), c.align);
+    surfaceOf(dc).texts.clear();
+    ASSERT_TRUE(ExtTextOutW(dc, 100, 50, 0, nullptr, L"Noon", 4, nullptr));
+    ASSERT_EQ(textsOf(dc).size(), 1u);
+    EXPECT_TRUE(sameRect(textsOf(dc)[0].rect, rectOf(c.left, c.top, c.left + size.cx, c.top + tm.tmHeight)))
+        << describe(textsOf(dc)[0].rect);
+  }
+
+  // Values outside the two groups, or half of one, are refused and change nothing.
+  SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
+  for (UINT bad : {static_cast<UINT>(TA_UPDATECP), 4u, 16u, 0x100u}) {
+    SetLastError(0);
+    EXPECT_EQ(SetTextAlign(dc, bad), static_cast<UINT>(GDI_ERROR)) << bad;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << bad;
+    EXPECT_EQ(GetTextAlign(dc), static_cast<UINT>(TA_RIGHT | TA_BOTTOM));
+  }
+  HDC stale = reinterpret_cast<HDC>(static_cast<uintptr_t>(0x7777770));
+  EXPECT_EQ(SetTextAlign(stale, TA_LEFT), static_cast<UINT>(GDI_ERROR));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(GetTextAlign(stale), static_cast<UINT>(GDI_ERROR));
 }
 
 }  // namespace

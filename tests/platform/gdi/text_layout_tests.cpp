@@ -1,4 +1,4 @@
-// Line layout of DrawTextW with fixed advances: prefixes, hard breaks, word breaking, tabs.
+// Line layout of DrawTextW with fixed advances: prefixes, hard breaks, word breaking, tabs, ellipses.
 #include <gtest/gtest.h>
 
 #include "gdi/font_layout.h"
@@ -19,6 +19,14 @@ TextLayoutOptions wrapping(int width) {
 }
 
 TextLayoutOptions multiLine() { return TextLayoutOptions{}; }
+
+TextLayoutOptions ellipsis(gdi::Ellipsis kind, int width, bool wordBreak = false) {
+  TextLayoutOptions options;
+  options.maxWidth = width;
+  options.ellipsis = kind;
+  options.wordBreak = wordBreak;
+  return options;
+}
 
 TextLayoutOptions singleLine() {
   TextLayoutOptions options;
@@ -105,7 +113,22 @@ INSTANTIATE_TEST_SUITE_P(
                    }(),
                    {L"a\tb"},
                    {42}},
-        LayoutCase{"UnexpandedTab", L"a\tb", multiLine(), {L"a\tb"}, {30}}),
+        LayoutCase{"UnexpandedTab", L"a\tb", multiLine(), {L"a\tb"}, {30}},
+        // Ellipses ("..." is 30 wide): the shown line, dots included, fits the width.
+        LayoutCase{"EndEllipsis", L"abcdefgh", ellipsis(gdi::Ellipsis::End, 65), {L"abc..."}, {60}},
+        LayoutCase{"EndEllipsisNotNeeded", L"abcd", ellipsis(gdi::Ellipsis::End, 40), {L"abcd"}, {40}},
+        LayoutCase{"EndEllipsisDotsAlone", L"abcdef", ellipsis(gdi::Ellipsis::End, 25), {L"..."}, {30}},
+        LayoutCase{"EndEllipsisEachLine", L"abcdefgh\nab", ellipsis(gdi::Ellipsis::End, 65), {L"abc...", L"ab"},
+                   {60, 20}},
+        LayoutCase{"PathKeepsLastComponent", L"ab\\cd\\efg", ellipsis(gdi::Ellipsis::Path, 80), {L"a...\\efg"},
+                   {80}},
+        LayoutCase{"PathCutsLongLastComponent", L"ab\\cdefgh", ellipsis(gdi::Ellipsis::Path, 60), {L"...fgh"}, {60}},
+        LayoutCase{"PathWithoutBackslashKeepsBothEnds", L"abcdefgh", ellipsis(gdi::Ellipsis::Path, 65), {L"ab...h"},
+                   {60}},
+        LayoutCase{"WordEllipsisCutsAWordWiderThanTheLine", L"ab cdefghij kl",
+                   ellipsis(gdi::Ellipsis::Word, 50, true), {L"ab", L"cd...", L"kl"}, {20, 50, 20}},
+        LayoutCase{"EndEllipsisStillBreaksLongWords", L"ab cdefghij kl", ellipsis(gdi::Ellipsis::End, 50, true),
+                   {L"ab", L"cdefg", L"hij", L"kl"}, {20, 50, 30, 20}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 TEST(Layout, PrefixMarksTheCharacterAfterIt) {
@@ -113,6 +136,11 @@ TEST(Layout, PrefixMarksTheCharacterAfterIt) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].text, L"Open & close");
   EXPECT_EQ(lines[0].prefixed, (std::vector<size_t>{0, 7}));
+  // An ellipsis keeps the marks of the characters it keeps.
+  lines = gdi::layoutText(L"a&bcdefgh", ellipsis(gdi::Ellipsis::End, 65), fixedAdvance);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].text, L"abc...");
+  EXPECT_EQ(lines[0].prefixed, (std::vector<size_t>{1}));
 }
 
 TEST(Layout, PenPositionsFollowAdvancesAndTabStops) {
