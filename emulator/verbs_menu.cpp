@@ -23,13 +23,16 @@ int answerNamed(const std::string& name) {
   if (name == "IDCANCEL") return IDCANCEL;
   if (name == "IDYES") return IDYES;
   if (name == "IDNO") return IDNO;
+  if (name == "IDABORT") return IDABORT;
+  if (name == "IDRETRY") return IDRETRY;
+  if (name == "IDIGNORE") return IDIGNORE;
   return 0;
 }
 
 bool verbAnswer(Script&, const Args& args, std::string* error) {
   int answer = answerNamed(args.text("ANSWER"));
   if (!answer) {
-    *error = "unknown answer " + args.text("ANSWER") + " (IDOK, IDCANCEL, IDYES or IDNO)";
+    *error = "unknown answer " + args.text("ANSWER") + " (IDOK, IDCANCEL, IDYES, IDNO, IDABORT, IDRETRY or IDIGNORE)";
     return false;
   }
   auto button = user::popups::messageBoxButtonOnScreen(answer, error);
@@ -40,7 +43,7 @@ bool verbAnswer(Script&, const Args& args, std::string* error) {
 
 constexpr Verb kVerbs[] = {
     {"menu", "TEXT", "tap the item of the open popup menu whose text is TEXT (fails when greyed or absent)", verbMenu},
-    {"answer", "ANSWER", "tap the button of the open message box: IDOK, IDCANCEL, IDYES or IDNO", verbAnswer},
+    {"answer", "ANSWER", "tap the button of the open message box: IDOK, IDCANCEL, IDYES, IDNO, IDABORT, IDRETRY or IDIGNORE", verbAnswer},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "resources/module_resources.h"
 #include "shell/menu_bar.h"
 #include "user/controls.h"
+#include "user/popup_menu.h"
 #include "user/window_manager.h"
 
 namespace {
@@ -65,8 +66,13 @@ void press(HWND bar, const BarButton& button) {
     if (!popup) return;
     POINT corner{button.rect.left, 0};
     ClientToScreen(bar, &corner);
-    // The drop-down opens upwards from the bar; its command reaches the parent as WM_COMMAND.
-    TrackPopupMenuEx(popup, TPM_LEFTALIGN | TPM_BOTTOMALIGN, corner.x, corner.y, state->parent, nullptr);
+    // The drop-down opens upwards from the bar; the parent hears WM_INITMENUPOPUP with the drop-down's
+    // position in the bar's menu first, and its command as WM_COMMAND.
+    HWND parent = state->parent;
+    user::guarded<BOOL>(FALSE, [&] {
+      return user::popups::trackPopupMenu(popup, TPM_LEFTALIGN | TPM_BOTTOMALIGN, corner.x, corner.y, parent,
+                                          button.submenu);
+    });
     return;
   }
   PostMessageW(state->parent, WM_COMMAND, MAKEWPARAM(button.command, 0), 0);

@@ -28,6 +28,7 @@ struct BoxState : controls::ControlState {
   UINT style = 0;
   int answer = 0;
   std::vector<HWND> buttons;
+  size_t defaultButton = 0;  // of buttons: the one with the focus, which Enter presses
 };
 
 struct MessageBoxes : device::Component {
@@ -47,6 +48,8 @@ struct ButtonChoice {
 std::vector<ButtonChoice> buttonsFor(UINT style) {
   switch (style & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, L"OK"}, {IDCANCEL, L"Cancel"}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, L"Abort"}, {IDRETRY, L"Retry"}, {IDIGNORE, L"Ignore"}};
+    case MB_RETRYCANCEL: return {{IDRETRY, L"Retry"}, {IDCANCEL, L"Cancel"}};
     case MB_YESNOCANCEL: return {{IDYES, L"Yes"}, {IDNO, L"No"}, {IDCANCEL, L"Cancel"}};
     case MB_YESNO: return {{IDYES, L"Yes"}, {IDNO, L"No"}};
     default: return {{IDOK, L"OK"}};
@@ -59,8 +62,17 @@ const char* answerName(int answer) {
     case IDCANCEL: return "IDCANCEL";
     case IDYES: return "IDYES";
     case IDNO: return "IDNO";
+    case IDABORT: return "IDABORT";
+    case IDRETRY: return "IDRETRY";
+    case IDIGNORE: return "IDIGNORE";
     default: return "0";
   }
+}
+
+// The index of the default button (MB_DEFBUTTON1 to 3); a box with fewer buttons defaults to its first.
+size_t defaultButton(UINT style, size_t count) {
+  size_t index = (style & MB_DEFMASK) >> 8;
+  return index < count ? index : 0;
 }
 
 // The sign drawn for the icon flags: stop, question, exclamation, information.
@@ -145,7 +157,8 @@ LRESULT CALLBACK messageBoxProcedure(HWND window, UINT message, WPARAM wParam, L
       }
       return 0;
     case WM_ACTIVATE:
-      if (state && LOWORD(wParam) != WA_INACTIVE && !state->buttons.empty()) SetFocus(state->buttons.front());
+      if (state && LOWORD(wParam) != WA_INACTIVE && state->defaultButton < state->buttons.size())
+        SetFocus(state->buttons[state->defaultButton]);
       return 0;
     default:
       return DefWindowProcW(window, message, wParam, lParam);
@@ -198,6 +211,7 @@ int runMessageBox(HWND owner, const std::wstring& text, const std::wstring& capt
   BoxState* state = stateFor(box);
   state->text = text;
   state->style = style;
+  state->defaultButton = defaultButton(style, choices.size());
   int total = static_cast<int>(choices.size()) * kButtonWidth + (static_cast<int>(choices.size()) - 1) * kButtonGap;
   int left = (kBoxWidth - total) / 2;
   for (const ButtonChoice& choice : choices) {
@@ -212,7 +226,8 @@ int runMessageBox(HWND owner, const std::wstring& text, const std::wstring& capt
   all.open.push_back(box);
   ShowWindow(box, SW_SHOW);
   UpdateWindow(box);
-  // Enter gives the first button's answer; Escape gives Cancel where the box has it, OK in a box of OK alone.
+  // Enter gives the default button's answer; Escape gives Cancel where the box has it, OK in a box of OK alone.
+  int enterAnswer = choices[defaultButton(style, choices.size())].answer;
   bool hasCancel = std::any_of(choices.begin(), choices.end(), [](const ButtonChoice& b) { return b.answer == IDCANCEL; });
   int escapeAnswer = hasCancel ? IDCANCEL : choices.size() == 1 ? choices.front().answer : 0;
   runModalLoop([&] { BoxState* s = stateFor(box); return !s || s->answer != 0; },
@@ -220,7 +235,7 @@ int runMessageBox(HWND owner, const std::wstring& text, const std::wstring& capt
                  if (msg.message != WM_KEYDOWN || !(msg.hwnd == box || IsChild(box, msg.hwnd))) return false;
                  BoxState* s = stateFor(box);
                  if (!s) return false;
-                 int answer = msg.wParam == VK_RETURN ? choices.front().answer : msg.wParam == VK_ESCAPE ? escapeAnswer : 0;
+                 int answer = msg.wParam == VK_RETURN ? enterAnswer : msg.wParam == VK_ESCAPE ? escapeAnswer : 0;
                  if (!answer) return false;
                  s->answer = answer;
                  return true;

@@ -43,6 +43,7 @@ struct PopupState : controls::ControlState {
   bool scrolls = false;  // taller than the screen: arrows at the top and bottom scroll the rows
   int viewHeight = 0;
   size_t first = 0;      // first row shown
+  HWND notify = nullptr;  // the window told of each submenu before it shows; null with TPM_NONOTIFY
   HWND parent = nullptr;  // the popup whose item opened this submenu
   HWND child = nullptr;   // the submenu open from one of this popup's items
   bool closing = false;   // being taken down by its parent: losing the stylus then cancels nothing
@@ -290,11 +291,17 @@ void openSubmenu(HWND window, int row) {
   closeSubmenu(window);
   PopupState* state = stateFor(window);
   if (!state) return;
+  HMENU menu = state->rows[static_cast<size_t>(row)].item.submenu;
+  HWND notify = state->notify;
+  // The program may fill the submenu now; the position is the item's in the menu it belongs to.
+  if (notify && IsWindow(notify))
+    SendMessageW(notify, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(row, FALSE));
+  if (!(state = stateFor(window)) || !findMenu(menu)) return;
   const Row& item = state->rows[static_cast<size_t>(row)];
   auto submenu = std::make_unique<PopupState>();
-  submenu->menu = item.item.submenu;
+  submenu->menu = menu;
+  submenu->notify = notify;
   submenu->parent = window;
-  if (!findMenu(submenu->menu)) return;
   SIZE size = layout(*submenu);
   RECT frame;
   GetWindowRect(window, &frame);
@@ -456,58 +463,71 @@ std::optional<RECT> openMenuItemOnScreen(const std::wstring& text, std::string* 
   return std::nullopt;
 }
 
-}  // namespace user::popups
-
-extern "C" BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm) {
-  (void)lptpm;  // the excluded rectangle only matters to menus that could cover it; the point decides here
-  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
-    using namespace user::popups;
+BOOL trackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, WORD position) {
+  if (!user::findMenu(hMenu)) {
+    SetLastError(ERROR_INVALID_MENU_HANDLE);
+    return FALSE;
+  }
+  if (!user::windowOrError(hWnd)) return FALSE;
+  // One popup at a time: a second request while one is open fails, as on the device.
+  if (popupMenuOpen()) {
+    SetLastError(ERROR_POPUP_ALREADY_ACTIVE);
+    return FALSE;
+  }
+  // The window may change the menu before it is laid out (TPM_NONOTIFY sends it nothing).
+  HWND notify = (uFlags & TPM_NONOTIFY) ? nullptr : hWnd;
+  if (notify) {
+    SendMessageW(notify, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), MAKELPARAM(position, FALSE));
     if (!user::findMenu(hMenu)) {
       SetLastError(ERROR_INVALID_MENU_HANDLE);
       return FALSE;
     }
     if (!user::windowOrError(hWnd)) return FALSE;
-    // One popup at a time: a second request while one is open fails, as on the device.
-    if (popupMenuOpen()) {
-      SetLastError(ERROR_POPUP_ALREADY_ACTIVE);
-      return FALSE;
-    }
-    HWND owner = user::controls::topLevelOwner(hWnd);
-    auto state = std::make_unique<PopupState>();
-    state->menu = hMenu;
-    SIZE size = layout(*state);
-    HWND popup = createPopup(std::move(state), placement(uFlags, x, y, size), size, owner);
-    if (!popup) return FALSE;
-    openPopups().windows.push_back(popup);
-    ShowWindow(popup, SW_SHOWNOACTIVATE);
-    SetCapture(popup);
-    user::runModalLoop([&] { PopupState* s = stateFor(popup); return !s || s->done; },
-                       [&](MSG& msg) {
-                         // The keys go to the menu while it is open.
-                         if (msg.message == WM_KEYDOWN || msg.message == WM_CHAR) {
-                           if (msg.message == WM_KEYDOWN) {
-                             auto& open = openPopups().windows;
-                             SendMessageW(open.empty() ? popup : open.back(), WM_KEYDOWN, msg.wParam, msg.lParam);
-                           }
-                           return true;
+  }
+  HWND owner = user::controls::topLevelOwner(hWnd);
+  auto state = std::make_unique<PopupState>();
+  state->menu = hMenu;
+  state->notify = notify;
+  SIZE size = layout(*state);
+  HWND popup = createPopup(std::move(state), placement(uFlags, x, y, size), size, owner);
+  if (!popup) return FALSE;
+  openPopups().windows.push_back(popup);
+  ShowWindow(popup, SW_SHOWNOACTIVATE);
+  SetCapture(popup);
+  user::runModalLoop([&] { PopupState* s = stateFor(popup); return !s || s->done; },
+                     [&](MSG& msg) {
+                       // The keys go to the menu while it is open.
+                       if (msg.message == WM_KEYDOWN || msg.message == WM_CHAR) {
+                         if (msg.message == WM_KEYDOWN) {
+                           auto& open = openPopups().windows;
+                           SendMessageW(open.empty() ? popup : open.back(), WM_KEYDOWN, msg.wParam, msg.lParam);
                          }
-                         return false;
-                       });
-    UINT chosen = 0;
-    std::wstring text;
-    if (PopupState* s = stateFor(popup)) {
-      chosen = s->done ? s->chosen : 0;
-      text = s->chosenText;
-      s->closing = true;
-    }
-    closeSubmenu(popup);
-    openPopups().windows.clear();
-    if (GetCapture() == popup) ReleaseCapture();
-    if (IsWindow(popup)) DestroyWindow(popup);
-    device::eventLog().append(chosen ? "menu chose \"" + device::narrow(text) + "\" command " + std::to_string(chosen)
-                                     : std::string("menu cancelled"));
-    if (uFlags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
-    if (chosen && !(uFlags & TPM_NONOTIFY) && IsWindow(hWnd)) PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
-    return TRUE;
-  });
+                         return true;
+                       }
+                       return false;
+                     });
+  UINT chosen = 0;
+  std::wstring text;
+  if (PopupState* s = stateFor(popup)) {
+    chosen = s->done ? s->chosen : 0;
+    text = s->chosenText;
+    s->closing = true;
+  }
+  closeSubmenu(popup);
+  openPopups().windows.clear();
+  if (GetCapture() == popup) ReleaseCapture();
+  if (IsWindow(popup)) DestroyWindow(popup);
+  device::eventLog().append(chosen ? "menu chose \"" + device::narrow(text) + "\" command " + std::to_string(chosen)
+                                   : std::string("menu cancelled"));
+  if (uFlags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
+  if (chosen && !(uFlags & TPM_NONOTIFY) && IsWindow(hWnd)) PostMessageW(hWnd, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+  return TRUE;
+}
+
+}  // namespace user::popups
+
+extern "C" BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm) {
+  (void)lptpm;  // the excluded rectangle only matters to menus that could cover it; the point decides here
+  // A popup of its own is not an item of another menu: WM_INITMENUPOPUP reports position 0.
+  return user::guarded<BOOL>(FALSE, [&]() { return user::popups::trackPopupMenu(hMenu, uFlags, x, y, hWnd, 0); });
 }

@@ -14,6 +14,9 @@ namespace user::popups {
 // towards it and SCROLL_FIRST is set.
 std::optional<RECT> openMenuItemOnScreen(const std::wstring& text, std::string* error, bool* scrollFirst = nullptr);
 bool popupMenuOpen();
+// TrackPopupMenuEx for a menu that is item POSITION of its parent (a menu bar's drop-down): the position
+// WM_INITMENUPOPUP reports.
+BOOL trackPopupMenu(HMENU menu, UINT flags, int x, int y, HWND window, WORD position);
 
 // Answers the next message boxes without showing them, in order (IDOK, IDYES, ...).
 void arrangeMessageBoxAnswers(const std::vector<int>& answers);

@@ -19,11 +19,12 @@ Timer* TimerList::find(HWND window, UINT_PTR id) {
 
 UINT_PTR TimerList::set(HWND window, UINT_PTR id, UINT period, TIMERPROC procedure, int64_t now) {
   period = std::max(period, kMinimumPeriodMs);
-  if (!window) {
-    // A thread timer always gets a fresh id; the given one is ignored.
+  if (!window || id == 0) {
+    // A thread timer always gets a fresh id, the given one ignored; so does a window's timer asked for with id 0,
+    // since WM_TIMER and KillTimer need a nonzero id to name it.
     do {
       id = kFirstThreadTimerId + ++nextThreadId_;
-    } while (find(nullptr, id));
+    } while (find(window, id));
   }
   Timer* timer = find(window, id);
   if (!timer) {

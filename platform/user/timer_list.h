@@ -18,7 +18,7 @@ struct Timer {
 
 class TimerList {
  public:
-  // Creates or resets (same window and id) a timer; returns its id.
+  // Creates or resets (same window and id) a timer; returns its id, a fresh one for a thread timer or id 0.
   UINT_PTR set(HWND window, UINT_PTR id, UINT period, TIMERPROC procedure, int64_t now);
   bool kill(HWND window, UINT_PTR id);
   void killAll(HWND window);

@@ -10,6 +10,10 @@ extern "C" {
 /* A top-level window that a tap does not activate (popup menus, drop-down lists) */
 #define WS_EX_NOACTIVATE 0x08000000L
 
+/* Sent to the menu's window before a popup or submenu shows: wParam the menu, LOWORD(lParam) the position of the
+   item that opens it */
+#define WM_INITMENUPOPUP 0x0117
+
 /* TrackPopupMenuEx flags */
 #define TPM_LEFTALIGN 0x0000
 #define TPM_CENTERALIGN 0x0004

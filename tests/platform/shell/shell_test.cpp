@@ -46,8 +46,19 @@ std::vector<WPARAM>& commands() {
   return received;
 }
 
+// The positions WM_INITMENUPOPUP gave; each popup gets an item "Added" before it shows.
+std::vector<WORD>& initialisedPopups() {
+  static std::vector<WORD> positions;
+  return positions;
+}
+
 LRESULT CALLBACK commandWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND) commands().push_back(wParam);
+  if (message == WM_INITMENUPOPUP) {
+    initialisedPopups().push_back(LOWORD(lParam));
+    AppendMenuW(reinterpret_cast<HMENU>(wParam), MF_STRING, 777, L"Added");
+    return 0;
+  }
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -58,6 +69,7 @@ class ShellTest : public UiTest {
     gestureResult() = 0xFFFF;
     afterGesture().clear();
     commands().clear();
+    initialisedPopups().clear();
   }
   // A shown top-level window whose WM_COMMAND wParams go to commands().
   HWND commandTarget(int width, int height) {
@@ -286,10 +298,12 @@ TEST_F(ShellTest, TheMenuBarSitsAtTheBottomAndItsButtonDropsThePopup) {
   EXPECT_EQ(bar.top, 294);
   EXPECT_EQ(bar.bottom, 320);
   user::pumpUntilIdle();
-  steps.add([&] { tapCentre(*screenText(L"Ask")); });
+  // The parent fills the drop-down before it shows (WM_INITMENUPOPUP with its position in the bar's menu).
+  steps.add([&] { tapCentre(*screenText(L"Added")); });
   tapCentre(*screenText(L"Tools"));
   user::pumpUntilIdle();
-  EXPECT_EQ(commands(), (std::vector<WPARAM>{IDM_ASK}));
+  EXPECT_EQ(initialisedPopups(), (std::vector<WORD>{0}));
+  EXPECT_EQ(commands(), (std::vector<WPARAM>{777}));
   // The bar's menu goes with the bar.
   DestroyWindow(info.hwndMB);
   EXPECT_EQ(device::accounting().count(device::Counted::Menu), menus);

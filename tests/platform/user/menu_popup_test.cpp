@@ -177,6 +177,41 @@ TEST_F(MenuTest, ASubmenuOpensBesideItsItemAndTapsReachEitherLevel) {
   }
 }
 
+TEST_F(MenuTest, TheOwnerHearsOfEachPopupBeforeItShowsAndMayChangeIt) {
+  HMENU sort = CreatePopupMenu();
+  AppendMenuW(sort, MF_STRING, 200, L"By name");
+  AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sort), L"Sort");  // position 4
+  user_tests::handler() = [&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+    if (message != WM_INITMENUPOPUP) return std::nullopt;
+    AppendMenuW(reinterpret_cast<HMENU>(wParam), MF_STRING, 300, wParam == reinterpret_cast<WPARAM>(sort)
+                                                                     ? L"By size" : L"Added");
+    return 0;
+  };
+  bool addedShown = false;
+  steps.add([&] {
+    addedShown = screenShows(L"Added");
+    tapCentre(*screenText(L"Sort"));
+  });
+  steps.add([&] { tapCentre(*screenText(L"By size")); });
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 10, 40, owner, nullptr), 300);
+  EXPECT_TRUE(addedShown);
+  std::vector<user_tests::Received> told;
+  for (const auto& r : user_tests::log())
+    if (r.message == WM_INITMENUPOPUP) told.push_back(r);
+  const std::vector<user_tests::Received> expected = {
+      {owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE)},
+      {owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sort), MAKELPARAM(4, FALSE)},
+  };
+  EXPECT_EQ(told, expected);
+
+  // TPM_NONOTIFY tells the owner nothing.
+  user_tests::log().clear();
+  steps.add([&] { key(VK_ESCAPE); });
+  TrackPopupMenuEx(menu, TPM_NONOTIFY, 10, 40, owner, nullptr);
+  for (const auto& r : user_tests::log()) EXPECT_NE(r.message, static_cast<UINT>(WM_INITMENUPOPUP));
+  user_tests::handler() = nullptr;
+}
+
 TEST_F(MenuTest, OnlyOnePopupIsTrackedAtATime) {
   BOOL second = TRUE;
   DWORD error = 0;

@@ -22,6 +22,9 @@ TEST_F(MessageBoxTest, EachStyleShowsItsButtonsAndATapAnswers) {
       {MB_OKCANCEL | MB_ICONEXCLAMATION, L"Cancel", IDCANCEL, L"Yes"},
       {MB_YESNO | MB_ICONQUESTION, L"No", IDNO, L"OK"},
       {MB_YESNO, L"Yes", IDYES, L"Cancel"},
+      {MB_ABORTRETRYIGNORE | MB_ICONHAND, L"Ignore", IDIGNORE, L"Cancel"},
+      {MB_ABORTRETRYIGNORE, L"Abort", IDABORT, L"OK"},
+      {MB_RETRYCANCEL, L"Retry", IDRETRY, L"OK"},
   };
   for (const Row& row : rows) {
     bool caption = false, text = false, absent = true;
@@ -40,21 +43,40 @@ TEST_F(MessageBoxTest, EachStyleShowsItsButtonsAndATapAnswers) {
   }
 }
 
-TEST_F(MessageBoxTest, EnterGivesTheFirstButtonAndEscapeCancelsWhereItCan) {
+TEST_F(MessageBoxTest, EnterGivesTheDefaultButtonAndEscapeCancelsWhereItCan) {
   struct Row {
     UINT style;
     UINT firstKey;
     int answer;
+    int focused;  // the default button, which has the focus
   };
-  // A box of Yes and No has no way out by Escape: the key is ignored and Enter answers next.
+  // A box of Yes and No, or of Abort, Retry and Ignore, has no way out by Escape: the key is ignored and Enter
+  // answers next. A default beyond the box's buttons is its first.
   const Row rows[] = {
-      {MB_OK, VK_ESCAPE, IDOK},          {MB_OKCANCEL, VK_ESCAPE, IDCANCEL}, {MB_OKCANCEL, VK_RETURN, IDOK},
-      {MB_YESNOCANCEL, VK_ESCAPE, IDCANCEL}, {MB_YESNO, VK_ESCAPE, IDYES},  {MB_YESNO, VK_RETURN, IDYES},
+      {MB_OK, VK_ESCAPE, IDOK, IDOK},
+      {MB_OKCANCEL, VK_ESCAPE, IDCANCEL, IDOK},
+      {MB_OKCANCEL, VK_RETURN, IDOK, IDOK},
+      {MB_YESNOCANCEL, VK_ESCAPE, IDCANCEL, IDYES},
+      {MB_YESNO, VK_ESCAPE, IDYES, IDYES},
+      {MB_YESNO, VK_RETURN, IDYES, IDYES},
+      {MB_YESNO | MB_DEFBUTTON2, VK_RETURN, IDNO, IDNO},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, VK_RETURN, IDCANCEL, IDCANCEL},
+      {MB_ABORTRETRYIGNORE, VK_ESCAPE, IDABORT, IDABORT},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, VK_RETURN, IDRETRY, IDRETRY},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, VK_ESCAPE, IDIGNORE, IDIGNORE},
+      {MB_RETRYCANCEL, VK_ESCAPE, IDCANCEL, IDRETRY},
+      {MB_RETRYCANCEL | MB_DEFBUTTON2, VK_RETURN, IDCANCEL, IDCANCEL},
+      {MB_OKCANCEL | MB_DEFBUTTON3, VK_RETURN, IDOK, IDOK},
   };
   for (const Row& row : rows) {
-    steps.add([&] { key(row.firstKey); });
+    int focused = 0;
+    steps.add([&] {
+      focused = static_cast<int>(GetWindowLongW(GetFocus(), GWL_ID));
+      key(row.firstKey);
+    });
     steps.add([&] { key(VK_RETURN); });
     EXPECT_EQ(MessageBoxW(nullptr, L"Text", L"Keys", row.style), row.answer) << row.style << " " << row.firstKey;
+    EXPECT_EQ(focused, row.focused) << row.style;
     while (steps.left()) steps.next();  // the second key, when the first one answered, goes nowhere
     user::pumpUntilIdle();
   }

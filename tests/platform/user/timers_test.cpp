@@ -98,6 +98,22 @@ TEST_F(TimerTest, ThreadTimersGetFreshIdsAndCallTheirProcedure) {
   EXPECT_TRUE(fired.empty());  // nothing went to the window
 }
 
+TEST_F(TimerTest, AWindowTimerAskedWithIdZeroGetsAFreshNonzeroId) {
+  SetTimer(window, 1, 400, nullptr);
+  UINT_PTR first = SetTimer(window, 0, 100, nullptr);
+  UINT_PTR second = SetTimer(window, 0, 300, nullptr);
+  ASSERT_NE(first, 0u);
+  ASSERT_NE(second, 0u);
+  EXPECT_NE(first, second);
+  EXPECT_NE(first, 1u);
+  user::advanceClock(300);
+  std::vector<std::pair<WPARAM, DWORD>> expected = {{first, 100}, {first, 200}, {first, 300}, {second, 300}};
+  EXPECT_EQ(fired, expected);
+  EXPECT_TRUE(KillTimer(window, first));
+  EXPECT_TRUE(KillTimer(window, second));
+  EXPECT_TRUE(KillTimer(window, 1));
+}
+
 TEST_F(TimerTest, SleepServesTheWindowsWhileTheClockMoves) {
   SetTimer(window, 9, 100, nullptr);
   Sleep(250);
