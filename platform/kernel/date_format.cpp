@@ -7,7 +7,8 @@
 #include "winnls.h"
 
 namespace {
-constexpr DWORD kKnownFlags = DATE_SHORTDATE | DATE_LONGDATE;
+// The device keeps no user overrides of its locales, so LOCALE_NOUSEROVERRIDE formats as without it.
+constexpr DWORD kKnownFlags = DATE_SHORTDATE | DATE_LONGDATE | LOCALE_NOUSEROVERRIDE;
 }
 
 extern "C" int WINAPI GetDateFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpDate, LPCWSTR lpFormat,

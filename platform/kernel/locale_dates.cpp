@@ -145,7 +145,9 @@ const DateLocale& deviceDateLocale() {
 }
 
 const DateLocale* dateLocaleForLcid(LCID lcid) {
-  if (lcid == LOCALE_USER_DEFAULT || lcid == LOCALE_SYSTEM_DEFAULT) return &deviceDateLocale();
+  // The language-neutral locale is the device's own, as the user and system defaults are.
+  if (lcid == LOCALE_NEUTRAL || lcid == LOCALE_USER_DEFAULT || lcid == LOCALE_SYSTEM_DEFAULT)
+    return &deviceDateLocale();
   // The sort part of an LCID (bits 16..19) does not change how dates are written.
   if ((lcid >> 20) != 0) return nullptr;
   LANGID language = static_cast<LANGID>(lcid & 0xFFFF);

@@ -1,5 +1,6 @@
 // The property database API: argument checks and last errors over the object store service.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 
@@ -226,7 +227,10 @@ extern "C" BOOL WINAPI CeOidGetInfo(CEOID oid, CEOIDINFO* oidInfo) {
   });
 }
 
-extern "C" CEOID WINAPI CeSeekDatabase(HANDLE hDatabase, DWORD dwSeekType, DWORD dwValue, LPDWORD lpdwIndex) {
+// wNumVals counts the CEPROPVALs of a value seek; the seeks by position and identifier take none.
+extern "C" CEOID WINAPI CeSeekDatabaseEx(HANDLE hDatabase, DWORD dwSeekType, DWORD dwValue, WORD wNumVals,
+                                         LPDWORD lpdwIndex) {
+  (void)wNumVals;
   return guarded<CEOID>(0, [&]() -> CEOID {
     OpenDatabase* open = objstore::service().databases.find(hDatabase);
     if (!open) return fail<CEOID>(ERROR_INVALID_HANDLE, 0);
@@ -237,20 +241,21 @@ extern "C" CEOID WINAPI CeSeekDatabase(HANDLE hDatabase, DWORD dwSeekType, DWORD
     auto currentIndex = [&]() -> long {
       return long(std::distance(records.begin(), records.lower_bound(open->cursor)));
     };
-    long index;
+    int64_t index;
     switch (dwSeekType) {
       case CEDB_SEEK_CEOID: {
         auto it = records.find(dwValue);
         if (it == records.end()) return fail<CEOID>(ERROR_INVALID_PARAMETER, 0);
-        index = long(std::distance(records.begin(), it));
+        index = std::distance(records.begin(), it);
         break;
       }
-      case CEDB_SEEK_BEGINNING: index = long(dwValue); break;
-      case CEDB_SEEK_CURRENT: index = currentIndex() + long(LONG(dwValue)); break;
-      case CEDB_SEEK_END: index = long(records.size()) - 1 + long(LONG(dwValue)); break;
+      case CEDB_SEEK_BEGINNING: index = int64_t{dwValue}; break;
+      case CEDB_SEEK_CURRENT: index = currentIndex() + int64_t{LONG(dwValue)}; break;
+      // dwValue records back from the last one.
+      case CEDB_SEEK_END: index = int64_t(records.size()) - 1 - int64_t{dwValue}; break;
       default: return fail<CEOID>(ERROR_INVALID_PARAMETER, 0);
     }
-    if (index < 0 || index >= long(records.size())) {
+    if (index < 0 || index >= int64_t(records.size())) {
       // The device leaves the position past the end after a seek that runs off the records.
       open->cursor = records.empty() ? 0 : records.rbegin()->first + 1;
       return fail<CEOID>(ERROR_NO_MORE_ITEMS, 0);
@@ -260,6 +265,10 @@ extern "C" CEOID WINAPI CeSeekDatabase(HANDLE hDatabase, DWORD dwSeekType, DWORD
     if (lpdwIndex) *lpdwIndex = DWORD(index);
     return it->first;
   });
+}
+
+extern "C" CEOID WINAPI CeSeekDatabase(HANDLE hDatabase, DWORD dwSeekType, DWORD dwValue, LPDWORD lpdwIndex) {
+  return CeSeekDatabaseEx(hDatabase, dwSeekType, dwValue, 0, lpdwIndex);
 }
 
 extern "C" CEOID WINAPI CeReadRecordPropsEx(HANDLE hDbase, DWORD dwFlags, LPWORD lpcPropID, CEPROPID* rgPropID,

@@ -1,7 +1,6 @@
 // The resources of each loaded module, parsed once on first use and kept per module handle.
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -10,6 +9,7 @@
 
 #include "kernel/device.h"
 #include "resources/resource_file.h"
+#include "resources/string_copies.h"
 #include "windef.h"
 
 namespace resources {
@@ -17,8 +17,8 @@ namespace resources {
 struct ModuleResources {
   std::span<const uint8_t> blob;  // the module's embedded .res bytes, owned by the module
   ResourceFile file;
-  // Terminated wchar_t copies handed out by LoadStringW with a zero buffer size, kept for the module's life.
-  std::map<UINT, std::wstring> stringCopies;
+  // The copies LoadStringW's pointer forms hand out, kept for the module's life.
+  StringCopies stringCopies;
 };
 
 // Per device: the parsed resources of every module asked about, by handle value.

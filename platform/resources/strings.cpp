@@ -1,5 +1,6 @@
 // LoadStringW: strings from a module's string table (blocks of 16 length-prefixed UTF-16 strings).
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -41,23 +42,26 @@ std::optional<std::wstring> findString(HMODULE module, UINT id) {
 }  // namespace
 
 extern "C" int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax) {
-  // A zero size asks for a read-only pointer through lpBuffer (the CE form returning the pointer as an int
-  // cannot hold a host pointer, so a null lpBuffer is refused).
-  if (lpBuffer == nullptr || cchBufferMax < 0 || uID > 0xFFFF) {
+  if (cchBufferMax < 0 || uID > 0xFFFF) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  if (cchBufferMax > 0) lpBuffer[0] = L'\0';
+  if (lpBuffer && cchBufferMax > 0) lpBuffer[0] = L'\0';
   std::optional<std::wstring> text = findString(hInstance, uID);
   if (!text) return 0;
-  if (cchBufferMax == 0) {
-    // Resources hold UTF-16 and the host's wchar_t is wider: the pointer is to a terminated copy that lives
-    // as long as the module's resources.
+  if (!lpBuffer || cchBufferMax == 0) {
+    // The pointer forms: a read-only, terminated copy preceded by its length WORD (resources hold UTF-16 and the
+    // host's wchar_t is wider, so it is a copy), returned as the result for a null buffer, as the device does, or
+    // stored through lpBuffer for a zero size, with the length as the result.
     resources::ModuleResources* module = resources::resourcesOf(hInstance);
-    const std::wstring& copy = module->stringCopies.try_emplace(uID, *text).first->second;
-    const wchar_t* pointer = copy.c_str();
-    std::memcpy(lpBuffer, &pointer, sizeof pointer);
-    return static_cast<int>(copy.size());
+    const wchar_t* copy = module ? module->stringCopies.copyOf(uID, *text) : nullptr;
+    if (!copy) {
+      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+      return 0;
+    }
+    if (!lpBuffer) return static_cast<int>(reinterpret_cast<intptr_t>(copy));
+    std::memcpy(lpBuffer, &copy, sizeof copy);
+    return static_cast<int>(text->size());
   }
   size_t count = std::min(text->size(), static_cast<size_t>(cchBufferMax) - 1);
   std::copy_n(text->data(), count, lpBuffer);

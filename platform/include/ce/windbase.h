@@ -133,7 +133,7 @@ typedef struct _CENOTIFICATION {
 #define DB_CEOID_RECORD_DELETED (WM_USER + 0x3)
 #define DB_CEOID_CHANGED (WM_USER + 0x6)
 
-// dwSeekType of CeSeekDatabase.
+// dwSeekType of CeSeekDatabaseEx and CeSeekDatabase.
 #define CEDB_SEEK_CEOID 0x00000001
 #define CEDB_SEEK_BEGINNING 0x00000002
 #define CEDB_SEEK_END 0x00000004
@@ -148,6 +148,7 @@ HANDLE WINAPI CeOpenDatabaseEx(PCEGUID pceguid, PCEOID poid, LPWSTR lpszName, CE
 HANDLE WINAPI CeFindFirstDatabase(DWORD dwDbaseType);
 CEOID WINAPI CeFindNextDatabase(HANDLE hEnum);
 BOOL WINAPI CeOidGetInfo(CEOID oid, CEOIDINFO* oidInfo);
+CEOID WINAPI CeSeekDatabaseEx(HANDLE hDatabase, DWORD dwSeekType, DWORD dwValue, WORD wNumVals, LPDWORD lpdwIndex);
 CEOID WINAPI CeSeekDatabase(HANDLE hDatabase, DWORD dwSeekType, DWORD dwValue, LPDWORD lpdwIndex);
 CEOID WINAPI CeReadRecordPropsEx(HANDLE hDbase, DWORD dwFlags, LPWORD lpcPropID, CEPROPID* rgPropID,
                                  LPBYTE* lplpBuffer, LPDWORD lpcbBuffer, HANDLE hHeap);

@@ -71,6 +71,11 @@ TEST_F(DateFormatTest, ShortAndLongDatesOfTheDeviceLocale) {
     EXPECT_EQ(format(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &date, nullptr), row.shortDate) << row.locale;
     EXPECT_EQ(format(LOCALE_SYSTEM_DEFAULT, DATE_LONGDATE, &date, nullptr), row.longDate) << row.locale;
     EXPECT_EQ(format(LOCALE_USER_DEFAULT, 0, &date, nullptr), row.shortDate) << row.locale;  // the default
+    // The language-neutral locale is the device's; the device keeps no user overrides to leave out.
+    EXPECT_EQ(format(LOCALE_NEUTRAL, DATE_LONGDATE, &date, nullptr), row.longDate) << row.locale;
+    EXPECT_EQ(format(LOCALE_NEUTRAL, LOCALE_NOUSEROVERRIDE | DATE_SHORTDATE, &date, nullptr), row.shortDate)
+        << row.locale;
+    EXPECT_EQ(format(LOCALE_USER_DEFAULT, LOCALE_NOUSEROVERRIDE, &date, nullptr), row.shortDate) << row.locale;
   }
   useLocale("de-DE");
   EXPECT_EQ(format(LOCALE_USER_DEFAULT, 0, &date, L"ddd MMM"), L"Do Mrz");
@@ -114,6 +119,7 @@ TEST_F(DateFormatTest, Errors) {
   } rows[] = {
       {LOCALE_USER_DEFAULT, DATE_SHORTDATE | DATE_LONGDATE, &good, nullptr, buffer, 64, ERROR_INVALID_FLAGS},
       {LOCALE_USER_DEFAULT, DATE_SHORTDATE, &good, L"d", buffer, 64, ERROR_INVALID_FLAGS},
+      {LOCALE_NEUTRAL, LOCALE_NOUSEROVERRIDE, &good, L"d", buffer, 64, ERROR_INVALID_FLAGS},  // a picture: no flags
       {LOCALE_USER_DEFAULT, 0x100, &good, nullptr, buffer, 64, ERROR_INVALID_FLAGS},
       {LOCALE_USER_DEFAULT, 0, &badMonth, nullptr, buffer, 64, ERROR_INVALID_PARAMETER},
       {LOCALE_USER_DEFAULT, 0, &badDay, nullptr, buffer, 64, ERROR_INVALID_PARAMETER},

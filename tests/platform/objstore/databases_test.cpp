@@ -187,14 +187,29 @@ TEST_F(DatabasesTest, SeekPositions) {
   HANDLE db = openByName(L"Tasks Database");
   CEOID r[3];
   for (auto& oid : r) oid = writeText(db, 0, kName, L"x");
-  DWORD index = 99;
-  EXPECT_EQ(CeSeekDatabase(db, CEDB_SEEK_BEGINNING, 2, &index), r[2]);
-  EXPECT_EQ(index, 2u);
-  EXPECT_EQ(CeSeekDatabase(db, CEDB_SEEK_CURRENT, DWORD(-1), &index), r[1]);
-  EXPECT_EQ(CeSeekDatabase(db, CEDB_SEEK_END, 0, &index), r[2]);
-  EXPECT_EQ(CeSeekDatabase(db, CEDB_SEEK_CEOID, r[0], &index), r[0]);
-  EXPECT_EQ(CeSeekDatabase(db, CEDB_SEEK_BEGINNING, 3, &index), 0u);
-  EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_MORE_ITEMS));
+  // Each seek starts where the one before it left the position.
+  struct Row {
+    DWORD type;
+    DWORD value;
+    int found;  // index into r, or -1 for none (ERROR_NO_MORE_ITEMS)
+  } rows[] = {
+      {CEDB_SEEK_BEGINNING, 2, 2}, {CEDB_SEEK_CURRENT, DWORD(-1), 1}, {CEDB_SEEK_END, 0, 2},
+      {CEDB_SEEK_END, 1, 1},       {CEDB_SEEK_END, 2, 0},             {CEDB_SEEK_CURRENT, 2, 2},
+      {CEDB_SEEK_END, 3, -1},      {CEDB_SEEK_END, DWORD(-1), -1},    {CEDB_SEEK_CEOID, r[0], 0},
+      {CEDB_SEEK_BEGINNING, 3, -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.type << " " << row.value);
+    DWORD index = 99;
+    SetLastError(0);
+    EXPECT_EQ(CeSeekDatabaseEx(db, row.type, row.value, 0, &index), row.found < 0 ? 0u : r[row.found]);
+    if (row.found < 0) EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_MORE_ITEMS));
+    else EXPECT_EQ(index, DWORD(row.found));
+  }
+  DWORD index = 0;
+  EXPECT_EQ(CeSeekDatabase(db, CEDB_SEEK_END, 1, &index), r[1]);
+  EXPECT_EQ(CeSeekDatabaseEx(db, 0x40, 0, 0, &index), 0u);  // a value seek needs a sort order
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
   CloseHandle(db);
 }
 

@@ -1,6 +1,9 @@
 // LoadStringW: lookup in the string table blocks, truncation, missing ids and the pointer form.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include <algorithm>
 #include <iterator>
 #include <string>
@@ -51,8 +54,12 @@ TEST_F(ResourceTest, MissingStringsReturnZero) {
   EXPECT_EQ(LoadStringW(empty, IDS_TITLE, buffer, 10), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_DATA_NOT_FOUND));
   FreeLibrary(empty);
-  SetLastError(0);
-  EXPECT_EQ(LoadStringW(probe, IDS_TITLE, nullptr, 10), 0);
+  for (LPWSTR pointerForm : {static_cast<LPWSTR>(nullptr), reinterpret_cast<LPWSTR>(&buffer)}) {
+    SetLastError(0);
+    EXPECT_EQ(LoadStringW(probe, 4, pointerForm, 0), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
+  }
+  EXPECT_EQ(LoadStringW(probe, IDS_TITLE, buffer, -1), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
@@ -70,6 +77,31 @@ TEST_F(ResourceTest, ZeroBufferSizeGivesAReadOnlyPointer) {
   EXPECT_EQ(LoadStringW(probe, IDS_TITLE, reinterpret_cast<LPWSTR>(&other), 0), 13);
   EXPECT_EQ(std::wstring(text), L"You must enter at least one char to perform a search");
   EXPECT_EQ(std::wstring(other), L"Norvane Probe");
+}
+
+// With a null buffer the result is the string itself (cast to an int, as on the device), terminated and preceded
+// by a WORD holding its length; it is the copy the zero-size form hands out.
+TEST_F(ResourceTest, NullBufferReturnsTheStringWithItsLengthBeforeIt) {
+  struct Row {
+    UINT id;
+    int size;  // a size is ignored when the buffer is null
+    std::wstring text;
+  } rows[] = {
+      {IDS_LONG, 0, L"You must enter at least one char to perform a search"},
+      {IDS_TITLE, 10, L"Norvane Probe"},
+  };
+  for (const Row& row : rows) {
+    int result = LoadStringW(probe, row.id, nullptr, row.size);
+    ASSERT_NE(result, 0) << row.id;
+    const auto* text = reinterpret_cast<const wchar_t*>(static_cast<intptr_t>(result));
+    EXPECT_EQ(std::wstring(text), row.text);
+    WORD length = 0;
+    std::memcpy(&length, reinterpret_cast<const char*>(text) - sizeof length, sizeof length);
+    EXPECT_EQ(length, row.text.size());
+    const wchar_t* viaBuffer = nullptr;
+    EXPECT_EQ(LoadStringW(probe, row.id, reinterpret_cast<LPWSTR>(&viaBuffer), 0), static_cast<int>(row.text.size()));
+    EXPECT_EQ(viaBuffer, text);
+  }
 }
 
 }  // namespace
