@@ -33,7 +33,7 @@ TEST_F(UiVerbsTest, VerbsRefuseWhatIsNotOnTheScreen) {
   const Row rows[] = {
       {"menu Open", "no popup menu is open"},
       {"answer IDOK", "no message box is open"},
-      {"answer YES", "unknown answer YES (IDOK, IDCANCEL, IDYES or IDNO)"},
+      {"answer YES", "unknown answer YES (IDOK, IDCANCEL, IDYES, IDNO, IDABORT, IDRETRY or IDIGNORE)"},
       {"dialog ok", "no dialog is open"},
       {"dialog select 1004 2", "no dialog is open"},
       {"key NOSUCHKEY", "unknown key NOSUCHKEY"},
@@ -43,6 +43,48 @@ TEST_F(UiVerbsTest, VerbsRefuseWhatIsNotOnTheScreen) {
     EXPECT_FALSE(run(row.line)) << row.line;
     EXPECT_EQ(script->failureReason(), row.reason) << row.line;
   }
+}
+
+int& boxAnswer() {
+  static int answer;
+  return answer;
+}
+
+LRESULT CALLBACK boxOwner(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN)
+    boxAnswer() = MessageBoxW(window, L"Cannot read the card", L"Import", static_cast<UINT>(wParam));
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(UiVerbsTest, AnswerTapsTheNamedButtonOfEachStyle) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = boxOwner;
+  wc.lpszClassName = L"BoxOwner";
+  RegisterClassW(&wc);
+  HWND owner =
+      CreateWindowExW(0, L"BoxOwner", L"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
+  struct Row {
+    UINT style;
+    const char* answer;
+    int expected;
+  } rows[] = {
+      {MB_ABORTRETRYIGNORE, "IDABORT", IDABORT},
+      {MB_ABORTRETRYIGNORE, "IDRETRY", IDRETRY},
+      {MB_ABORTRETRYIGNORE, "IDIGNORE", IDIGNORE},
+      {MB_RETRYCANCEL, "IDRETRY", IDRETRY},
+      {MB_RETRYCANCEL, "IDCANCEL", IDCANCEL},
+  };
+  for (const Row& row : rows) {
+    boxAnswer() = 0;
+    // The tap's wParam carries the style to the owner, which opens the box; the next line answers it.
+    PostMessageW(owner, WM_LBUTTONDOWN, row.style, MAKELPARAM(100, 100));
+    EXPECT_TRUE(run(std::string("answer ") + row.answer)) << script->failureMessage();
+    EXPECT_EQ(boxAnswer(), row.expected) << row.answer;
+  }
+  PostMessageW(owner, WM_LBUTTONDOWN, MB_RETRYCANCEL, MAKELPARAM(100, 100));
+  EXPECT_FALSE(run("answer IDIGNORE"));
+  EXPECT_EQ(script->failureReason(), "the open message box has no button for IDIGNORE");
+  DestroyWindow(owner);
 }
 
 HMENU& shownMenu() {
