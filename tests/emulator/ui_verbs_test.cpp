@@ -21,6 +21,15 @@ class UiVerbsTest : public testing_support::DeviceTest {
     user::setInputSource(nullptr);
     return ok;
   }
+  // A full-screen window of a class of its own whose procedure answers the taps a test sends it.
+  static HWND tapTarget(WNDPROC procedure, const wchar_t* className) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = procedure;
+    wc.lpszClassName = className;
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, className, L"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr,
+                           nullptr);
+  }
   std::ostringstream out;
   std::unique_ptr<Script> script;
 };
@@ -57,12 +66,7 @@ LRESULT CALLBACK boxOwner(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 TEST_F(UiVerbsTest, AnswerTapsTheNamedButtonOfEachStyle) {
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = boxOwner;
-  wc.lpszClassName = L"BoxOwner";
-  RegisterClassW(&wc);
-  HWND owner =
-      CreateWindowExW(0, L"BoxOwner", L"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
+  HWND owner = tapTarget(boxOwner, L"BoxOwner");
   struct Row {
     UINT style;
     const char* answer;
@@ -103,11 +107,7 @@ LRESULT CALLBACK menuOwner(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 TEST_F(UiVerbsTest, MenuChoosesByTextScrollingATallMenuAndRefusesGreyedOrUnknownItems) {
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = menuOwner;
-  wc.lpszClassName = L"MenuOwner";
-  RegisterClassW(&wc);
-  CreateWindowExW(0, L"MenuOwner", L"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
+  tapTarget(menuOwner, L"MenuOwner");
   shownMenu() = CreatePopupMenu();
   for (int i = 0; i < 25; ++i) AppendMenuW(shownMenu(), MF_STRING, 100 + i, (L"Item &" + std::to_wstring(i)).c_str());
   AppendMenuW(shownMenu(), MF_STRING | MF_GRAYED, 999, L"Greyed");

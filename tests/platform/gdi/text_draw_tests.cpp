@@ -85,6 +85,17 @@ class DrawTextTest : public GdiTest {
     return count;
   }
 
+  static SIZE extentOf(HDC dc, const std::wstring& text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size;
+  }
+  static TEXTMETRICW metricsOf(HDC dc) {
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    return tm;
+  }
+
   static int draw(HDC dc, const wchar_t* text, RECT rect, UINT format) {
     return DrawTextW(dc, text, -1, &rect, format);
   }
@@ -181,8 +192,7 @@ TEST_F(DrawTextTest, EllipsesShortenWhatIsMeasuredDrawnAndMapped) {
     ASSERT_EQ(textsOf(dc).size(), c.lines);
     LONG widest = 0;
     for (const gdi::TextItem& item : textsOf(dc)) {
-      SIZE extent{};
-      GetTextExtentPoint32W(dc, item.text.c_str(), static_cast<int>(item.text.size()), &extent);
+      const SIZE extent = extentOf(dc, item.text);
       EXPECT_LE(extent.cx, kBox) << std::string(item.text.begin(), item.text.end());
       EXPECT_EQ(item.rect.right - item.rect.left, extent.cx) << "the text map holds the shortened line";
       EXPECT_EQ(item.text.rfind(c.keptStart, 0), 0u);
@@ -203,10 +213,7 @@ TEST_F(DrawTextTest, EllipsesShortenWhatIsMeasuredDrawnAndMapped) {
   std::wstring shown = textsOf(dc)[0].text;
   size_t kept = shown.size() - 3;
   ASSERT_EQ(shown.substr(0, kept), text.substr(0, kept));
-  std::wstring longer = text.substr(0, kept + 1) + L"...";
-  SIZE extent{};
-  GetTextExtentPoint32W(dc, longer.c_str(), static_cast<int>(longer.size()), &extent);
-  EXPECT_GT(extent.cx, kBox);
+  EXPECT_GT(extentOf(dc, text.substr(0, kept + 1) + L"...").cx, kBox);
 }
 
 TEST_F(DrawTextTest, MeasuringMatchesTheTextExtent) {
@@ -410,10 +417,8 @@ TEST_F(DrawTextTest, PrefixUnderlinesTheMarkedCharacterOnly) {
 
 TEST_F(DrawTextTest, TabsExpandToStopsOfAverageCharacterWidths) {
   HDC dc = textCanvas();
-  TEXTMETRICW tm{};
-  ASSERT_TRUE(GetTextMetricsW(dc, &tm));
-  SIZE b{};
-  GetTextExtentPoint32W(dc, L"b", 1, &b);
+  const TEXTMETRICW tm = metricsOf(dc);
+  const SIZE b = extentOf(dc, L"b");
   struct Case {
     UINT format;
     LONG width;
@@ -494,10 +499,8 @@ TEST_F(DrawTextTest, ExtTextOutFillsAndClipsToItsRectangle) {
 
 TEST_F(DrawTextTest, ExtTextOutPlacesTheTextByItsAlignment) {
   HDC dc = textCanvas();
-  TEXTMETRICW tm{};
-  ASSERT_TRUE(GetTextMetricsW(dc, &tm));
-  SIZE size{};
-  GetTextExtentPoint32W(dc, L"Noon", 4, &size);
+  const TEXTMETRICW tm = metricsOf(dc);
+  const SIZE size = extentOf(dc, L"Noon");
   EXPECT_EQ(GetTextAlign(dc), static_cast<UINT>(TA_LEFT | TA_TOP | TA_NOUPDATECP));
   struct Case {
     UINT align;
