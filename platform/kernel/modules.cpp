@@ -2,11 +2,15 @@
 #include "kernel/modules.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "kernel/device.h"
@@ -28,13 +32,56 @@ constexpr std::wstring_view kDefaultExtension = L".dll";
 
 struct SharedObject {
   void* handle = nullptr;
-  explicit SharedObject(void* h) : handle(h) {}
+  int snapshot = -1;  // the private copy of the file that the code is mapped from
+  explicit SharedObject(void* h, int fd = -1) : handle(h), snapshot(fd) {}
   SharedObject(const SharedObject&) = delete;
   SharedObject& operator=(const SharedObject&) = delete;
   ~SharedObject() {
     if (handle) dlclose(handle);
+    if (snapshot >= 0) close(snapshot);
   }
 };
+
+// A copy of FILE in memory, named NAME; -1 when it cannot be read.
+int snapshotOf(const std::filesystem::path& file, const std::string& name) {
+  int in = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return -1;
+  int out = memfd_create(name.c_str(), MFD_CLOEXEC);
+  char buffer[64 * 1024];
+  ssize_t got = 0;
+  while (out >= 0 && (got = read(in, buffer, sizeof buffer)) > 0) {
+    for (ssize_t done = 0; done < got;) {
+      ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
+      if (put <= 0) {
+        got = -1;
+        break;
+      }
+      done += put;
+    }
+    if (got < 0) break;
+  }
+  close(in);
+  if (got < 0 && out >= 0) {
+    close(out);
+    out = -1;
+  }
+  return out;
+}
+
+// Maps the module at FILE from a private snapshot: installing over the file while the module is loaded (a copy
+// rewrites it in place) leaves the running code alone, so the device keeps the loaded copy until the last
+// FreeLibrary, and the next load reads the new file. Null when it is no loadable shared object.
+std::unique_ptr<SharedObject> loadSnapshot(const std::filesystem::path& file) {
+  int snapshot = snapshotOf(file, file.filename().string());
+  if (snapshot < 0) return nullptr;
+  std::string path = "/proc/self/fd/" + std::to_string(snapshot);
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    close(snapshot);
+    return nullptr;
+  }
+  return std::make_unique<SharedObject>(library, snapshot);
+}
 
 struct LoadedModule {
   std::wstring devicePath;  // as spelled in the device's file system
@@ -233,7 +280,7 @@ extern "C" HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
       SetLastError(ERROR_MOD_NOT_FOUND);
       return nullptr;
     }
-    void* library = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::unique_ptr<device::SharedObject> library = device::loadSnapshot(host);
     if (!library) {
       SetLastError(ERROR_BAD_FORMAT);
       return nullptr;
@@ -241,7 +288,7 @@ extern "C" HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
     auto record = std::make_unique<LoadedModule>();
     record->devicePath = device::devicePathOf(dev, host);
     record->identity = identity;
-    record->library = std::make_unique<device::SharedObject>(library);
+    record->library = std::move(library);
     device::EntryPoint entry = device::entryPointOf(*record);
     uintptr_t value = modules.modules.add(std::move(record));
     modules.loadOrder.push_back(value);

@@ -97,6 +97,31 @@ TEST_F(ModuleTest, ClosingTheDeviceDetachesAndUnloadsEveryModule) {
   EXPECT_EQ(takeLog(), "detach\ndestruct\n");
 }
 
+// The device keeps the loaded copy: replacing the installed file (an install over a running program, which
+// rewrites the file in place) changes nothing in the module that runs; the first load after the last free reads
+// the new file.
+TEST_F(ModuleTest, ReplacingTheFileOfALoadedModuleKeepsTheLoadedCopy) {
+  HMODULE probe = LoadLibraryW(L"KernelProbe.dll");
+  ASSERT_NE(probe, nullptr);
+  auto add = reinterpret_cast<int (*)(int, int)>(reinterpret_cast<void*>(GetProcAddressW(probe, L"ProbeAdd")));
+  ASSERT_NE(add, nullptr);
+  std::filesystem::path installed = deviceDir / "Windows" / "KernelProbe.dll";
+  std::ofstream(installed, std::ios::trunc) << "not a shared object";
+  EXPECT_EQ(add(2, 3), 5);
+  EXPECT_EQ(LoadLibraryW(L"KernelProbe.dll"), probe);
+  FreeLibrary(probe);
+  takeLog();
+  EXPECT_TRUE(FreeLibrary(probe));
+  EXPECT_EQ(takeLog(), "detach\ndestruct\n");  // the old code ran its detach and destructors
+  SetLastError(0);
+  EXPECT_EQ(LoadLibraryW(L"KernelProbe.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_FORMAT));
+  installModule("KernelProbe.dll");
+  HMODULE again = LoadLibraryW(L"KernelProbe.dll");
+  ASSERT_NE(again, nullptr);
+  FreeLibrary(again);
+}
+
 TEST_F(ModuleTest, ExportsAreFoundByNameOnlyInTheModuleItself) {
   HMODULE probe = LoadLibraryW(L"KernelProbe.dll");
   ASSERT_NE(probe, nullptr);
