@@ -34,9 +34,6 @@ bool verbRegDump(Script& script, const Args& args, std::string* error);
 bool verbExpectReg(Script& script, const Args& args, std::string* error);
 bool verbExpectNoReg(Script& script, const Args& args, std::string* error);
 
-// Taps the item of the open popup menu whose text is TEXT, scrolling a tall menu first (SCROLLS taps so far).
-bool chooseMenuItem(Script& script, const std::wstring& text, int scrolls, std::string* error);
-
 bool verbImport(Script& script, const Args& args, std::string* error);
 bool verbPimFind(Script& script, const Args& args, std::string* error);
 bool verbExpectPim(Script& script, const Args& args, std::string* error);

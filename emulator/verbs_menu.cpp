@@ -3,7 +3,6 @@
 #include "script.h"
 #include "user/popup_menu.h"
 #include "verb_table.h"
-#include "verbs.h"
 #include "verbs_input.h"
 #include "windows.h"
 
@@ -14,8 +13,22 @@ namespace {
 // A menu taller than the screen is scrolled with its arrows, a tap at a time, until the item shows.
 constexpr int kMaxScrollTaps = 200;
 
+bool chooseItem(Script& script, const std::wstring& text, int scrolls, std::string* error) {
+  bool scrollFirst = false;
+  auto item = user::popups::openMenuItemOnScreen(text, error, &scrollFirst);
+  if (!item) return false;
+  tapCentre(*item);
+  if (!scrollFirst) return true;
+  if (scrolls >= kMaxScrollTaps) {
+    *error = "the menu never showed its item \"" + device::narrow(text) + "\"";
+    return false;
+  }
+  script.then([&script, text, scrolls](std::string* e) { return chooseItem(script, text, scrolls + 1, e); });
+  return true;
+}
+
 bool verbMenu(Script& script, const Args& args, std::string* error) {
-  return chooseMenuItem(script, device::widen(args.text("TEXT")), 0, error);
+  return chooseItem(script, device::widen(args.text("TEXT")), 0, error);
 }
 
 int answerNamed(const std::string& name) {
@@ -47,20 +60,6 @@ constexpr Verb kVerbs[] = {
 };
 
 }  // namespace
-
-bool chooseMenuItem(Script& script, const std::wstring& text, int scrolls, std::string* error) {
-  bool scrollFirst = false;
-  auto item = user::popups::openMenuItemOnScreen(text, error, &scrollFirst);
-  if (!item) return false;
-  tapCentre(*item);
-  if (!scrollFirst) return true;
-  if (scrolls >= kMaxScrollTaps) {
-    *error = "the menu never showed its item \"" + device::narrow(text) + "\"";
-    return false;
-  }
-  script.then([&script, text, scrolls](std::string* e) { return chooseMenuItem(script, text, scrolls + 1, e); });
-  return true;
-}
 
 std::span<const Verb> menuVerbs() { return kVerbs; }
 

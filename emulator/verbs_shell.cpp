@@ -5,9 +5,9 @@
 #include "kernel/device.h"
 #include "kernel/wide_text.h"
 #include "script.h"
+#include "shell/start_menu.h"
 #include "shell/taskbar.h"
 #include "verb_table.h"
-#include "verbs.h"
 #include "verbs_input.h"
 #include "windows.h"
 
@@ -75,7 +75,11 @@ bool verbStart(Script& script, const Args& args, std::string* error) {
   }
   std::wstring entry = device::widen(args.text("PROGRAM"));
   tapCentre(shell::startButtonRect());
-  script.then([&script, entry](std::string* e) { return chooseMenuItem(script, entry, 0, e); });
+  script.then([entry](std::string* e) {
+    auto row = shell::startEntryOnScreen(entry, e);
+    if (row) tapCentre(*row);
+    return row.has_value();
+  });
   return true;
 }
 

@@ -57,44 +57,10 @@ struct Token {
 
 std::vector<Token> tokenize(std::wstring_view picture) {
   std::vector<Token> tokens;
-  auto literal = [&](wchar_t c) {
-    if (tokens.empty() || tokens.back().field != Field::Literal) tokens.push_back({Field::Literal, 0, {}});
-    tokens.back().literal.push_back(c);
-  };
-  for (size_t i = 0; i < picture.size();) {
-    wchar_t c = picture[i];
-    if (c == L'\'') {
-      // 'text' is copied; '' is a quote, inside or outside quotes. An unclosed quote runs to the end.
-      if (i + 1 < picture.size() && picture[i + 1] == L'\'') {
-        literal(L'\'');
-        i += 2;
-        continue;
-      }
-      ++i;
-      while (i < picture.size()) {
-        if (picture[i] == L'\'') {
-          if (i + 1 < picture.size() && picture[i + 1] == L'\'') {
-            literal(L'\'');
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        literal(picture[i++]);
-      }
-      continue;
-    }
-    Field field = c == L'd' ? Field::Day : c == L'M' ? Field::Month : c == L'y' ? Field::Year : Field::Literal;
-    if (field == Field::Literal) {
-      literal(c);
-      ++i;
-      continue;
-    }
-    size_t run = 1;
-    while (i + run < picture.size() && picture[i + run] == c) ++run;
-    tokens.push_back({field, static_cast<int>(run > 4 ? 4 : run), {}});
-    i += run;
+  for (PictureRun& run : splitPicture(picture, L"dMy")) {
+    Field field = run.letter == L'd' ? Field::Day : run.letter == L'M' ? Field::Month : run.letter == L'y' ? Field::Year
+                                                                                                           : Field::Literal;
+    tokens.push_back({field, run.length > 4 ? 4 : run.length, std::move(run.literal)});
   }
   return tokens;
 }
@@ -262,6 +228,49 @@ std::wstring formatShortDate(const SYSTEMTIME& date) {
 
 std::optional<SYSTEMTIME> parseShortDate(std::wstring_view text) {
   return parseDate(deviceDateLocale(), deviceDateLocale().shortDate, text);
+}
+
+std::vector<PictureRun> splitPicture(std::wstring_view picture, std::wstring_view letters) {
+  std::vector<PictureRun> runs;
+  auto literal = [&](wchar_t c) {
+    if (runs.empty() || runs.back().letter != 0) runs.push_back({0, 0, {}});
+    runs.back().literal.push_back(c);
+  };
+  for (size_t i = 0; i < picture.size();) {
+    wchar_t c = picture[i];
+    if (c == L'\'') {
+      // 'text' is copied; '' is a quote, inside or outside quotes. An unclosed quote runs to the end.
+      if (i + 1 < picture.size() && picture[i + 1] == L'\'') {
+        literal(L'\'');
+        i += 2;
+        continue;
+      }
+      ++i;
+      while (i < picture.size()) {
+        if (picture[i] == L'\'') {
+          if (i + 1 < picture.size() && picture[i + 1] == L'\'') {
+            literal(L'\'');
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        literal(picture[i++]);
+      }
+      continue;
+    }
+    if (letters.find(c) == std::wstring_view::npos) {
+      literal(c);
+      ++i;
+      continue;
+    }
+    size_t run = 1;
+    while (i + run < picture.size() && picture[i + run] == c) ++run;
+    runs.push_back({c, static_cast<int>(run), {}});
+    i += run;
+  }
+  return runs;
 }
 
 }  // namespace device

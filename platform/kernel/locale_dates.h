@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "windef.h"
 #include "winbase.h"
@@ -27,6 +28,15 @@ const DateLocale* findDateLocale(std::string_view name);
 const DateLocale& deviceDateLocale();
 // LOCALE_USER_DEFAULT/LOCALE_SYSTEM_DEFAULT mean the device locale; otherwise by language. nullptr: unknown.
 const DateLocale* dateLocaleForLcid(LCID locale);
+
+// A picture split into runs of one repeated letter of LETTERS (LETTER set, LENGTH its count) and literal text
+// (LETTER 0): quoted text is copied, '' is one quote inside or outside quotes.
+struct PictureRun {
+  wchar_t letter;
+  int length;
+  std::wstring literal;
+};
+std::vector<PictureRun> splitPicture(std::wstring_view picture, std::wstring_view letters);
 
 // PICTURE with d/dd/ddd/dddd, M/MM/MMM/MMMM, y/yy/yyyy and 'quoted' text; other characters are copied.
 std::wstring formatDate(const DateLocale& locale, std::wstring_view picture, const SYSTEMTIME& date);

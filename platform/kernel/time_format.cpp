@@ -42,48 +42,16 @@ struct Piece {
   std::wstring literal;
 };
 
-bool isTimeLetter(wchar_t c) { return c == L'h' || c == L'H' || c == L'm' || c == L's' || c == L't'; }
-
 std::vector<Piece> split(std::wstring_view picture) {
   std::vector<Piece> pieces;
-  auto literal = [&](wchar_t c) {
-    if (pieces.empty() || pieces.back().part != Part::Literal) pieces.push_back(Piece{Part::Literal, 0, {}});
-    pieces.back().literal += c;
-  };
-  for (size_t i = 0; i < picture.size();) {
-    wchar_t c = picture[i];
-    if (c == L'\'') {
-      // Quoted text is copied; two quotes, inside or outside, are one quote.
-      if (i + 1 < picture.size() && picture[i + 1] == L'\'') {
-        literal(L'\'');
-        i += 2;
-        continue;
-      }
-      size_t j = i + 1;
-      for (; j < picture.size(); ++j) {
-        if (picture[j] != L'\'') {
-          literal(picture[j]);
-        } else if (j + 1 < picture.size() && picture[j + 1] == L'\'') {
-          literal(L'\'');
-          ++j;
-        } else {
-          break;
-        }
-      }
-      i = j + 1;
-      continue;
-    }
-    if (!isTimeLetter(c)) {
-      literal(c);
-      ++i;
-      continue;
-    }
-    size_t run = 1;
-    while (i + run < picture.size() && picture[i + run] == c) ++run;
-    Part part = c == L'h' ? Part::Hour12 : c == L'H' ? Part::Hour24 : c == L'm' ? Part::Minute
-                : c == L's' ? Part::Second : Part::Marker;
-    pieces.push_back(Piece{part, static_cast<int>(std::min<size_t>(run, 2)), {}});
-    i += run;
+  for (device::PictureRun& run : device::splitPicture(picture, L"hHmst")) {
+    Part part = run.letter == 0      ? Part::Literal
+                : run.letter == L'h' ? Part::Hour12
+                : run.letter == L'H' ? Part::Hour24
+                : run.letter == L'm' ? Part::Minute
+                : run.letter == L's' ? Part::Second
+                                     : Part::Marker;
+    pieces.push_back(Piece{part, std::min(run.length, 2), std::move(run.literal)});
   }
   return pieces;
 }

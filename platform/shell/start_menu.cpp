@@ -6,7 +6,6 @@
 #include "kernel/device.h"
 #include "kernel/wide_text.h"
 #include "shell/programs.h"
-#include "shell/taskbar.h"
 #include "today/today_screen.h"
 #include "today/today_settings.h"
 #include "user/window_manager.h"
@@ -17,13 +16,12 @@ namespace {
 constexpr wchar_t kToday[] = L"Today";
 constexpr wchar_t kSettings[] = L"Settings";
 constexpr wchar_t kProgramsPattern[] = L"\\Windows\\*.exe";
-constexpr UINT kFirstCommand = 1;
 
 // Pocket Outlook's folders are programs of the device's ROM, listed by the folder they open.
 const StartEntry kRomPrograms[] = {
-    {L"Calendar", L"poutlook.exe", L"calendar"},
-    {L"Contacts", L"poutlook.exe", L"contacts"},
-    {L"Tasks", L"poutlook.exe", L"tasks"},
+    {L"Calendar", L"poutlook.exe", L"calendar", StartIcon::Calendar},
+    {L"Contacts", L"poutlook.exe", L"contacts", StartIcon::Contacts},
+    {L"Tasks", L"poutlook.exe", L"tasks", StartIcon::Tasks},
 };
 
 bool lessIgnoringCase(const StartEntry& a, const StartEntry& b) {
@@ -39,7 +37,7 @@ std::vector<StartEntry> installedPrograms() {
     std::wstring file = data.cFileName;
     if (isRomProgram(file)) continue;
     std::wstring name = file.substr(0, file.size() - 4);  // without ".exe"
-    found.push_back(StartEntry{name, L"\\Windows\\" + file, L""});
+    found.push_back(StartEntry{name, L"\\Windows\\" + file, L"", StartIcon::Program});
   } while (FindNextFileW(search, &data));
   FindClose(search);
   return found;
@@ -76,26 +74,16 @@ std::vector<StartEntry> startMenuEntries() {
   std::vector<StartEntry> installed = installedPrograms();
   programs.insert(programs.end(), installed.begin(), installed.end());
   std::stable_sort(programs.begin(), programs.end(), lessIgnoringCase);
-  std::vector<StartEntry> entries{{kToday, L"", L""}};
+  std::vector<StartEntry> entries{{kToday, L"", L"", StartIcon::Today}};
   entries.insert(entries.end(), programs.begin(), programs.end());
-  entries.push_back(StartEntry{kSettings, L"", L""});
+  entries.push_back(StartEntry{kSettings, L"", L"", StartIcon::Settings});
   return entries;
 }
 
 void openStartMenu() {
   std::vector<StartEntry> entries = startMenuEntries();
-  HMENU menu = CreatePopupMenu();
-  if (!menu) return;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    // Separators set Today and Settings apart from the programs, as on the device.
-    if (i + 1 == entries.size()) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kFirstCommand + i, entries[i].text.c_str());
-    if (i == 0) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  }
-  UINT chosen = static_cast<UINT>(TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, 0,
-                                                   kTaskbarHeight, taskbarWindow(), nullptr));
-  DestroyMenu(menu);
-  if (chosen >= kFirstCommand && chosen < kFirstCommand + entries.size()) run(entries[chosen - kFirstCommand]);
+  int chosen = chooseStartEntry(entries);
+  if (chosen >= 0) run(entries[static_cast<size_t>(chosen)]);
 }
 
 }  // namespace shell

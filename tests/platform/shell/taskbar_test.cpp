@@ -3,7 +3,10 @@
 
 #include "../user/ui_fixture.h"
 #include "aygshell.h"
+#include "kernel/device.h"
+#include "shell/start_menu.h"
 #include "shell/taskbar.h"
+#include "today/today_settings.h"
 #include "today/today_screen.h"
 
 namespace ui_tests {
@@ -135,6 +138,51 @@ TEST_F(TaskbarTest, TheClockTurnsWithTheMinute) {
   user::advanceClock(2000);
   EXPECT_TRUE(screenShows(L"2:00 PM"));
   EXPECT_FALSE(screenShows(L"1:59 PM"));
+}
+
+TEST_F(TaskbarTest, TheStartMenuListsTodayTheProgramsAndSettings) {
+  installModule("DemoApp.exe");
+  std::vector<std::wstring> names;
+  for (const shell::StartEntry& entry : shell::startMenuEntries()) names.push_back(entry.text);
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"Today", L"Calendar", L"Contacts", L"DemoApp", L"Tasks", L"Settings"}));
+}
+
+TEST_F(TaskbarTest, StartOpensTheMenuAndATapOutsideOrEscapeLeavesIt) {
+  shell::startShell();
+  user::pumpUntilIdle();
+  size_t windows = user::visibleTopLevelWindows().size();
+  struct Row {
+    std::function<void()> leave;
+    const char* logged;
+  } rows[] = {
+      {[] { tap(200, 300); }, "start menu cancelled"},
+      {[] { key(VK_ESCAPE); }, "start menu cancelled"},
+      {[] {
+         std::string error;
+         tapCentre(*shell::startEntryOnScreen(L"Settings", &error));
+       },
+       "start menu chose \"Settings\""},
+  };
+  for (const Row& row : rows) {
+    bool wasOpen = false;
+    steps.add([&] {
+      std::string error;
+      wasOpen = shell::startEntryOnScreen(L"Today", &error).has_value();
+      row.leave();
+    });
+    tapCentre(shell::startButtonRect());
+    user::pumpUntilIdle();
+    EXPECT_TRUE(wasOpen);
+    EXPECT_EQ(device::eventLog().lines().back(), row.logged);
+  }
+  // Settings: the Today items' window, its title on the taskbar.
+  ASSERT_TRUE(today::settingsWindow());
+  EXPECT_EQ(shell::taskbarTitle(), L"Settings");
+  EXPECT_EQ(user::visibleTopLevelWindows().size(), windows + 1);
+  tapCentre(shell::rightButtonRect());  // ok
+  user::pumpUntilIdle();
+  EXPECT_FALSE(today::settingsWindow());
+  EXPECT_EQ(user::visibleTopLevelWindows().size(), windows);
 }
 
 }  // namespace
