@@ -28,7 +28,15 @@ int heightOf(const RECT& rect) { return rect.bottom - rect.top; }
 int drawMessageLine(HDC dc, const WCHAR* text, int left, int y, COLORREF textColour) {
   SetTextColor(dc, textColour);
   y += 1;
-  return y + drawSingleLine(dc, text, RECT{left, y, kViewWidth, kScratchHeight});
+  return y + drawSingleLine(dc, text, RECT{left, y, kViewWidth, kMaxContentRows});
+}
+
+// A message line under a day's title, as one of the lines the cut follows.
+int drawDayMessage(HDC dc, ContentCut& cut, const WCHAR* text, int y, COLORREF textColour) {
+  const int start = y;
+  y = drawMessageLine(dc, text, kMessageLeft, y, textColour);
+  cut.place(start, y, false);
+  return y;
 }
 
 }  // namespace
@@ -86,6 +94,7 @@ int CalendarView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
   const int days = settings_.numOfDays < kMaxDays ? settings_.numOfDays : kMaxDays;
   int y = 0;
   bool titleDrawn = false;
+  ContentCut cut;
   DayCaptionEntry* caption = store_.dayCaptions().head();
 
   for (int d = 0; d < days; ++d) {
@@ -99,18 +108,22 @@ int CalendarView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
                             (tasksShown && store_.findTaskDueOn(day, store_.tasks().head(), filter_));
     if (!hasContent && !settings_.showEmptyDays) continue;
 
-    SelectObject(dc, titleFont.get());
-    SetTextColor(dc, colours.text);
-    const int titleTop = y;
-    const RECT titleRect = drawMeasured(dc, title, kTitleLeft, titleTop);
-    y += heightOf(titleRect);
-    titleDrawn = true;
-    DrawDaySeparator(dc, colours.text, settings_.dayBreaker, !settings_.hideCounters, titleTop, y, titleRect.right,
-                     appointments.count(), store_.countTasksDueOn(static_cast<LONG>(day)), glyphs);
-    SelectObject(dc, bodyFont.get());
+    if (!cut.reached()) {
+      SelectObject(dc, titleFont.get());
+      SetTextColor(dc, colours.text);
+      const int titleTop = y;
+      const RECT titleRect = drawMeasured(dc, title, kTitleLeft, titleTop);
+      y += heightOf(titleRect);
+      titleDrawn = true;
+      DrawDaySeparator(dc, colours.text, settings_.dayBreaker, !settings_.hideCounters, titleTop, y,
+                       titleRect.right, appointments.count(), store_.countTasksDueOn(static_cast<LONG>(day)),
+                       glyphs);
+      SelectObject(dc, bodyFont.get());
+      cut.place(titleTop, y, false, nullptr, nullptr, true);
+    }
 
     if (!hasContent) {
-      y = drawMessageLine(dc, L"No upcoming appointments", kMessageLeft, y, colours.text);
+      if (!cut.reached()) y = drawDayMessage(dc, cut, L"No upcoming appointments", y, colours.text);
       continue;
     }
 
@@ -121,12 +134,14 @@ int CalendarView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
       if (passed && settings_.appoPassedToday == 2) continue;
       if (passed && settings_.appoPassedToday == 1) SetTextColor(dc, kPassedColor);
       if (!passesCategoryFilter(entry->categories.c_str(), filter_)) continue;
+      if (cut.reached()) {
+        cut.skip();
+        continue;
+      }
 
       WCHAR label[kTimeLabelChars] = L"All day:";
-      if (!entry->allDay) {
-        if (!passed && entry->end < nextExpiry_) nextExpiry_ = entry->end;
-        FormatTimeLabelForDay(entry->start, entry->end, settings_.timeFormat, day, label);
-      }
+      if (!entry->allDay) FormatTimeLabelForDay(entry->start, entry->end, settings_.timeFormat, day, label);
+      const int start = y;
       y += 1;
       const int top = y;
       if (entry->reminderSet) drawIcon(dc, icons.reminder.get(), 6, top + 2);
@@ -143,6 +158,8 @@ int CalendarView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
       y += drawWrapped(dc, text, RECT{labelRight + 2, top, kLineRight, top + kLineDepth});
       entry->bandBottom = y;
       ++lines;
+      const bool shown = cut.place(start, y, true, &entry->bandTop, &entry->bandBottom);
+      if (shown && !entry->allDay && !passed && entry->end < nextExpiry_) nextExpiry_ = entry->end;
     }
 
     if (tasksShown) {
@@ -150,6 +167,11 @@ int CalendarView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
       for (TaskEntry* task = store_.findTaskDueOn(day, store_.tasks().head(), filter_); task;
            task = store_.findTaskDueOn(day, task->next, filter_)) {
         if (task->complete) continue;
+        if (cut.reached()) {
+          cut.skip();
+          continue;
+        }
+        const int start = y;
         y += 1;
         const int top = y;
         const RECT labelRect = drawMeasured(dc, L"Task:", kLabelLeft, top);
@@ -160,17 +182,19 @@ int CalendarView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
         formatText(text, L"%s", task->subject.c_str());
         y += drawWrapped(dc, text, RECT{labelRect.right + 2, top, kLineRight, labelRect.bottom + kLineDepth});
         ++lines;
+        cut.place(start, y, true);
       }
     }
 
-    if (lines == 0 && d == 0)
-      y = drawMessageLine(dc, L"No more upcoming appointments today", kMessageLeft, y, colours.text);
+    if (lines == 0 && d == 0 && !cut.reached())
+      y = drawDayMessage(dc, cut, L"No more upcoming appointments today", y, colours.text);
   }
 
   if (!titleDrawn) {
     SelectObject(dc, bodyFont.get());
     WCHAR message[kLineChars];
-    if (settings_.numOfDays == 1) {
+    // With no days at all there is only today to speak of.
+    if (settings_.numOfDays <= 1) {
       formatText(message, L"No upcoming appointments today");
     } else if (settings_.numOfDays == 2) {
       formatText(message, L"No upcoming appo. until tomorrow");
@@ -179,7 +203,11 @@ int CalendarView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
     }
     y = drawMessageLine(dc, message, kEmptyMessageLeft, y, colours.text);
   }
+  if (cut.reached()) {
+    SelectObject(dc, bodyFont.get());
+    y = cut.close(dc, y, colours.background, colours.text);
+  }
 
-  height_ = y + 2 < kMinimumHeight ? kMinimumHeight : y + 2;
+  height_ = y + kContentMargin < kMinimumHeight ? kMinimumHeight : y + kContentMargin;
   return height_;
 }

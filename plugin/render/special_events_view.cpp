@@ -64,36 +64,45 @@ bool SpecialEventsView::Render(HWND itemWindow, HDC dc) {
   int y = 0;
   int lines = 0;
   bool today = false;
+  ContentCut cut;
   for (SpecialEventEntry* event = store_.specialEvents().head(); event; event = event->next) {
     if (event->daysUntil > windowDays) continue;
     if (!passesCategoryFilter(event->categories.c_str(), filter_)) continue;
+    if (cut.reached()) {
+      cut.skip();
+      continue;
+    }
+    const int start = y;
     y += 1;
     const int top = y;
     WCHAR line[kLineChars];
     composeLine(*event, line);
     event->bandTop = top;
     const bool isToday = event->daysUntil == 0;
-    if (isToday) today = true;
     lineFont_.lfWeight = isToday ? kBoldWeight : 0;
     {
       UniqueFont font(CreateFontIndirectW(&lineFont_));
       SelectedObject fontSelection(dc, font.get());
       SetTextColor(dc, colours.text);
-      y += drawWrapped(dc, line, RECT{kLineLeft, top, kLineRight, kScratchHeight});
+      y += drawWrapped(dc, line, RECT{kLineLeft, top, kLineRight, kMaxContentRows});
     }
     event->bandBottom = y;
     ++lines;
+    if (cut.place(start, y, true, &event->bandTop, &event->bandBottom) && isToday) today = true;
   }
 
   lineFont_.lfWeight = 0;
-  if (lines == 0) {
+  if (lines == 0 || cut.reached()) {
     UniqueFont font(CreateFontIndirectW(&lineFont_));
     SelectedObject fontSelection(dc, font.get());
     SetTextColor(dc, colours.text);
-    y += 1;
-    y += drawWrapped(dc, L"There are no birthdays or anniversaries in the contacts database",
-                     RECT{kLineLeft, y, kMessageRight, kScratchHeight});
+    if (lines == 0) {
+      y += 1;
+      y += drawWrapped(dc, L"There are no birthdays or anniversaries in the contacts database",
+                       RECT{kLineLeft, y, kMessageRight, kMaxContentRows});
+    }
+    y = cut.close(dc, y, colours.background, colours.text);
   }
-  height_ = y + 2;
+  height_ = y + kContentMargin;
   return today;
 }

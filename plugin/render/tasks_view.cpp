@@ -45,6 +45,14 @@ void drawCheckBox(HDC dc, int top, bool ticked, COLORREF textColour) {
   }
 }
 
+// Whether a task from FROM on that its view drew is due on the day TODAY.
+bool drawnTaskDueOn(const TaskEntry* from, LONG today) {
+  for (const TaskEntry* task = from; task; task = task->next)
+    if (task->bandTop != kEntryNotDrawn && task->dueDate != 0.0 && static_cast<LONG>(task->dueDate) == today)
+      return true;
+  return false;
+}
+
 }  // namespace
 
 TasksView::TasksView(const TodaySettings& settings, ItemStore& store)
@@ -76,17 +84,23 @@ bool TasksView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
   int y = 0;
   int lines = 0;
   bool dueToday = false;
+  ContentCut cut;
   for (TaskEntry* task = store_.tasks().head(); task; task = task->next) {
     task->bandTop = kEntryNotDrawn;
     task->bandBottom = kEntryNotDrawn;
     if (!settings_.showCompletedTasks && task->complete) continue;
     if (!passesCategoryFilter(task->categories.c_str(), filter_)) continue;
+    if (cut.reached()) {
+      cut.skip();
+      continue;
+    }
 
     lineFont_.lfStrikeOut = task->complete ? 1 : 0;
     WCHAR label[kLineChars];
     formatDueLabel(task->dueDate, label);
     COLORREF colour = colours.text;
     lineFont_.lfWeight = 0;
+    bool isDueToday = false;
     if (task->dueDate != 0.0) {
       const LONG dueDay = static_cast<LONG>(task->dueDate);
       if (dueDay < today) {
@@ -94,16 +108,17 @@ bool TasksView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
         colour = kOverdueColor;
       } else if (dueDay == today) {
         lineFont_.lfWeight = kBoldWeight;
-        dueToday = true;
+        isDueToday = true;
       }
     }
 
     UniqueFont font(CreateFontIndirectW(&lineFont_));
     SelectedObject fontSelection(dc, font.get());
     SetTextColor(dc, colour);
+    const int start = y;
     y += 1;
     const int top = y;
-    const RECT labelRect = drawMeasured(dc, label, kLabelLeft, top, kLabelRight, kScratchHeight);
+    const RECT labelRect = drawMeasured(dc, label, kLabelLeft, top, kLabelRight, kMaxContentRows);
     drawCheckBox(dc, top, task->complete != 0, colours.text);
     if (task->isPrivate) drawIcon(dc, icons.isPrivate.get(), 4, top + 2);
     if (task->importance == 2) drawIcon(dc, icons.highImportance.get(), 18, top + 1);
@@ -116,19 +131,24 @@ bool TasksView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
     task->bandBottom = y;
     lineFont_.lfWeight = 0;
     ++lines;
+    if (cut.place(start, y, true, &task->bandTop, &task->bandBottom) && isDueToday) dueToday = true;
   }
 
-  if (lines == 0) {
-    lineFont_.lfWeight = 0;
-    lineFont_.lfStrikeOut = 0;
+  lineFont_.lfWeight = 0;
+  lineFont_.lfStrikeOut = 0;
+  if (lines == 0 || cut.reached()) {
     UniqueFont font(CreateFontIndirectW(&lineFont_));
     SelectedObject fontSelection(dc, font.get());
     SetTextColor(dc, colours.text);
-    y += 1;
-    y += drawSingleLine(dc, L"There are currently no tasks", RECT{kMessageLeft, y, kViewWidth, kScratchHeight});
+    if (lines == 0) {
+      y += 1;
+      y += drawSingleLine(dc, L"There are currently no tasks", RECT{kMessageLeft, y, kViewWidth, kMaxContentRows});
+    }
+    y = cut.close(dc, y, colours.background, colours.text);
   }
+  // Closing a cut may take back the last lines drawn: only the tasks still drawn count.
+  if (cut.reached()) dueToday = drawnTaskDueOn(store_.tasks().head(), today);
 
-  height_ = y + 2;
-  lineFont_.lfStrikeOut = 0;
+  height_ = y + kContentMargin;
   return dueToday;
 }

@@ -54,7 +54,7 @@ void fillRule(HDC dc, int left, int top, int right, int bottom, COLORREF colour)
   if (brush) FillRect(dc, &rect, brush.get());
 }
 
-void fillBackground(HDC dc, COLORREF colour) { fillRule(dc, 0, 0, kViewWidth, kScratchHeight, colour); }
+void fillBackground(HDC dc, COLORREF colour) { fillRule(dc, 0, 0, kViewWidth, kMaxContentRows, colour); }
 
 HICON loadViewIcon(HINSTANCE module, int id) {
   return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));

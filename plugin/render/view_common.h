@@ -5,11 +5,13 @@
 
 #include <cstdarg>
 
+#include "render/content_cut.h"
 #include "render/gdi_guards.h"
 #include "settings/today_settings.h"
 
 constexpr int kViewWidth = 240;
-constexpr int kScratchHeight = 3000;  // content below this row is not drawn
+constexpr int kScratchHeight = 3000;  // the surface a view is first drawn on
+constexpr int kContentMargin = 2;     // rows below a view's last line
 constexpr size_t kFilterChars = 256;
 constexpr size_t kLineChars = 256;  // a composed line text keeps 255 characters
 
@@ -47,13 +49,13 @@ void formatText(WCHAR (&buffer)[Chars], const WCHAR* format, ...) {
 }
 
 // Single-line text measured at (left, top) and drawn there; returns the text's rectangle.
-RECT drawMeasured(HDC dc, const WCHAR* text, int left, int top, int right = kViewWidth, int bottom = kScratchHeight);
+RECT drawMeasured(HDC dc, const WCHAR* text, int left, int top, int right = kViewWidth, int bottom = kMaxContentRows);
 // Single-line text drawn unmeasured in a rectangle; returns the height DrawTextW gives.
 int drawSingleLine(HDC dc, const WCHAR* text, RECT rect);
 // Word-wrapped text drawn (clipped) in a rectangle; returns the height DrawTextW gives.
 int drawWrapped(HDC dc, const WCHAR* text, RECT rect);
 
-// Fills the whole scratch surface.
+// Fills the whole surface a view is drawn on.
 void fillBackground(HDC dc, COLORREF colour);
 // A filled rectangle whose right and bottom edges are exclusive.
 void fillRule(HDC dc, int left, int top, int right, int bottom, COLORREF colour);
@@ -67,13 +69,21 @@ DATE localNow();
 inline DATE dayOf(DATE when) { return static_cast<DATE>(static_cast<LONG>(when)); }
 inline DATE todayDate() { return dayOf(localNow()); }
 
-// Draws a view into a 240 x 3000 scratch bitmap compatible with WINDOW_DC with RENDER (HDC -> content
-// height) and puts a 240 x height copy of it into BUFFER, which the caller has released.
+// Draws a view with RENDER (HDC -> content height, at most kMaxContentRows) into a 240 x 3000 scratch
+// bitmap compatible with WINDOW_DC and puts a 240 x height copy of it into BUFFER, which the caller has
+// released. Taller content is drawn again, straight into a buffer of its height.
 template <typename Render>
 void renderIntoBackBuffer(BitmapDC& buffer, HDC windowDC, Render&& render) {
-  BitmapDC scratch;
-  if (!scratch.create(windowDC, kViewWidth, kScratchHeight)) return;
-  const int height = render(scratch.dc());
-  if (height > 0 && buffer.create(windowDC, kViewWidth, height))
-    BitBlt(buffer.dc(), 0, 0, kViewWidth, height, scratch.dc(), 0, 0, SRCCOPY);
+  int height = 0;
+  {
+    BitmapDC scratch;
+    if (!scratch.create(windowDC, kViewWidth, kScratchHeight)) return;
+    height = render(scratch.dc());
+    if (height > 0 && height <= kScratchHeight) {
+      if (buffer.create(windowDC, kViewWidth, height))
+        BitBlt(buffer.dc(), 0, 0, kViewWidth, height, scratch.dc(), 0, 0, SRCCOPY);
+      return;
+    }
+  }
+  if (height > kScratchHeight && buffer.create(windowDC, kViewWidth, height)) render(buffer.dc());
 }

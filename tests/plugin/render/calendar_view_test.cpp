@@ -229,7 +229,8 @@ TEST_P(EmptyCalendarTest, OneMessageWhenEmptyDaysAreHidden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, EmptyCalendarTest,
-                         testing::Values(EmptyCase{1, L"No upcoming appointments today"},
+                         testing::Values(EmptyCase{0, L"No upcoming appointments today"},
+                                         EmptyCase{1, L"No upcoming appointments today"},
                                          EmptyCase{2, L"No upcoming appo. until tomorrow"},
                                          EmptyCase{7, L"No upcoming appo. for the next 6 days"}));
 
@@ -314,20 +315,63 @@ TEST_F(CalendarViewTest, LongestSubjectAndLocationAreCutToTheLine) {
   EXPECT_EQ(drawn, std::wstring(255, L'x'));
 }
 
-TEST_F(CalendarViewTest, ContentPastTheScratchRowsStillCounts) {
-  settings->numOfDays = 1;
-  addCaptions(1);
-  std::vector<AppointmentEntry*> entries;
-  for (int i = 0; i < 300; ++i) entries.push_back(addAppointment(0, L"Slot", at(0, 11), at(0, 12)));
+// Thirty days of fourteen appointments each, 420 lines: about twice the rows of the first surface.
+TEST_F(CalendarViewTest, ThirtyBusyDaysAreDrawnWhole) {
+  settings->numOfDays = 30;
+  store->setNumDays(30);
+  addCaptions(30);
+  for (int d = 0; d < 30; ++d)
+    for (int i = 0; i < 14; ++i)
+      addAppointment(d, (L"Slot " + std::to_wstring(d) + L"." + std::to_wstring(i)).c_str(), at(d, 8, 30 * i),
+                     at(d, 8, 30 * i + 30));
   rebuild();
   const int L = lineHeight();
-  EXPECT_EQ(view->GetHeight(), L + 300 * (L + 1) + 2);
+  ASSERT_GT(view->GetHeight(), 3000);
+  EXPECT_EQ(view->GetHeight(), 30 * L + 420 * (L + 1) + 2);
+  EXPECT_EQ(gdi::findDC(dc())->surface->height, view->GetHeight());
+
+  AppointmentEntry* last = store->dayList(29).head();
+  while (last->next) last = last->next;
+  EXPECT_EQ(last->bandBottom, view->GetHeight() - 2);
+  const RECT lastLine = mustFind(dc(), L"Slot 29.13");
+  EXPECT_EQ(lastLine.top, last->bandTop);
+  EXPECT_GT(countPixels(dc(), lastLine, kHostTextColour), 0);
+  EXPECT_EQ(texts(dc()).size(), 30u * 3 + 420 * 2);  // titles with two counters, labels and lines
+}
+
+// Forty appointments a day for thirty days would take about 17 000 rows.
+TEST_F(CalendarViewTest, TooTallContentEndsWithTheCountOfWhatIsLeftOut) {
+  settings->numOfDays = 30;
+  store->setNumDays(30);
+  addCaptions(30);
+  std::vector<AppointmentEntry*> entries;
+  for (int d = 0; d < 30; ++d)
+    for (int i = 0; i < 40; ++i) entries.push_back(addAppointment(d, L"Slot", at(d, 8, 10 * i), at(d, 8, 10 * i + 10)));
+  rebuild();
+  const int height = view->GetHeight();
+  EXPECT_LE(height, 8192);
+  EXPECT_GT(height, 8192 - 3 * lineHeight());
+  EXPECT_EQ(gdi::findDC(dc())->surface->height, height);
+
   LONG lowestBand = 0;
-  for (const AppointmentEntry* entry : entries) lowestBand = std::max(lowestBand, entry->bandBottom);
-  EXPECT_EQ(lowestBand, view->GetHeight() - 2);
-  LONG lowest = 0;
-  for (const auto& item : texts(dc())) lowest = std::max(lowest, item.rect.bottom);
-  EXPECT_LE(lowest, 3000);
+  int notDrawn = 0;
+  for (const AppointmentEntry* entry : entries) {
+    if (entry->bandTop == kEntryNotDrawn) ++notDrawn;
+    lowestBand = std::max(lowestBand, entry->bandBottom);
+  }
+  const std::wstring closing = L"+ " + std::to_wstring(notDrawn) + L" more";
+  const RECT closingLine = mustFind(dc(), closing);
+  EXPECT_EQ(closingLine.left, 12);
+  EXPECT_EQ(closingLine.top, lowestBand + 1);
+  EXPECT_EQ(height, closingLine.bottom + 2);
+  for (const auto& item : texts(dc())) {
+    if (item.text == closing) continue;
+    EXPECT_LE(item.rect.bottom, closingLine.top) << item.rect.top;
+  }
+  EXPECT_GT(countPixels(dc(), closingLine, kHostTextColour), 0);
+  DWORD oid = 0;
+  EXPECT_FALSE(store->hitTestAppointment(closingLine.top + 2, &oid));
+  EXPECT_EQ(oid, 0u);
 }
 
 TEST_F(CalendarViewTest, RebuildsLeakNothing) {

@@ -124,9 +124,52 @@ TEST_F(SpecialEventsViewTest, LongNamesWrapAndAreCutToTheLine) {
   EXPECT_EQ(event->bandBottom - event->bandTop, static_cast<LONG>(texts(dc()).size()) * lineHeight());
 }
 
+// A year of birthdays from 10 000 contacts would take about 150 000 rows: the view draws what fits in
+// 8 192 and says how many it leaves out.
+TEST_F(SpecialEventsViewTest, TenThousandBirthdaysEndWithTheCountOfTheRest) {
+  std::vector<SpecialEventEntry*> events;
+  for (int i = 0; i < 10000; ++i) events.push_back(addEvent(L"First", L"Last", kBirthday, i % 365, 30));
+  const int L = lineHeight();
+  EXPECT_TRUE(rebuild());
+  const int height = view->GetHeight();
+  EXPECT_EQ(gdi::findDC(dc())->surface->height, height);
+  // Whole lines as long as the closing line still fits under them.
+  const int shown = (8192 - 2 - (1 + L)) / (L + 1);
+  EXPECT_EQ(height, shown * (L + 1) + 1 + L + 2);
+  int drawn = 0;
+  for (const SpecialEventEntry* event : events) drawn += event->bandTop != kEntryNotDrawn;
+  EXPECT_EQ(drawn, shown);
+
+  const std::wstring closing = L"+ " + std::to_wstring(10000 - shown) + L" more";
+  ASSERT_EQ(textsInOrder(dc()).back(), closing);
+  const RECT closingLine = mustFind(dc(), closing);
+  EXPECT_EQ(closingLine.top, shown * (L + 1) + 1);
+  EXPECT_GT(countPixels(dc(), closingLine, kHostTextColour), 0);
+  DWORD oid = 0;
+  EXPECT_FALSE(store->hitTestSpecialEvent(closingLine.top + 1, &oid));
+  EXPECT_TRUE(store->hitTestSpecialEvent(closingLine.top - 2, &oid));
+}
+
+// Lines of one text row each: the last count that fits is drawn whole; one more cuts the content.
+TEST_F(SpecialEventsViewTest, ContentThatFitsIsNotCut) {
+  const int L = lineHeight();
+  const int fitting = (8192 - 2) / (L + 1);
+  for (int i = 0; i < fitting; ++i) addEvent(L"A", L"B", kBirthday, 3, 30);
+  rebuild();
+  EXPECT_EQ(view->GetHeight(), fitting * (L + 1) + 2);
+  EXPECT_EQ(textsInOrder(dc()).back(), L"In 3 days: A B's b.d. (30)");
+
+  addEvent(L"A", L"B", kBirthday, 3, 30);
+  rebuild();
+  EXPECT_LE(view->GetHeight(), 8192);
+  EXPECT_EQ(textsInOrder(dc()).back().rfind(L"+ ", 0), 0u);
+}
+
 TEST_F(SpecialEventsViewTest, RebuildsLeakNothing) {
   addEvent(L"Ann", L"Lee", kBirthday, 0, 30);
   addEvent(L"Bo", L"Ray", kAnniversary, 5, 2);
+  expectRebuildsLeakNothing();
+  for (int i = 0; i < 1000; ++i) addEvent(L"Cy", L"Ray", kBirthday, 7, 2);
   expectRebuildsLeakNothing();
 }
 

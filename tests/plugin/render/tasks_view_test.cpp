@@ -158,6 +158,20 @@ TEST_F(TasksViewTest, LongSubjectWrapsAndWidensTheBand) {
   EXPECT_EQ(view->GetHeight(), 1 + wrappedLines * L + 2);
 }
 
+// The due-today flag comes only from tasks drawn: a task due today past the cut does not raise it.
+TEST_F(TasksViewTest, TooManyTasksEndWithTheCountOfTheRest) {
+  for (int i = 0; i < 1000; ++i) addTask(L"Someday", 0.0);
+  TaskEntry* dueToday = addTask(L"Today", at(0));  // listed after the tasks without a due date
+  EXPECT_FALSE(rebuild());
+  EXPECT_EQ(dueToday->bandTop, kEntryNotDrawn);
+  EXPECT_LE(view->GetHeight(), 8192);
+  int drawn = 0;
+  for (TaskEntry* task = store->tasks().head(); task; task = task->next) drawn += task->bandTop != kEntryNotDrawn;
+  const std::wstring closing = L"+ " + std::to_wstring(1001 - drawn) + L" more";
+  EXPECT_EQ(textsInOrder(dc()).back(), closing);
+  EXPECT_EQ(view->GetHeight(), mustFind(dc(), closing).bottom + 2);
+}
+
 TEST_F(TasksViewTest, RebuildsLeakNothing) {
   addTask(L"Overdue", at(-1))->importance = 2;
   addTask(L"Private", at(0))->isPrivate = 1;
