@@ -2,6 +2,7 @@
 // loop nested in the one that started it, and at its end its windows and classes go and its module is freed.
 #include "shell/programs.h"
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct PendingStart {
 
 struct Programs : device::Component {
   std::deque<PendingStart> pending;
+  std::vector<HMODULE> running;  // one entry per WinMain on the stack (a second start of a program nests)
   HWND notice = nullptr;
 };
 
@@ -59,12 +61,17 @@ void CALLBACK runPending(HWND, UINT, UINT_PTR, DWORD) {
   std::vector<wchar_t> commandLine(start.commandLine.begin(), start.commandLine.end());
   commandLine.push_back(L'\0');
   device::setMainModule(start.module);
+  all.running.push_back(start.module);
   device::eventLog().append("program started " + device::narrow(start.name));
   // Started shown whatever nShow the caller gave (the plug-in passes 0), as the device's shell starts programs.
   int code = start.entry(reinterpret_cast<HINSTANCE>(start.module), nullptr, commandLine.data(), SW_SHOW);
   device::eventLog().append("program ended " + device::narrow(start.name) + " code " + std::to_string(code));
-  cleanUpAfter(start.module);
-  device::setMainModule(nullptr);
+  Programs& after = programs();
+  after.running.erase(std::find(after.running.begin(), after.running.end(), start.module));
+  // A second start that handed over to the running copy ends alone: the copy keeps its windows.
+  bool lastCopy = std::find(after.running.begin(), after.running.end(), start.module) == after.running.end();
+  if (lastCopy) cleanUpAfter(start.module);
+  device::setMainModule(after.running.empty() ? nullptr : after.running.back());
   FreeLibrary(start.module);
 }
 

@@ -157,6 +157,29 @@ TEST_F(ShellTest, AnInstalledProgramRunsAfterTheCurrentMessageWithItsCommandLine
   EXPECT_EQ(FindWindowW(L"DemoApp", nullptr), nullptr);
 }
 
+TEST_F(ShellTest, ASecondStartHandedToTheRunningCopyLeavesTheCopysWindow) {
+  installModule("poutlook.exe");
+  HWND first = nullptr;
+  bool kept = false;
+  WCHAR title[32] = {};
+  steps.add([&] {
+    first = GetForegroundWindow();
+    launch(L"poutlook.exe", L"tasks", L"\\windows");  // the copy shows the tasks and this start ends
+  });
+  steps.add([&] {
+    kept = IsWindow(first);
+    GetWindowTextW(first, title, 32);
+    PostMessageW(first, WM_COMMAND, IDOK, 0);
+  });
+  ASSERT_TRUE(launch(L"poutlook.exe", L"calendar", L"\\windows"));
+  user::pumpUntilIdle();
+  EXPECT_TRUE(kept);
+  EXPECT_STREQ(title, L"Tasks");
+  const auto& lines = device::eventLog().lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "program ended poutlook.exe code 0"), 2);
+  EXPECT_FALSE(IsWindow(first));
+}
+
 TEST_F(ShellTest, AProgramEndsWithItsWindowsAndClassesAndCanRunAgain) {
   installModule("DemoApp.exe");
   auto before = device::accounting().snapshot();
