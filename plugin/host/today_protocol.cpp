@@ -18,11 +18,6 @@ bool sameDay(const SYSTEMTIME& a, const SYSTEMTIME& b) {
   return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDay == b.wDay;
 }
 
-void repaintWhole(HWND window) {
-  InvalidateRect(window, NULL, TRUE);
-  UpdateWindow(window);
-}
-
 void moveToNewDay(HWND window, const SYSTEMTIME& now) {
   DATE current = 0.0;
   DATE last = 0.0;
@@ -35,7 +30,7 @@ void moveToNewDay(HWND window, const SYSTEMTIME& now) {
   redrawCalendarView(window);
   itemWindowState.scrollPaintOnly = 0;
   GetLocalTime(&itemWindowState.lastRefreshDay);
-  repaintWhole(window);
+  repaintWholeItem(window);
 }
 
 }  // namespace
@@ -60,7 +55,7 @@ LRESULT onQueryRefreshCache(HWND window, UINT, WPARAM wParam, LPARAM) {
     SystemTimeToVariantTime(&now, &current);
     if (itemWindowState.calendarExpiry < current && todaySettings.appoPassedToday != 0) {
       redrawCalendarView(window);
-      if (itemWindowState.currentTab == kCalendarTab) repaintWhole(window);
+      if (itemWindowState.currentTab == kCalendarTab) repaintWholeItem(window);
       return FALSE;
     }
   }

@@ -24,6 +24,11 @@ void redrawSpecialEventsView(HWND window) {
   itemWindowState.eventsTodayFlag = specialEventsView.Rebuild(window, itemWindowState.moduleInstance) ? 1 : 0;
 }
 
+void repaintWholeItem(HWND window) {
+  InvalidateRect(window, NULL, TRUE);
+  UpdateWindow(window);
+}
+
 void rebuildCategoryMenu(HWND window, HMENU categoryMenu) {
   fillCategoryMenu(categoryMenu ? GetSubMenu(categoryMenu, 0) : nullptr, itemStore);
   for (auto& filter : itemWindowState.categoryFilter) wcscpy(filter, kAllCategories);
