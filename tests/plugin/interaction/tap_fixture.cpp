@@ -140,6 +140,19 @@ std::optional<int> TapTest::textTop(const std::string& text) {
   return std::nullopt;
 }
 
+bool TapTest::struckThrough(const std::string& text) {
+  for (const auto& shown : screenTexts()) {
+    if (shown.text != text) continue;
+    const RECT& r = shown.rect;
+    for (int y = r.top; y < r.bottom; ++y) {
+      int ink = 0;
+      for (int x = r.left; x < r.right; ++x) ink += gdi::screen().get(x, y) != 0xFFFFFFu;
+      if (ink >= (r.right - r.left) * 9 / 10) return true;
+    }
+  }
+  return false;
+}
+
 std::vector<std::string> TapTest::logLines(const std::string& part) const {
   std::vector<std::string> found;
   for (const auto& line : eventLog())

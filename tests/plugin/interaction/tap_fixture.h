@@ -49,6 +49,9 @@ class TapTest : public ItemTest {
   std::string shownTitle() const;
   // The top of a visible text inside the item, or nothing when it is not shown.
   std::optional<int> textTop(const std::string& text);
+  // Whether a visible text is drawn with a strike-out: a row across it all in one ink (ClearType mode's
+  // white background).
+  bool struckThrough(const std::string& text);
   // Event log lines since the test began that contain PART.
   std::vector<std::string> logLines(const std::string& part) const;
 
