@@ -55,7 +55,23 @@ bool Script::next() {
     out_.flush();  // what a line printed is out before the next one runs (a reader sees each write acknowledged)
     return finish(ok, line, error);
   }
+  if (!repeats_.empty()) return fail(repeats_.back().openedOnLine, "repeat without its end");
   return false;
+}
+
+void Script::beginRepeat(int times) { repeats_.push_back({cursor_, static_cast<int>(cursor_), times}); }
+
+bool Script::endRepeat(std::string* error) {
+  if (repeats_.empty()) {
+    *error = "end without a repeat";
+    return false;
+  }
+  Repeat& repeat = repeats_.back();
+  if (--repeat.timesLeft > 0)
+    cursor_ = repeat.firstLine;
+  else
+    repeats_.pop_back();
+  return true;
 }
 
 bool Script::run() {

@@ -43,6 +43,9 @@ class Script : public user::InputSource {
   std::optional<POINT>& pressedAt() { return pressedAt_; }
   // Counts kept by name; "start" holds those of the scenario's beginning until a line replaces it.
   std::map<std::string, device::Accounting::Snapshot>& snapshots() { return snapshots_; }
+  // A repeat block: the lines after the current one up to its matching end run TIMES times.
+  void beginRepeat(int times);
+  bool endRepeat(std::string* error);
 
  private:
   bool fail(int line, std::string reason);
@@ -58,6 +61,12 @@ class Script : public user::InputSource {
   std::string failureReason_;
   std::optional<POINT> pressedAt_;
   std::map<std::string, device::Accounting::Snapshot> snapshots_;
+  struct Repeat {
+    size_t firstLine;  // cursor of the line after the repeat
+    int openedOnLine;
+    int timesLeft;
+  };
+  std::vector<Repeat> repeats_;
 };
 
 }  // namespace emulator

@@ -161,10 +161,11 @@ const std::vector<std::string>& Args::list(std::string_view name) const {
 }
 
 std::span<const Verb> verbTable() {
-  // The core verbs, then those of the menus and message boxes, the dialogs, the shell and the Today screen.
+  // The core verbs, then those of the menus and message boxes, the dialogs, the shell, the Today screen and the
+  // scenario's own flow.
   static const std::vector<Verb> all = [] {
     std::vector<Verb> table(std::begin(verbs), std::end(verbs));
-    for (auto extra : {menuVerbs(), dialogVerbs(), shellVerbs(), todayVerbs()}) table.insert(table.end(), extra.begin(), extra.end());
+    for (auto extra : {menuVerbs(), dialogVerbs(), shellVerbs(), todayVerbs(), flowVerbs()}) table.insert(table.end(), extra.begin(), extra.end());
     return table;
   }();
   return all;

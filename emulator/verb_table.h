@@ -60,6 +60,8 @@ std::span<const Verb> dialogVerbs();
 std::span<const Verb> shellVerbs();
 // The verbs of the Today screen: boot, item, stylus input inside an item, reload.
 std::span<const Verb> todayVerbs();
+// Repeated blocks of lines.
+std::span<const Verb> flowVerbs();
 
 // Finds the verb of TOKENS and checks its arguments; nullptr with the reason when none fits.
 const Verb* matchVerb(std::span<const Verb> table, const std::vector<Token>& tokens, Args* args, std::string* error);

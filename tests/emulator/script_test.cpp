@@ -134,5 +134,40 @@ TEST(ScriptTest, LoopNestedInAVerbPullsTheFollowingLinesAndUnwindsAtTheEnd) {
   EXPECT_EQ(failed.out, "loop begins\ninside\nloop idle\nloop ends\n");
 }
 
+TEST(ScriptTest, RepeatRunsItsBlockTheGivenTimesNestedOrInsideALoop) {
+  std::vector<Verb> verbs(std::begin(testVerbs), std::end(testVerbs));
+  for (const Verb& verb : flowVerbs()) verbs.push_back(verb);
+  auto run = [&](const char* text) {
+    std::ostringstream out;
+    Script script(text, out, verbs);
+    while (script.next()) {
+    }
+    return RunResult{out.str(), !script.failed(), script.failureLine(), script.failureReason()};
+  };
+  const struct {
+    const char* text;
+    const char* out;
+    int failureLine;  // 0: runs through
+    const char* reason;
+  } cases[] = {
+      {"repeat 3\nsay a\nend\nsay b", "a\na\na\nb\n", 0, ""},
+      {"repeat 2\nsay x\nrepeat 2\nsay y\nend\nend", "x\ny\ny\nx\ny\ny\n", 0, ""},
+      {"loop\nrepeat 2\nsay in\nend", "loop begins\nloop idle\nin\nloop idle\nloop idle\nin\nloop idle\nloop idle\nloop ends\n",
+       0, ""},
+      {"repeat 2\nsay a\nfail\nend", "a\n", 3, "it failed"},
+      {"say a\nend", "a\n", 2, "end without a repeat"},
+      {"repeat 2\nsay a", "a\n", 1, "repeat without its end"},
+      {"repeat 0\nend", "", 1, "repeat needs 1 or more times"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    RunResult r = run(c.text);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.ok, c.failureLine == 0);
+    EXPECT_EQ(r.line, c.failureLine);
+    EXPECT_EQ(r.reason, c.reason);
+  }
+}
+
 }  // namespace
 }  // namespace emulator
