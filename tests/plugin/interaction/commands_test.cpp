@@ -11,19 +11,8 @@
 namespace item_testing {
 namespace {
 
-constexpr int kIconY = 10;
-constexpr int kCalendarIconX = 172;
-constexpr int kTasksIconX = 199;
-constexpr int kEventsIconX = 226;
-constexpr int kEmptyY = 110;
-constexpr int kToolsX = 150;
-
 class CommandsTest : public TapTest {
  protected:
-  void showTab(int iconX) {
-    tapItem(iconX, kIconY);
-    run();
-  }
   // Chooses TEXT from the menu that a tap (or a hold, for the view area) at (x, y) opens.
   void choose(int x, int y, const std::wstring& text, bool hold = false) {
     std::optional<ShownMenu> menu;
@@ -155,13 +144,12 @@ TEST_F(CommandsTest, CategoryFilterOfTheShownTabOnly) {
 TEST_F(CommandsTest, DeleteAsksFirst) {
   const CEOID standup = addAppointment(L"Standup", "2026-01-15 11:00", "2026-01-15 11:15");
   bootSettled();
-  auto line = textTop("Standup");
-  ASSERT_TRUE(line.has_value());
+  const POINT line = lineContaining("Standup");
   for (int answer : {IDNO, IDYES}) {
     SCOPED_TRACE(answer);
     user::popups::arrangeMessageBoxAnswers({answer});
     const size_t before = eventLog().size();
-    choose(60, *line + 5, L"Delete Appointment", true);
+    choose(line.x, line.y, L"Delete Appointment", true);
     std::vector<std::string> added = addedSince(before);
     ASSERT_GE(added.size(), 2u);
     EXPECT_EQ(added[1].rfind("message box \"Are you sure you want to delete this item?\" caption \"Delete Item\" "

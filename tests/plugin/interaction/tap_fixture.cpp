@@ -140,6 +140,20 @@ std::optional<int> TapTest::textTop(const std::string& text) {
   return std::nullopt;
 }
 
+POINT TapTest::lineContaining(const std::string& part) {
+  RECT item = itemRect();
+  for (const auto& shown : screenTexts())
+    if (shown.text.find(part) != std::string::npos && shown.rect.top >= item.top && shown.rect.bottom <= item.bottom)
+      return POINT{60, shown.rect.top - item.top + 5};
+  ADD_FAILURE() << "no line shows " << part;
+  return POINT{60, kEmptyY};
+}
+
+void TapTest::showTab(int iconX) {
+  tapItem(iconX, kIconY);
+  run();
+}
+
 bool TapTest::struckThrough(const std::string& text) {
   for (const auto& shown : screenTexts()) {
     if (shown.text != text) continue;

@@ -11,6 +11,15 @@
 
 namespace item_testing {
 
+// Where the header's controls are with large icons (the default), and a row of the view below every line of a
+// short view, inside the item.
+constexpr int kIconY = 10;
+constexpr int kCalendarIconX = 172;
+constexpr int kTasksIconX = 199;
+constexpr int kEventsIconX = 226;
+constexpr int kToolsX = 150;
+constexpr int kEmptyY = 110;
+
 // A popup menu as it showed: its top-left corner inside the item and its items' texts.
 struct ShownMenu {
   POINT topLeft = {};
@@ -49,6 +58,10 @@ class TapTest : public ItemTest {
   std::string shownTitle() const;
   // The top of a visible text inside the item, or nothing when it is not shown.
   std::optional<int> textTop(const std::string& text);
+  // A point in the middle of the line of the item that shows a text containing PART.
+  POINT lineContaining(const std::string& part);
+  // Taps a tab's icon.
+  void showTab(int iconX);
   // Whether a visible text is drawn with a strike-out: a row across it all in one ink (ClearType mode's
   // white background).
   bool struckThrough(const std::string& text);

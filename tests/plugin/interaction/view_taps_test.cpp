@@ -9,11 +9,6 @@
 namespace item_testing {
 namespace {
 
-// Large icons (the default): the tab icons' centres and where the first line of a view shows.
-constexpr int kIconY = 10;
-constexpr int kTasksIconX = 199;
-constexpr int kEventsIconX = 226;
-constexpr int kEmptyY = 110;  // below every line of these small views
 const std::vector<std::string> kAppointmentMenu = {"Open Appointment", "Delete Appointment", "Open Calendar",
                                                    "Open Tasks", "Open Contacts"};
 const std::vector<std::string> kTaskMenu = {"Open Task", "Delete Task", "Open Calendar", "Open Tasks",
@@ -36,16 +31,6 @@ class ViewTapsTest : public TapTest {
     setSetting(L"Cleartype", 1);
     bootSettled();
   }
-  void showTab(int iconX) {
-    tapItem(iconX, kIconY);
-    run();
-  }
-  // The middle of a visible text's line inside the item.
-  POINT lineOf(const std::string& text) {
-    auto top = textTop(text);
-    EXPECT_TRUE(top.has_value()) << text << " is not shown";
-    return POINT{120, top.value_or(0) + 5};
-  }
   // Pocket Outlook shows an item in a window over the Today screen until a tap.
   void closeDisplayedItem() {
     tapItem(100, kEmptyY);
@@ -63,19 +48,14 @@ TEST_F(ViewTapsTest, HoldOpensTheMenuOfTheItemOrOfTheEmptyAreaAtTheTap) {
     const char* line;  // nullptr: the empty area
     const std::vector<std::string>* items;
   } cases[] = {
-      {172, "Standup", &kAppointmentMenu},   {kTasksIconX, "File taxes", &kTaskMenu},
-      {kEventsIconX, "Ann Lee", &kContactMenu}, {172, nullptr, &kEmptyAreaMenu},
+      {kCalendarIconX, "Standup", &kAppointmentMenu},   {kTasksIconX, "File taxes", &kTaskMenu},
+      {kEventsIconX, "Ann Lee", &kContactMenu}, {kCalendarIconX, nullptr, &kEmptyAreaMenu},
       {kTasksIconX, nullptr, &kEmptyAreaMenu},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line ? c.line : "empty area");
     showTab(c.iconX);
-    POINT at = {60, kEmptyY};
-    if (c.line) {
-      // The special event's line holds more than the name.
-      for (const auto& shown : screenTexts())
-        if (shown.text.find(c.line) != std::string::npos) at = POINT{60, shown.rect.top - itemRect().top + 5};
-    }
+    const POINT at = c.line ? lineContaining(c.line) : POINT{60, kEmptyY};
     std::optional<ShownMenu> menu;
     holdItem(at.x, at.y);
     catchMenu(&menu);
@@ -96,16 +76,14 @@ TEST_F(ViewTapsTest, ItemMenuCommandsActOnTheHeldItem) {
     const wchar_t* command;
     std::string logged;
   } cases[] = {
-      {172, "Standup", L"Open Appointment", "pim display appointment " + std::to_string(appointment)},
+      {kCalendarIconX, "Standup", L"Open Appointment", "pim display appointment " + std::to_string(appointment)},
       {kTasksIconX, "File taxes", L"Open Task", "pim display task " + std::to_string(task)},
       {kEventsIconX, "Ann Lee", L"Open Contact", "pim display contact " + std::to_string(contact)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.logged);
     showTab(c.iconX);
-    POINT at = {60, 0};
-    for (const auto& shown : screenTexts())
-      if (shown.text.find(c.line) != std::string::npos) at.y = shown.rect.top - itemRect().top + 5;
+    const POINT at = lineContaining(c.line);
     std::optional<ShownMenu> menu;
     holdItem(at.x, at.y);
     catchMenu(&menu, c.command);
@@ -134,7 +112,7 @@ TEST_F(ViewTapsTest, PlainTapFollowsOnClick) {
     const size_t before = eventLog().size();
     std::optional<ShownMenu> menu;
     catchMenu(&menu);
-    POINT at = c.onItem ? lineOf("Standup") : POINT{60, kEmptyY};
+    POINT at = c.onItem ? lineContaining("Standup") : POINT{60, kEmptyY};
     tapItem(at.x, at.y);
     run();
     EXPECT_FALSE(menu.has_value());
@@ -155,7 +133,7 @@ TEST_F(ViewTapsTest, OpenSoftwareStartsTheProgramOfTheShownTab) {
   const struct {
     int iconX;
     const char* parameter;
-  } cases[] = {{kTasksIconX, "tasks"}, {kEventsIconX, "contacts"}, {172, "calendar"}};
+  } cases[] = {{kTasksIconX, "tasks"}, {kEventsIconX, "contacts"}, {kCalendarIconX, "calendar"}};
   for (const auto& c : cases) {
     showTab(c.iconX);
     tapItem(100, kEmptyY);
@@ -170,7 +148,7 @@ TEST_F(ViewTapsTest, CompletionBoxTogglesTheTask) {
     SCOPED_TRACE(onClick);
     boot(onClick);
     showTab(kTasksIconX);
-    POINT line = lineOf("File taxes");
+    POINT line = lineContaining("File taxes");
     const std::string completed = "pim complete task " + std::to_string(task) + " 1";
     const std::string reopened = "pim complete task " + std::to_string(task) + " 0";
     const size_t doneBefore = logged(completed), openBefore = logged(reopened);
@@ -195,16 +173,14 @@ TEST_F(ViewTapsTest, PocketInformantGreysTheOpenCommandsOnly) {
     const wchar_t* open;
     const wchar_t* other;
   } cases[] = {
-      {172, "Standup", L"Open Appointment", L"Delete Appointment"},
+      {kCalendarIconX, "Standup", L"Open Appointment", L"Delete Appointment"},
       {kTasksIconX, "File taxes", L"Open Task", L"Delete Task"},
       {kEventsIconX, "Ann Lee", L"Open Contact", L"Open Contacts"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     showTab(c.iconX);
-    POINT at = {60, 0};
-    for (const auto& shown : screenTexts())
-      if (shown.text.find(c.line) != std::string::npos) at.y = shown.rect.top - itemRect().top + 5;
+    const POINT at = lineContaining(c.line);
     bool openEnabled = true, otherEnabled = false;
     holdItem(at.x, at.y);
     catchMenuItemState(c.open, &openEnabled);
