@@ -142,10 +142,8 @@ void followForeground() {
     t->repaintPosted = PostMessageW(t->window, kRepaintMessage, 0, 0) != FALSE;
 }
 
-[[maybe_unused]] const bool registered = [] {
-  user::registerIdleHook(&followForeground);
-  return true;
-}();
+// Taken out when the family is unloaded (with the last module that loaded it), so no loop calls into it after.
+const user::IdleHookRegistration followingForeground(&followForeground);
 
 }  // namespace
 
