@@ -31,9 +31,12 @@ class ViewTapsTest : public TapTest {
     setSetting(L"Cleartype", 1);
     bootSettled();
   }
-  // Pocket Outlook shows an item in a window over the Today screen until a tap.
+  // Pocket Outlook shows an item on a card over the Today screen until its OK (the taskbar's, on a device
+  // with a shell).
   void closeDisplayedItem() {
-    tapItem(100, kEmptyY);
+    std::vector<HWND> shown = user::visibleTopLevelWindows();
+    ASSERT_FALSE(shown.empty());
+    PostMessageW(shown.front(), WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
     run();
   }
   size_t logged(const std::string& part) const { return logLines(part).size(); }
