@@ -127,6 +127,7 @@ TEST_F(ViewTapsTest, PlainTapFollowsOnClick) {
     } else {
       EXPECT_TRUE(added.empty()) << added.front();
     }
+    if (c.onClick == 1 && c.onItem) closeDisplayedItem();
     today::stop();
   }
 }
