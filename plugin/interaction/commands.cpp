@@ -9,6 +9,7 @@
 #include "interaction/launching.h"
 #include "interaction/pim_actions.h"
 #include "resources/resource.h"
+#include "settings/options_dialog.h"
 
 namespace {
 
@@ -111,7 +112,8 @@ LRESULT onCommand(HWND window, UINT, WPARAM wParam, LPARAM) {
       launchContacts(window);
       return 1;
     case ID_SETTINGS:
-      // TODO options dialog
+      // What OK changes reaches the item through the state the host bound to the dialog.
+      runOptionsDialog(window, itemWindowState.moduleInstance);
       return 1;
     case ID_NV_SEARCH:
       startSearchProgram(window);

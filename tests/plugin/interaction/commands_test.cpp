@@ -93,6 +93,26 @@ TEST_F(CommandsTest, SearchProgramIsLookedForFirst) {
   EXPECT_EQ(added[1], R"(launch verb "open" file "norvane.exe" parameters "search" directory "\windows")");
 }
 
+// "Settings" runs the options dialog over the item (closed with Escape, which changes nothing).
+TEST_F(CommandsTest, SettingsOpensTheOptionsDialog) {
+  bootSettled();
+  const size_t before = eventLog().size();
+  std::optional<ShownMenu> menu;
+  bool shown = false;
+  tapItem(kToolsX, kIconY);
+  catchMenu(&menu, L"Settings");
+  steps.add([&shown] {
+    shown = true;
+    ui_tests::key(VK_ESCAPE);
+  });
+  run();
+  EXPECT_TRUE(shown);
+  std::vector<std::string> added = addedSince(before);
+  ASSERT_EQ(added.size(), 3u);
+  EXPECT_EQ(added[1], "dialog opened \"Settings\"");
+  EXPECT_EQ(added[2], "dialog closed \"Settings\" result 0");
+}
+
 // Each key of the sort menu reorders the tasks and names itself in the header; the direction stays.
 TEST_F(CommandsTest, SortKeysReorderTheTasks) {
   addTask(L"Zebra", "2026-01-16");
