@@ -102,7 +102,10 @@ TEST_F(CommandsTest, SettingsOpensTheOptionsDialog) {
   tapItem(kToolsX, kIconY);
   catchMenu(&menu, L"Settings");
   steps.add([&shown] {
-    shown = true;
+    std::vector<HWND> windows = user::visibleTopLevelWindows();
+    WCHAR title[32] = {};
+    if (!windows.empty()) GetWindowTextW(windows.front(), title, 32);
+    shown = std::wstring(title) == L"Settings";
     ui_tests::key(VK_ESCAPE);
   });
   run();
