@@ -112,7 +112,7 @@ void blit(DeviceContext& dest, const BlitSource* source, const BlitRequest& requ
     carried.copyScaled(from->texts, sourceRect, destRect, area);
   }
   if (!ropUsesDestination(request.rop) && !request.transparentKey) target.texts.erase(area);
-  for (const TextItem& item : carried.items()) target.texts.add(item.text, item.rect);
+  target.texts.addCopies(carried);
 }
 
 // The source of a blit from a DC; ERROR_INVALID_HANDLE when the ROP needs one and it is not a DC.

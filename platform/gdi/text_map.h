@@ -1,7 +1,8 @@
 // What text is drawn where on a surface, so the screen can say which texts are visible.
-// A text counts as painted over, or as carried by a blit, when at least half of its rectangle's area is;
-// paint over it adds up, so a band repainted piece by piece (around child windows) removes it too.
-// So a small icon drawn beside a text leaves it listed while repainting its band removes it.
+// A text is listed while at least half of its area shows: paint over it and copies that carry it back both add
+// up, so a band repainted piece by piece (around child windows) hides it, and a text uncovered piece by piece
+// (a popup closing over a repaint that went round it) shows again. A small icon drawn beside a text leaves it
+// listed while repainting its band hides it.
 #pragma once
 #include <string>
 #include <vector>
@@ -12,15 +13,21 @@ namespace gdi {
 
 struct TextItem {
   std::wstring text;
-  RECT rect;  // surface coordinates of the drawn line, clipped to what was painted
-  Region unpainted;  // the part of RECT not painted over since the text was drawn
+  RECT rect;  // surface coordinates of the drawn line, clipped to what was painted or copied
+  Region unpainted;  // the part of RECT that shows: not painted over since, or carried back by copies
+  long long drawnArea = 0;  // the whole line's area where it was drawn (a copy may carry a part of it)
+  bool shown() const { return unpainted.area() * 2 >= drawnArea; }
 };
 
 class TextMap {
  public:
   // A text drawn again with the same rectangle replaces the earlier entry instead of doubling it.
   void add(std::wstring text, const RECT& rect);
-  // An opaque fill or copy over AREA removes the texts it paints over.
+  // A copy carries PIECE of a line that reaches RECT here; pieces of the same line add up.
+  void addCopied(std::wstring text, const RECT& rect, const Region& piece, long long drawnArea);
+  // Every line COPIES carries (gathered by copyFrom or copyScaled before the copy painted over this map).
+  void addCopies(const TextMap& copies);
+  // An opaque fill or copy over AREA hides the texts it paints over.
   void erase(const RECT& area);
   void erase(const Region& area);
   // A blit copies the texts of SOURCE inside SOURCE_RECT, moved by (dx, dy) and clipped to CLIP.
@@ -30,7 +37,8 @@ class TextMap {
   void copyScaled(const TextMap& source, const RECT& sourceRect, const RECT& destRect, const RECT& clip);
   void copyScaled(const TextMap& source, const RECT& sourceRect, const RECT& destRect, const Region& clip);
   void clear() { items_.clear(); }
-  const std::vector<TextItem>& items() const { return items_; }
+  // The texts that show.
+  std::vector<TextItem> items() const;
 
  private:
   std::vector<TextItem> items_;

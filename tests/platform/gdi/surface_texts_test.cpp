@@ -109,6 +109,32 @@ TEST_F(SurfaceTexts, BitBltCarriesTheTextsOfTheSourceRectangle) {
   gdi::releaseWindowDC(window);
 }
 
+// A line uncovered piece by piece: the screen repainted around a popup, then under it; neither copy shows half
+// of the line, together they do.
+TEST_F(SurfaceTexts, CopiesThatUncoverATextPieceByPieceShowItAgain) {
+  MemoryCanvas back = canvas(240, 40);
+  surfaceOf(back.dc).texts.add(L"Standup", RECT{90, 10, 130, 24});
+  gdi::screen().texts.clear();
+  auto copyThrough = [&](const RECT& visible) {
+    HDC window = gdi::createWindowDC(nullptr, POINT{0, 0}, gdi::Region(visible));
+    BitBlt(window, 0, 0, 240, 40, back.dc, 0, 0, SRCCOPY);
+    gdi::releaseWindowDC(window);
+  };
+  copyThrough(RECT{0, 0, 103, 40});
+  EXPECT_TRUE(textsOf(gdi::screen()).empty()) << "a third of it shows";
+  copyThrough(RECT{103, 0, 117, 40});
+  ASSERT_EQ(textsOf(gdi::screen()), std::vector<std::wstring>{L"Standup"});
+  EXPECT_TRUE(sameRect(gdi::screen().texts.items()[0].rect, RECT{90, 10, 130, 24}));
+
+  // Painted over wholly, it is gone for good: a later copy of a sliver does not bring it back.
+  RECT all{0, 0, 240, 40};
+  HDC screen = gdi::createWindowDC(nullptr, POINT{0, 0}, gdi::Region(all));
+  FillRect(screen, &all, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+  gdi::releaseWindowDC(screen);
+  copyThrough(RECT{117, 0, 240, 40});
+  EXPECT_TRUE(textsOf(gdi::screen()).empty());
+}
+
 TEST_F(SurfaceTexts, StretchAndTransparentCopiesScaleAndKeep) {
   MemoryCanvas source = canvas(40, 20);
   surfaceOf(source.dc).texts.add(L"Tab", RECT{10, 4, 30, 16});

@@ -57,7 +57,7 @@ class DrawTextTest : public GdiTest {
   }
 
   static gdi::Surface& surfaceOf(HDC dc) { return *gdi::findDC(dc)->surface; }
-  static const std::vector<gdi::TextItem>& textsOf(HDC dc) { return surfaceOf(dc).texts.items(); }
+  static std::vector<gdi::TextItem> textsOf(HDC dc) { return surfaceOf(dc).texts.items(); }
 
   // Bounding box of the pixels that differ from BACKGROUND; empty when none do.
   static RECT inkBounds(HDC dc, COLORREF background = kWhite) {

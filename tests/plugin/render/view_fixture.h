@@ -118,7 +118,7 @@ class ViewTest : public testing_support::DeviceTest {
     }
   }
 
-  static const std::vector<gdi::TextItem>& texts(HDC dc) { return gdi::findDC(dc)->surface->texts.items(); }
+  static std::vector<gdi::TextItem> texts(HDC dc) { return gdi::findDC(dc)->surface->texts.items(); }
   static std::vector<std::wstring> textsInOrder(HDC dc) {
     std::vector<std::wstring> all;
     for (const auto& item : texts(dc)) all.push_back(item.text);
