@@ -309,7 +309,7 @@ TEST_F(DrawTextTest, WindowDcDrawsAtItsOriginInsideItsClip) {
   RECT rect = rectOf(0, 0, 300, 100);
   DrawTextW(dc, L"Norvane Search Options and more words", -1, &rect, DT_SINGLELINE | DT_NOCLIP);
   ASSERT_EQ(gdi::screen().texts.items().size(), 1u);
-  const RECT& shown = gdi::screen().texts.items()[0].rect;
+  const RECT shown = gdi::screen().texts.items()[0].rect;
   EXPECT_TRUE(sameRect(shown, rectOf(30, 40, 130, 52))) << describe(shown);  // the stock font's 12-pixel cell
   const gdi::Surface& screen = gdi::screen();
   bool inked = false;
