@@ -10,6 +10,7 @@
 #include "interaction/pim_actions.h"
 #include "resources/resource.h"
 #include "settings/options_dialog.h"
+#include "settings/pim_programs.h"
 
 namespace {
 
@@ -65,13 +66,11 @@ void confirmAndDelete(HWND window) {
 }
 
 void startSearchProgram(HWND window) {
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(kSearchProgramPath, &found);
-  if (search == INVALID_HANDLE_VALUE) {
+  // The search handle is closed before the launch.
+  if (!FileSearch(kSearchProgramPath).found()) {
     MessageBoxW(window, kSearchMissingText, kSearchMissingCaption, MB_OK);
     return;
   }
-  FindClose(search);
   launchSearch(window);
 }
 

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "host/module_objects.h"
+#include "settings/pim_programs.h"
 
 namespace {
 
@@ -12,16 +13,15 @@ const WCHAR kWindowsFolder[] = L"\\windows";
 const WCHAR kPocketOutlook[] = L"poutlook.exe";
 const WCHAR kSearchProgram[] = L"norvane.exe";
 const WCHAR kSearchParameter[] = L"search";
-constexpr int kPocketInformant = 1;  // "dUsedPIM"
 
 struct PimProgram {
   const WCHAR* pocketOutlookParameter;
   const WCHAR* informantShortcut;
 };
 
-const PimProgram kCalendarProgram = {L"calendar", L"\\Windows\\Start Menu\\Programs\\Informant Utils\\PICalendar.lnk"};
-const PimProgram kTasksProgram = {L"tasks", L"\\Windows\\Start Menu\\Programs\\Informant Utils\\PITasks.lnk"};
-const PimProgram kContactsProgram = {L"contacts", L"\\Windows\\Start Menu\\Programs\\Informant Utils\\PIContacts.lnk"};
+const PimProgram kCalendarProgram = {L"calendar", kInformantCalendarShortcut};
+const PimProgram kTasksProgram = {L"tasks", kInformantTasksShortcut};
+const PimProgram kContactsProgram = {L"contacts", kInformantContactsShortcut};
 
 void shellOpen(HWND window, const WCHAR* verb, const WCHAR* file, const WCHAR* parameters, const WCHAR* directory) {
   SHELLEXECUTEINFO info = {};

@@ -3,10 +3,9 @@
 
 #include "host/module_objects.h"
 #include "resources/resource.h"
+#include "settings/pim_programs.h"
 
 namespace {
-
-constexpr int kPocketInformant = 1;  // "dUsedPIM"
 
 struct ItemMenu {
   UniqueMenu ItemWindowState::*menu;

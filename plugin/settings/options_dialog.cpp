@@ -6,37 +6,19 @@
 #include "render/gdi_guards.h"
 #include "resources/resource.h"
 #include "settings/options_controls.h"
+#include "settings/pim_programs.h"
 
 namespace {
 
 // The shortcuts the item starts Pocket Informant with, looked for in this order.
-const WCHAR* const kInformantShortcuts[] = {
-    L"\\Windows\\Start Menu\\Programs\\Informant Utils\\PICalendar.lnk",
-    L"\\Windows\\Start Menu\\Programs\\Informant Utils\\PIContacts.lnk",
-    L"\\Windows\\Start Menu\\Programs\\Informant Utils\\PITasks.lnk",
-};
+const WCHAR* const kInformantShortcuts[] = {kInformantCalendarShortcut, kInformantContactsShortcut,
+                                            kInformantTasksShortcut};
 const WCHAR kMissingShortcutsText[] = L"Can't find some of pocket informant's shortcut files";
 const WCHAR kMissingShortcutsCaption[] = L"Error";
-constexpr LRESULT kDefaultPimPosition = 0;
-constexpr LRESULT kInformantPosition = 1;
+constexpr LRESULT kDefaultPimPosition = kDefaultPim;
+constexpr LRESULT kInformantPosition = kPocketInformant;
 
 OptionsDialogTarget target = {};
-
-// A search handle of FindFirstFileW, closed when its owner ends.
-class FileSearch {
- public:
-  explicit FileSearch(const WCHAR* path) : handle_(FindFirstFileW(path, &found_)) {}
-  FileSearch(const FileSearch&) = delete;
-  FileSearch& operator=(const FileSearch&) = delete;
-  ~FileSearch() {
-    if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
-  }
-  bool found() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  WIN32_FIND_DATAW found_ = {};
-  HANDLE handle_;
-};
 
 LRESULT selection(HWND dialog, int id) { return SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0); }
 

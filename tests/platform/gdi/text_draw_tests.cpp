@@ -199,7 +199,7 @@ TEST_F(DrawTextTest, EllipsesShortenWhatIsMeasuredDrawnAndMapped) {
       widest = std::max(widest, extent.cx);
     }
     EXPECT_EQ(calc.right, widest);
-    const std::wstring& last = textsOf(dc).back().text;
+    const std::wstring last = textsOf(dc).back().text;
     std::wstring end = c.keptEnd;
     ASSERT_GE(last.size(), end.size());
     EXPECT_EQ(last.substr(last.size() - end.size()), end);
