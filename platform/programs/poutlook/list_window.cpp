@@ -2,7 +2,11 @@
 // scrolled with the stylus's up and down keys; the taskbar's OK ends the program.
 #include "list_window.h"
 
+#include <windbase.h>
+
 #include <algorithm>
+#include <cstring>
+#include <cwchar>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -21,7 +25,38 @@ struct ListState {
   Folder folder = Folder::Calendar;
   std::vector<FolderRow> rows;
   int firstRow = 0;
+  // The folder's database, open only so that its changes reach the window and the list follows them.
+  HANDLE database = INVALID_HANDLE_VALUE;
+  CENOTIFYREQUEST request{};
 };
+
+const wchar_t* databaseOf(Folder folder) {
+  switch (folder) {
+    case Folder::Calendar: return L"Appointments Database";
+    case Folder::Tasks: return L"Tasks Database";
+    case Folder::Contacts: return L"Contacts Database";
+  }
+  return L"";
+}
+
+void closeDatabase(ListState& state) {
+  if (state.database != INVALID_HANDLE_VALUE) CloseHandle(state.database);
+  state.database = INVALID_HANDLE_VALUE;
+}
+
+void watch(HWND window, ListState& state) {
+  closeDatabase(state);
+  state.request = CENOTIFYREQUEST{};
+  state.request.dwSize = sizeof state.request;
+  state.request.hwnd = window;
+  state.request.dwFlags = CEDB_EXNOTIFICATION;
+  CEGUID objectStore;
+  CREATE_SYSTEMGUID(&objectStore);
+  CEOID oid = 0;
+  WCHAR name[CEDB_MAXDBASENAMELEN] = {};
+  wcsncpy(name, databaseOf(state.folder), CEDB_MAXDBASENAMELEN - 1);
+  state.database = CeOpenDatabaseEx(&objectStore, &oid, name, 0, 0, &state.request);
+}
 
 ListState* stateOf(HWND window) { return reinterpret_cast<ListState*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
@@ -92,10 +127,21 @@ void onPaint(HWND window) {
 }
 
 void load(HWND window, ListState& state, Folder folder) {
+  bool switched = folder != state.folder || state.database == INVALID_HANDLE_VALUE;
   state.folder = folder;
   state.rows = readFolderRows(folder);
   state.firstRow = 0;
+  if (switched) watch(window, state);
   SetWindowTextW(window, folderTitle(folder));
+  InvalidateRect(window, nullptr, TRUE);
+}
+
+// A change of the folder's data: the lines are read again, the list keeps its place where it can.
+void onDatabaseChange(HWND window, ListState& state, LPARAM notification) {
+  CeFreeNotification(&state.request, reinterpret_cast<PCENOTIFICATION>(notification));
+  int first = state.firstRow;
+  state.rows = readFolderRows(state.folder);
+  state.firstRow = std::clamp(first, 0, std::max(0, static_cast<int>(state.rows.size()) - 1));
   InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -127,6 +173,14 @@ LRESULT CALLBACK listProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     case kShowFolderMessage:
       if (state) load(window, *state, static_cast<Folder>(wParam));
       return 0;
+    case WM_DBNOTIFICATION:
+      if (state) {
+        onDatabaseChange(window, *state, lParam);
+      } else {
+        CENOTIFYREQUEST request{sizeof(CENOTIFYREQUEST), window, CEDB_EXNOTIFICATION, nullptr, 0};
+        CeFreeNotification(&request, reinterpret_cast<PCENOTIFICATION>(lParam));
+      }
+      return 0;
     case WM_PAINT:
       onPaint(window);
       return 0;
@@ -142,6 +196,7 @@ LRESULT CALLBACK listProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
       if (LOWORD(wParam) == IDOK) DestroyWindow(window);
       return 0;
     case WM_DESTROY:
+      if (state) closeDatabase(*state);
       delete reinterpret_cast<ListState*>(SetWindowLongPtrW(window, GWLP_USERDATA, 0));
       PostQuitMessage(0);
       return 0;
