@@ -58,8 +58,10 @@ struct Token {
 std::vector<Token> tokenize(std::wstring_view picture) {
   std::vector<Token> tokens;
   for (PictureRun& run : splitPicture(picture, L"dMy")) {
-    Field field = run.letter == L'd' ? Field::Day : run.letter == L'M' ? Field::Month : run.letter == L'y' ? Field::Year
-                                                                                                           : Field::Literal;
+    Field field = run.letter == L'd'   ? Field::Day
+                  : run.letter == L'M' ? Field::Month
+                  : run.letter == L'y' ? Field::Year
+                                       : Field::Literal;
     tokens.push_back({field, run.length > 4 ? 4 : run.length, std::move(run.literal)});
   }
   return tokens;

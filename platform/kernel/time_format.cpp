@@ -105,7 +105,7 @@ extern "C" int WINAPI GetTimeFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIM
     switch (piece.part) {
       case Part::Literal: text += piece.literal; break;
       case Part::Hour12:
-        text += force24 ? number(time.wHour, piece.width) : number(time.wHour % 12 == 0 ? 12 : time.wHour % 12, piece.width);
+        text += number(force24 ? time.wHour : time.wHour % 12 == 0 ? 12 : time.wHour % 12, piece.width);
         break;
       case Part::Hour24: text += number(time.wHour, piece.width); break;
       case Part::Minute: text += number(time.wMinute, piece.width); break;

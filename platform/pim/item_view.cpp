@@ -26,8 +26,8 @@ void drawLine(HDC dc, const std::wstring& text, RECT area, UINT flags) {
 }
 
 void onPaint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
+  user::controls::PaintScope paint(hwnd);
+  HDC dc = paint.dc();
   RECT client;
   GetClientRect(hwnd, &client);
   user::controls::fillRect(dc, client, RGB(255, 255, 255));
@@ -54,7 +54,6 @@ void onPaint(HWND hwnd) {
       y += kLineHeight;
     }
   }
-  EndPaint(hwnd, &ps);
 }
 
 LRESULT CALLBACK cardProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -163,9 +163,9 @@ extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     DWORD style = WS_POPUP | ((pmbi->dwFlags & SHCMBF_HIDDEN) ? 0 : WS_VISIBLE);
-    HWND bar = CreateWindowExW(WS_EX_NOACTIVATE, kMenuBarClass, L"", style, work.left, work.bottom - shell::kMenuBarHeight,
-                               work.right - work.left, shell::kMenuBarHeight, pmbi->hwndParent, nullptr, pmbi->hInstRes,
-                               nullptr);
+    HWND bar = CreateWindowExW(WS_EX_NOACTIVATE, kMenuBarClass, L"", style, work.left,
+                               work.bottom - shell::kMenuBarHeight, work.right - work.left, shell::kMenuBarHeight,
+                               pmbi->hwndParent, nullptr, pmbi->hInstRes, nullptr);
     BarState* state = bar ? stateFor(bar) : nullptr;
     if (!state) {
       if (menu) DestroyMenu(menu);

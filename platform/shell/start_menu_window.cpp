@@ -66,8 +66,8 @@ int rowAt(const MenuState& s, POINT at) {
 
 void paint(MenuState& s) {
   using namespace user::controls;
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(s.window, &ps);
+  PaintScope paint(s.window);
+  HDC dc = paint.dc();
   RECT client{};
   GetClientRect(s.window, &client);
   fillRect(dc, client, kWindowColour);
@@ -89,7 +89,6 @@ void paint(MenuState& s) {
     DrawTextW(dc, entry.text.c_str(), static_cast<int>(entry.text.size()), &text,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
-  EndPaint(s.window, &ps);
 }
 
 void finish(MenuState& s, int chosen) {

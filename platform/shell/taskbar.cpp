@@ -60,8 +60,8 @@ RECT clockRect() {
 }
 
 void paint(HWND window, Taskbar& t) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
+  user::controls::PaintScope paint(window);
+  HDC dc = paint.dc();
   RECT band{0, 0, screenWidth(), kTaskbarHeight};
   t.shownTitle = taskbarTitle();
   t.shownClock = taskbarClock();
@@ -72,7 +72,6 @@ void paint(HWND window, Taskbar& t) {
   paintTaskbarText(dc, clockRect(), t.shownClock, false, DT_RIGHT);
   if (t.shownButton == TaskbarButton::Ok) paintOkButton(dc, rightButtonRect());
   else if (t.shownButton == TaskbarButton::Close) paintCloseButton(dc, rightButtonRect());
-  EndPaint(window, &ps);
 }
 
 // ×: the program goes behind the Today screen and stays running, as the device's smart minimise does.

@@ -58,7 +58,8 @@ void paintTaskbarText(HDC dc, const RECT& area, const std::wstring& text, bool b
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kTextColour);
   RECT box = area;
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, alignment | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
+            alignment | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 void paintOkButton(HDC dc, const RECT& button) {

@@ -52,7 +52,9 @@ Settings* settings() {
   return s && s->window ? s : nullptr;
 }
 
-RECT rowRect(int index) { return RECT{kMargin - 2, kRowsTop + index * kRowHeight, kListRight, kRowsTop + (index + 1) * kRowHeight}; }
+RECT rowRect(int index) {
+  return RECT{kMargin - 2, kRowsTop + index * kRowHeight, kListRight, kRowsTop + (index + 1) * kRowHeight};
+}
 RECT boxRect(const RECT& row) {
   int top = row.top + (kRowHeight - kBoxSize) / 2;
   return RECT{row.left + 2, top, row.left + 2 + kBoxSize, top + kBoxSize};
@@ -65,9 +67,11 @@ void paintRow(HDC dc, const Row& row, const RECT& area, bool selected) {
   fillRect(dc, box, kWindowColour);
   frameRect(dc, box, kFrameColour);
   if (row.checked) {
-    // The tick: two strokes of a 1-pixel pen.
-    for (int i = 0; i < 3; ++i) fillRect(dc, RECT{box.left + 3 + i, box.top + 6 + i, box.left + 4 + i, box.top + 8 + i}, kTextColour);
-    for (int i = 0; i < 5; ++i) fillRect(dc, RECT{box.left + 5 + i, box.top + 7 - i, box.left + 6 + i, box.top + 9 - i}, kTextColour);
+    // The tick: a short stroke down, a long one up, two pixels thick.
+    for (int i = 0; i < 3; ++i)
+      fillRect(dc, RECT{box.left + 3 + i, box.top + 6 + i, box.left + 4 + i, box.top + 8 + i}, kTextColour);
+    for (int i = 0; i < 5; ++i)
+      fillRect(dc, RECT{box.left + 5 + i, box.top + 7 - i, box.left + 6 + i, box.top + 9 - i}, kTextColour);
   }
   SetTextColor(dc, selected ? kHighlightTextColour : kTextColour);
   RECT text{box.right + 6, area.top, area.right, area.bottom};
@@ -77,8 +81,8 @@ void paintRow(HDC dc, const Row& row, const RECT& area, bool selected) {
 
 void onPaint(Settings& s) {
   using namespace user::controls;
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(s.window, &ps);
+  PaintScope paint(s.window);
+  HDC dc = paint.dc();
   RECT client{};
   GetClientRect(s.window, &client);
   fillRect(dc, client, kWindowColour);
@@ -94,8 +98,8 @@ void onPaint(Settings& s) {
   SetTextColor(dc, kTextColour);
   RECT prompt{kMargin, kPromptTop, client.right - kMargin, kRowsTop};
   DrawTextW(dc, kPrompt, -1, &prompt, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-  for (size_t i = 0; i < s.rows.size(); ++i) paintRow(dc, s.rows[i], rowRect(static_cast<int>(i)), static_cast<int>(i) == s.selected);
-  EndPaint(s.window, &ps);
+  for (size_t i = 0; i < s.rows.size(); ++i)
+    paintRow(dc, s.rows[i], rowRect(static_cast<int>(i)), static_cast<int>(i) == s.selected);
 }
 
 void updateOptionsButton(Settings& s) {
@@ -189,10 +193,11 @@ void openSettings() {
   s.window = CreateWindowExW(WS_EX_CAPTIONOKBTN, kSettingsClass, kSettingsTitle, WS_VISIBLE, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
   if (!s.window) return;
-  s.optionsButton = CreateWindowExW(0, user::controls::kButtonClass, kOptionsText, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
-                                    kOptionsRect.left, kOptionsRect.top, kOptionsRect.right - kOptionsRect.left,
-                                    kOptionsRect.bottom - kOptionsRect.top, s.window,
-                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kOptionsButton)), nullptr, nullptr);
+  s.optionsButton = CreateWindowExW(0, user::controls::kButtonClass, kOptionsText,
+                                    WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, kOptionsRect.left, kOptionsRect.top,
+                                    kOptionsRect.right - kOptionsRect.left, kOptionsRect.bottom - kOptionsRect.top,
+                                    s.window, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kOptionsButton)), nullptr,
+                                    nullptr);
   updateOptionsButton(s);
 }
 

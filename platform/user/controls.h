@@ -85,6 +85,21 @@ class SolidBrush {
   HBRUSH brush_;
 };
 
+// BeginPaint and its EndPaint.
+class PaintScope {
+ public:
+  explicit PaintScope(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+  ~PaintScope() { EndPaint(window_, &paint_); }
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+  HDC dc() const { return dc_; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_{};
+  HDC dc_;
+};
+
 void fillRect(HDC dc, const RECT& rect, COLORREF colour);
 // A one-pixel frame just inside RECT.
 void frameRect(HDC dc, const RECT& rect, COLORREF colour);
