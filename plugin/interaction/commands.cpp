@@ -8,6 +8,7 @@
 #include "interaction/item_redraw.h"
 #include "interaction/launching.h"
 #include "interaction/pim_actions.h"
+#include "pim/task_order.h"
 #include "resources/resource.h"
 #include "settings/options_dialog.h"
 #include "settings/pim_programs.h"
@@ -28,7 +29,9 @@ struct SortCommand {
 };
 
 const SortCommand kSortCommands[] = {
-    {ID_SORT_DUE_DATE, 0}, {ID_SORT_IMPORTANCE, 1}, {ID_SORT_COMPLETE, 2}, {ID_SORT_SENSITIVITY, 3}, {ID_SORT_SUBJECT, 4},
+    {ID_SORT_DUE_DATE, kSortByDueDate},       {ID_SORT_IMPORTANCE, kSortByImportance},
+    {ID_SORT_COMPLETE, kSortByComplete},      {ID_SORT_SENSITIVITY, kSortBySensitivity},
+    {ID_SORT_SUBJECT, kSortBySubject},
 };
 
 // The shown tab takes the chosen item's text as its filter; a command the category menu does not hold

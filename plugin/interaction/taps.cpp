@@ -10,6 +10,7 @@
 #include "interaction/launching.h"
 #include "interaction/menus.h"
 #include "interaction/pim_actions.h"
+#include "pim/task_order.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void showTab(HWND window, LONG tab) {
 }
 
 void reverseSortDirection(HWND window) {
-  taskSortDirection = taskSortDirection == 1 ? 0 : 1;
+  taskSortDirection = taskSortDirection == kSortAscending ? kSortDescending : kSortAscending;
   reorderTasks(window);
 }
 
