@@ -5,6 +5,7 @@
 #include <map>
 
 #include "plugin/interaction/tap_fixture.h"
+#include "today/today_screen.h"
 
 namespace item_testing {
 namespace {
@@ -128,6 +129,18 @@ TEST_F(ScrollingTest, UpChevronAndItsCoastStopAtTheTop) {
   EXPECT_EQ(stepFor(700), 0);
   releaseItem(kChevronX, kUpChevronY);
   run();
+}
+
+// "Open software" starts the tab's program from any tap in the view area, but the chevrons still scroll.
+TEST_F(ScrollingTest, ChevronsScrollWhenTapsOpenTheProgram) {
+  setSetting(L"OnClick", 2);
+  today::stop();
+  bootSettled();
+  pressItem(kChevronX, kDownChevronY);
+  run();
+  EXPECT_EQ(stepFor(70), -10);
+  release(kDownChevronY);
+  EXPECT_TRUE(logLines("launch").empty());
 }
 
 }  // namespace
