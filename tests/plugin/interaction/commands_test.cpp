@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "pim/writer.h"
 #include "plugin/interaction/tap_fixture.h"
 #include "today/today_screen.h"
 #include "user/popup_menu.h"
@@ -163,26 +164,57 @@ TEST_F(CommandsTest, CategoryFilterOfTheShownTabOnly) {
   EXPECT_TRUE(showsText("File taxes"));
 }
 
-// Only IDYES deletes; the line goes when the store's notification comes back.
+// Only IDYES deletes, an appointment or a task; the line goes when the store's notification comes back.
 TEST_F(CommandsTest, DeleteAsksFirst) {
+  const CEOID standup = addAppointment(L"Standup", "2026-01-15 11:00", "2026-01-15 11:15");
+  const CEOID taxes = addTask(L"File taxes", "2026-01-16");
+  bootSettled();
+  const struct {
+    int iconX;
+    const char* line;
+    const wchar_t* command;
+    std::string deleted;
+  } cases[] = {
+      {kCalendarIconX, "Standup", L"Delete Appointment", "pim delete appointment " + std::to_string(standup)},
+      {kTasksIconX, "File taxes", L"Delete Task", "pim delete task " + std::to_string(taxes)},
+  };
+  for (const auto& c : cases) {
+    showTab(c.iconX);
+    const POINT line = lineContaining(c.line);
+    for (int answer : {IDNO, IDYES}) {
+      SCOPED_TRACE(testing::Message() << c.line << " answered " << answer);
+      user::popups::arrangeMessageBoxAnswers({answer});
+      const size_t before = eventLog().size();
+      choose(line.x, line.y, c.command, true);
+      std::vector<std::string> added = addedSince(before);
+      ASSERT_GE(added.size(), 2u);
+      EXPECT_EQ(added[1].rfind("message box \"Are you sure you want to delete this item?\" caption \"Delete Item\" "
+                               "style 0x00000004",
+                               0),
+                0u);
+      const bool deleted = added.size() > 2 && added[2].rfind(c.deleted, 0) == 0;
+      EXPECT_EQ(deleted, answer == IDYES);
+      EXPECT_EQ(showsText(c.line), answer == IDNO);
+    }
+  }
+}
+
+// An item deleted elsewhere while its menu is open: opening it finds nothing and does nothing.
+TEST_F(CommandsTest, ItemGoneMeanwhileDoesNothing) {
   const CEOID standup = addAppointment(L"Standup", "2026-01-15 11:00", "2026-01-15 11:15");
   bootSettled();
   const POINT line = lineContaining("Standup");
-  for (int answer : {IDNO, IDYES}) {
-    SCOPED_TRACE(answer);
-    user::popups::arrangeMessageBoxAnswers({answer});
-    const size_t before = eventLog().size();
-    choose(line.x, line.y, L"Delete Appointment", true);
-    std::vector<std::string> added = addedSince(before);
-    ASSERT_GE(added.size(), 2u);
-    EXPECT_EQ(added[1].rfind("message box \"Are you sure you want to delete this item?\" caption \"Delete Item\" "
-                             "style 0x00000004",
-                             0),
-              0u);
-    const bool deleted = added.size() > 2 && added[2] == "pim delete appointment " + std::to_string(standup) + " \"Standup\"";
-    EXPECT_EQ(deleted, answer == IDYES);
-    EXPECT_EQ(showsText("Standup"), answer == IDNO);
-  }
+  holdItem(line.x, line.y);
+  steps.add([standup] {
+    std::string error;
+    EXPECT_TRUE(pim::deleteItem(pim::Kind::Appointment, standup, &error)) << error;
+  });
+  std::optional<ShownMenu> menu;
+  catchMenu(&menu, L"Open Appointment");
+  run();
+  ASSERT_TRUE(menu.has_value());
+  EXPECT_TRUE(logLines("pim display").empty());
+  EXPECT_FALSE(showsText("Standup"));
 }
 
 }  // namespace
