@@ -1,6 +1,7 @@
 // Copies between surfaces: BitBlt, StretchBlt (nearest neighbour), TransparentImage, DrawIconEx.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "gdi/gdi_internal.h"
@@ -48,6 +49,20 @@ Pixel convert(Pixel s, const Surface& from, const BlitSource& source, const Devi
   return s;
 }
 
+// A copy of the same format at the same size: the rows of AREA that the source holds, each one memcpy
+// from the source row (DX, DY) above and to the left of it.
+void copyRows(Surface& target, const Surface& from, const Region& area, int dx, int dy) {
+  for (const RECT& r : area.rects()) {
+    const int left = std::max<int>(r.left, dx), right = std::min<int>(r.right, from.width + dx);
+    const int top = std::max<int>(r.top, dy), bottom = std::min<int>(r.bottom, from.height + dy);
+    if (left >= right) continue;
+    for (int y = top; y < bottom; ++y)
+      std::memcpy(&target.pixels[static_cast<size_t>(y) * target.width + left],
+                  &from.pixels[static_cast<size_t>(y - dy) * from.width + (left - dx)],
+                  static_cast<size_t>(right - left) * sizeof(Pixel));
+  }
+}
+
 const BrushObject* selectedBrush(const DeviceContext& dc) {
   GdiObject* object = findObject(dc.brush);
   return object && object->kind == GdiObject::Kind::Brush ? static_cast<const BrushObject*>(object) : nullptr;
@@ -85,25 +100,32 @@ void blit(DeviceContext& dest, const BlitSource* source, const BlitRequest& requ
   int sourceTop = usesSource ? request.sourceY.low() + source->origin.y : 0;
 
   uint8_t rop = ropIndex(request.rop);
-  for (const RECT& r : area.rects())
-    for (int y = r.top; y < r.bottom; ++y) {
-      int sy = 0;
-      if (usesSource) {
-        sy = sourceTop + sampleIndex(y - destRect.top, destHeight, sourceHeight, mirrorY);
-        if (sy < 0 || sy >= from->height) continue;  // nothing is copied from outside the source surface
-      }
-      for (int x = r.left; x < r.right; ++x) {
-        Pixel s = 0;
+  const bool plainCopy = usesSource && rop == ropIndex(SRCCOPY) && !request.transparentKey && !mirrorX && !mirrorY &&
+                         destWidth == sourceWidth && destHeight == sourceHeight &&
+                         from->bitsPerPixel == target.bitsPerPixel;
+  if (plainCopy) {
+    copyRows(target, *from, area, destRect.left - sourceLeft, destRect.top - sourceTop);
+  } else {
+    for (const RECT& r : area.rects())
+      for (int y = r.top; y < r.bottom; ++y) {
+        int sy = 0;
         if (usesSource) {
-          int sx = sourceLeft + sampleIndex(x - destRect.left, destWidth, sourceWidth, mirrorX);
-          if (sx < 0 || sx >= from->width) continue;
-          s = from->get(sx, sy);
-          if (request.transparentKey && s == *request.transparentKey) continue;
-          s = convert(s, *from, *source, dest);
+          sy = sourceTop + sampleIndex(y - destRect.top, destHeight, sourceHeight, mirrorY);
+          if (sy < 0 || sy >= from->height) continue;  // nothing is copied from outside the source surface
         }
-        target.set(x, y, applyRop(rop, pattern, s, target.get(x, y)));
+        for (int x = r.left; x < r.right; ++x) {
+          Pixel s = 0;
+          if (usesSource) {
+            int sx = sourceLeft + sampleIndex(x - destRect.left, destWidth, sourceWidth, mirrorX);
+            if (sx < 0 || sx >= from->width) continue;
+            s = from->get(sx, sy);
+            if (request.transparentKey && s == *request.transparentKey) continue;
+            s = convert(s, *from, *source, dest);
+          }
+          target.set(x, y, applyRop(rop, pattern, s, target.get(x, y)));
+        }
       }
-    }
+  }
 
   // Texts: a copy carries the source's texts; painting that ignores what was there hides the texts below.
   TextMap carried;

@@ -5,6 +5,7 @@
 
 #include "pim/bounded_text.h"
 #include "pim/entry_list.h"
+#include "pim/task_order.h"
 
 // Record buffer sizes in characters (the terminator included).
 constexpr size_t kSubjectChars = 700;
@@ -78,15 +79,42 @@ struct CategoryEntry {
   CategoryEntry* prev = nullptr;
 };
 
-// The keys each list is sorted by, ascending.
-double sortKeyOf(const AppointmentEntry& entry);
-double sortKeyOf(const TaskEntry& entry);
-double sortKeyOf(const SpecialEventEntry& entry);
-double sortKeyOf(const DayCaptionEntry& entry);
-double sortKeyOf(const CategoryEntry& entry);
-
 // The 16-bit code of a text's first character (0 for an empty text), whatever the width of WCHAR.
-unsigned firstCharCode(const WCHAR* text);
+inline unsigned firstCharCode(const WCHAR* text) {
+  unsigned code = static_cast<unsigned>(text[0]);
+  // Where WCHAR holds whole code points, a character beyond the 16-bit range counts by the high
+  // surrogate that begins it in UTF-16.
+  if (code > 0xFFFF) code = 0xD800 + ((code - 0x10000) >> 10);
+  return code;
+}
 
 // The day number of a DATE: the date truncated toward zero.
 inline LONG dayNumberOf(DATE date) { return static_cast<LONG>(date); }
+
+// The keys each list is sorted by, ascending; inline, as every insertion compares several.
+inline double sortKeyOf(const AppointmentEntry& entry) { return entry.start; }
+inline double sortKeyOf(const SpecialEventEntry& entry) { return entry.daysUntil; }
+inline double sortKeyOf(const DayCaptionEntry& entry) { return entry.dayNumber; }
+inline double sortKeyOf(const CategoryEntry& entry) { return firstCharCode(entry.name.c_str()); }
+
+// The task key, from the sort key and direction the task carries: 0 for the tasks the ascending
+// direction puts first and 1 for the others where the key is a condition.
+inline double sortKeyOf(const TaskEntry& task) {
+  const bool ascending = task.sortDirection == kSortAscending;
+  switch (task.sortKey) {
+    case kSortByDueDate:
+      return ascending ? task.dueDate : -task.dueDate;
+    case kSortByImportance:
+      return ascending ? -static_cast<double>(task.importance) : static_cast<double>(task.importance);
+    case kSortByComplete:
+      return ((task.complete != 0) == ascending) ? 0.0 : 1.0;
+    case kSortBySensitivity:
+      return ((task.isPrivate != 0) == ascending) ? 0.0 : 1.0;
+    case kSortBySubject: {
+      const double code = firstCharCode(task.subject.c_str());
+      return ascending ? code : -code;
+    }
+    default:
+      return task.dueDate;
+  }
+}

@@ -2,12 +2,16 @@
 #pragma once
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 // The band of an entry that its view has not drawn: no tap inside the item falls in it.
 constexpr LONG kEntryNotDrawn = -10;
 
 // Each entry type provides `double sortKeyOf(const Entry&)`, found by argument-dependent lookup.
+// Entries change their keys only while the list is resorted, so the list is in key order whenever an
+// entry is inserted; the insertion place is then found by binary search over the entries in list order.
 template <typename Entry>
 class EntryList {
  public:
@@ -19,28 +23,34 @@ class EntryList {
   LONG count() const { return count_; }
   Entry* head() const { return head_; }
   bool empty() const { return head_ == nullptr; }
+  // Counts every insertion and removal, so what is worked out from the list can tell it is out of date.
+  unsigned long changes() const { return changes_; }
 
   // Sorted insertion: in front of the head only when the head's key is strictly greater, otherwise
   // after the last of the leading entries whose following entry's key is smaller than the new key.
+  // In a list in key order that is in front of the first entry after the head whose key is not smaller.
   Entry* insert(std::unique_ptr<Entry> owned) {
+    if (!owned) return nullptr;
+    if (!orderKnown_) learnOrder();
+    const double key = sortKeyOf(*owned);
+    auto place = order_.begin();
+    if (head_ && !(sortKeyOf(*head_) > key))
+      place = std::lower_bound(order_.begin() + 1, order_.end(), key,
+                               [](const Entry* entry, double newKey) { return sortKeyOf(*entry) < newKey; });
+    Entry* following = place == order_.end() ? nullptr : *place;
+    Entry* preceding = place == order_.begin() ? nullptr : *(place - 1);
+    order_.insert(place, owned.get());
     Entry* entry = owned.release();
-    if (!entry) return nullptr;
-    double key = sortKeyOf(*entry);
-    entry->next = nullptr;
-    entry->prev = nullptr;
-    if (!head_ || sortKeyOf(*head_) > key) {
-      entry->next = head_;
-      if (head_) head_->prev = entry;
-      head_ = entry;
+    entry->prev = preceding;
+    entry->next = following;
+    if (preceding) {
+      preceding->next = entry;
     } else {
-      Entry* reached = head_;
-      while (reached->next && sortKeyOf(*reached->next) < key) reached = reached->next;
-      entry->next = reached->next;
-      entry->prev = reached;
-      if (reached->next) reached->next->prev = entry;
-      reached->next = entry;
+      head_ = entry;
     }
+    if (following) following->prev = entry;
     ++count_;
+    ++changes_;
     return entry;
   }
 
@@ -52,9 +62,15 @@ class EntryList {
       head_ = entry->next;
     }
     if (entry->next) entry->next->prev = entry->prev;
+    if (orderKnown_ && !order_.empty() && order_.back() == entry) {
+      order_.pop_back();
+    } else {
+      forgetOrder();
+    }
     entry->next = nullptr;
     entry->prev = nullptr;
     --count_;
+    ++changes_;
     return std::unique_ptr<Entry>(entry);
   }
 
@@ -62,6 +78,8 @@ class EntryList {
 
   void clear() {
     while (head_) remove(head_);
+    order_.clear();
+    orderKnown_ = true;
   }
 
   // Takes every entry of other in its order; other becomes empty. This list must be empty.
@@ -69,8 +87,14 @@ class EntryList {
     clear();
     head_ = other.head_;
     count_ = other.count_;
+    order_.swap(other.order_);
+    orderKnown_ = other.orderKnown_;
     other.head_ = nullptr;
     other.count_ = 0;
+    other.order_.clear();
+    other.orderKnown_ = true;
+    ++changes_;
+    ++other.changes_;
   }
 
   // Re-inserts every entry by the insertion rule, from the head, into an empty list and back again;
@@ -91,6 +115,21 @@ class EntryList {
     }
   }
 
+  // A removal other than of the last entry leaves the order to be read again at the next insertion.
+  void forgetOrder() {
+    order_.clear();
+    orderKnown_ = false;
+  }
+  void learnOrder() {
+    order_.clear();
+    order_.reserve(static_cast<size_t>(count_));
+    for (Entry* entry = head_; entry; entry = entry->next) order_.push_back(entry);
+    orderKnown_ = true;
+  }
+
   LONG count_ = 0;
   Entry* head_ = nullptr;
+  std::vector<Entry*> order_;  // the entries in list order while orderKnown_
+  bool orderKnown_ = true;
+  unsigned long changes_ = 0;
 };

@@ -1,6 +1,7 @@
 // The store's own operations: construction, tear-down, queries, hit tests, removal, task resort.
 #include "pim/item_store.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -77,21 +78,56 @@ bool ItemStore::dayHasVisibleAppointment(int slot, const WCHAR* filter) const {
   return false;
 }
 
-int ItemStore::countTasksDueOn(LONG dayNumber) const {
-  int count = 0;
+const ItemStore::TasksByDueDay& ItemStore::tasksByDueDay() const {
+  TasksByDueDay& index = tasksByDueDay_;
+  if (index.known && index.listChanges == tasks_.changes()) return index;
+  index.known = false;
+  index.dueOn.clear();
+  index.place.clear();
+  size_t place = 0;
   for (TaskEntry* task = tasks_.head(); task; task = task->next) {
-    if (dayNumberOf(task->dueDate) == dayNumber) ++count;
+    index.dueOn[dayNumberOf(task->dueDate)].push_back({place, task});
+    index.place.emplace(task, place);
+    ++place;
   }
-  return count;
+  index.listChanges = tasks_.changes();
+  index.known = true;
+  return index;
 }
 
+int ItemStore::countTasksDueOn(LONG dayNumber) const {
+  const TasksByDueDay& index = tasksByDueDay();
+  auto due = index.dueOn.find(dayNumber);
+  return due == index.dueOn.end() ? 0 : static_cast<int>(due->second.size());
+}
+
+namespace {
+
+bool isDueOn(const TaskEntry& task, DATE day, const WCHAR* filter) {
+  return static_cast<DATE>(dayNumberOf(task.dueDate)) == day && passesCategoryFilter(task.categories.c_str(), filter);
+}
+
+}  // namespace
+
 TaskEntry* ItemStore::findTaskDueOn(DATE day, TaskEntry* from, const WCHAR* filter) const {
-  for (TaskEntry* task = from; task; task = task->next) {
-    if (static_cast<DATE>(dayNumberOf(task->dueDate)) == day &&
-        passesCategoryFilter(task->categories.c_str(), filter)) {
-      return task;
-    }
+  if (!from) return nullptr;
+  // Only a whole day number in range can equal a due date's day.
+  if (!(day >= -2147483648.0 && day <= 2147483647.0) || static_cast<DATE>(static_cast<LONG>(day)) != day)
+    return nullptr;
+  const TasksByDueDay& index = tasksByDueDay();
+  auto start = index.place.find(from);
+  if (start == index.place.end()) {  // a task outside the list: walk from it
+    for (TaskEntry* task = from; task; task = task->next)
+      if (isDueOn(*task, day, filter)) return task;
+    return nullptr;
   }
+  auto due = index.dueOn.find(static_cast<LONG>(day));
+  if (due == index.dueOn.end()) return nullptr;
+  const auto& tasks = due->second;
+  auto task = std::lower_bound(tasks.begin(), tasks.end(), start->second,
+                               [](const TasksByDueDay::Placed& placed, size_t place) { return placed.place < place; });
+  for (; task != tasks.end(); ++task)
+    if (passesCategoryFilter(task->task->categories.c_str(), filter)) return task->task;
   return nullptr;
 }
 

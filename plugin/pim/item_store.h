@@ -3,6 +3,9 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <unordered_map>
+#include <vector>
+
 #include "pim/entries.h"
 #include "pim/entry_list.h"
 
@@ -62,6 +65,20 @@ class ItemStore {
   void shiftDays(DATE lastRefresh, DATE now);
 
  private:
+  // The tasks due on each day, in list order, with each task's place in the list; read again from the
+  // list when it has changed since (tasks change their due dates only by being removed and inserted).
+  struct TasksByDueDay {
+    unsigned long listChanges = 0;
+    bool known = false;
+    struct Placed {
+      size_t place;
+      TaskEntry* task;
+    };
+    std::unordered_map<LONG, std::vector<Placed>> dueOn;
+    std::unordered_map<const TaskEntry*, size_t> place;
+  };
+  const TasksByDueDay& tasksByDueDay() const;
+
   int numDays_ = kInitialNumDays;
   EntryList<AppointmentEntry> dayLists_[kMaxDays];
   EntryList<TaskEntry> tasks_;
@@ -70,6 +87,7 @@ class ItemStore {
   EntryList<CategoryEntry> categories_;
   LONG& taskSortDirectionRef_;
   LONG& taskSortKeyRef_;
+  mutable TasksByDueDay tasksByDueDay_;
 };
 
 // True when an entry with these categories passes the filter: the filter contains "All", or the

@@ -64,12 +64,11 @@ DATE CalendarView::Rebuild(HWND itemWindow, HINSTANCE module) {
     bodyFont_.lfHeight = height;
   }
   nextExpiry_ = kNoPendingExpiry;
-  backBuffer_.release();
   WindowDC window(itemWindow);
   if (taskGlyph_.empty()) taskGlyph_.adopt(window.get(), LoadBitmapW(module, MAKEINTRESOURCEW(IDB_TASK_GLYPH)));
   if (appointmentGlyph_.empty())
     appointmentGlyph_.adopt(window.get(), LoadBitmapW(module, MAKEINTRESOURCEW(IDB_APPOINTMENT_GLYPH)));
-  renderIntoBackBuffer(backBuffer_, window.get(), [&](HDC scratch) { return Render(itemWindow, module, scratch); });
+  renderIntoBackBuffer(backBuffer_, window.get(), [&](HDC surface) { return Render(itemWindow, module, surface); });
   return nextExpiry_;
 }
 

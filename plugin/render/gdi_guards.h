@@ -144,7 +144,9 @@ class BitmapDC {
   }
   // A new WIDTH x HEIGHT bitmap compatible with REFERENCE, in its own memory DC.
   bool create(HDC reference, int width, int height) {
-    return adopt(reference, CreateCompatibleBitmap(reference, width, height));
+    if (!adopt(reference, CreateCompatibleBitmap(reference, width, height))) return false;
+    height_ = height;
+    return true;
   }
   void release() {
     if (!dc_) return;
@@ -153,12 +155,16 @@ class BitmapDC {
     bitmap_.reset();
     DeleteDC(dc_);
     dc_ = nullptr;
+    height_ = 0;
   }
   HDC dc() const { return dc_; }
   bool empty() const { return dc_ == nullptr; }
+  // Rows of a bitmap made by create; 0 otherwise.
+  int height() const { return height_; }
 
  private:
   HDC dc_ = nullptr;
+  int height_ = 0;
   UniqueBitmap bitmap_;
   HGDIOBJ replaced_ = nullptr;
 };

@@ -42,13 +42,12 @@ SpecialEventsView::SpecialEventsView(const TodaySettings& settings, ItemStore& s
 void SpecialEventsView::SetCategoryFilter(const WCHAR* text) { copyFilter(filter_, text); }
 
 bool SpecialEventsView::Rebuild(HWND itemWindow, HINSTANCE) {
-  backBuffer_.release();
   LONG height = 0;
   if (fontHeightForTextSize(settings_.textSize, &height)) lineFont_.lfHeight = height;
   bool today = false;
   WindowDC window(itemWindow);
-  renderIntoBackBuffer(backBuffer_, window.get(), [&](HDC scratch) {
-    today = Render(itemWindow, scratch);
+  renderIntoBackBuffer(backBuffer_, window.get(), [&](HDC surface) {
+    today = Render(itemWindow, surface);
     return height_;
   });
   return today;

@@ -61,13 +61,12 @@ TasksView::TasksView(const TodaySettings& settings, ItemStore& store)
 void TasksView::SetCategoryFilter(const WCHAR* text) { copyFilter(filter_, text); }
 
 bool TasksView::Rebuild(HWND itemWindow, HINSTANCE module) {
-  backBuffer_.release();
   LONG height = 0;
   if (fontHeightForTextSize(settings_.textSize, &height)) lineFont_.lfHeight = height;
   bool dueToday = false;
   WindowDC window(itemWindow);
-  renderIntoBackBuffer(backBuffer_, window.get(), [&](HDC scratch) {
-    dueToday = Render(itemWindow, module, scratch);
+  renderIntoBackBuffer(backBuffer_, window.get(), [&](HDC surface) {
+    dueToday = Render(itemWindow, module, surface);
     return height_;
   });
   return dueToday;

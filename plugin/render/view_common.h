@@ -10,7 +10,7 @@
 #include "settings/today_settings.h"
 
 constexpr int kViewWidth = 240;
-constexpr int kScratchHeight = 3000;  // the surface a view is first drawn on
+constexpr int kFirstSurfaceRows = 3000;  // the rows of the surface a view is drawn on, unless it is taller
 constexpr int kContentMargin = 2;     // rows below a view's last line
 constexpr size_t kFilterChars = 256;
 constexpr size_t kLineChars = 256;  // a composed line text keeps 255 characters
@@ -69,21 +69,24 @@ DATE localNow();
 inline DATE dayOf(DATE when) { return static_cast<DATE>(static_cast<LONG>(when)); }
 inline DATE todayDate() { return dayOf(localNow()); }
 
-// Draws a view with RENDER (HDC -> content height, at most kMaxContentRows) into a 240 x 3000 scratch
-// bitmap compatible with WINDOW_DC and puts a 240 x height copy of it into BUFFER, which the caller has
-// released. Taller content is drawn again, straight into a buffer of its height.
+// Rows a taller surface grows by, so content that grows a little is not drawn twice each time.
+constexpr int kSurfaceGrowth = 1024;
+
+// Draws a view with RENDER (HDC -> content height, at most kMaxContentRows) on BUFFER, a 240-wide bitmap
+// compatible with WINDOW_DC that is kept from one rebuild to the next while the content fits in it: 3000
+// rows, or for taller content the content's height rounded up to kSurfaceGrowth rows (drawn again on the
+// new surface). Rows below the content hold the background; the painter copies only the rows the view has.
 template <typename Render>
 void renderIntoBackBuffer(BitmapDC& buffer, HDC windowDC, Render&& render) {
-  int height = 0;
-  {
-    BitmapDC scratch;
-    if (!scratch.create(windowDC, kViewWidth, kScratchHeight)) return;
-    height = render(scratch.dc());
-    if (height > 0 && height <= kScratchHeight) {
-      if (buffer.create(windowDC, kViewWidth, height))
-        BitBlt(buffer.dc(), 0, 0, kViewWidth, height, scratch.dc(), 0, 0, SRCCOPY);
-      return;
-    }
+  if (buffer.empty() && !buffer.create(windowDC, kViewWidth, kFirstSurfaceRows)) return;
+  const int height = render(buffer.dc());
+  int rows = kFirstSurfaceRows;
+  if (height > kFirstSurfaceRows) {
+    rows = (height + kSurfaceGrowth - 1) / kSurfaceGrowth * kSurfaceGrowth;
+    if (rows > kMaxContentRows) rows = kMaxContentRows;
   }
-  if (height > kScratchHeight && buffer.create(windowDC, kViewWidth, height)) render(buffer.dc());
+  // Content that fits again in the first surface's rows gives the memory of a taller one back.
+  if (height > buffer.height() || (rows == kFirstSurfaceRows && buffer.height() > kFirstSurfaceRows)) {
+    if (buffer.create(windowDC, kViewWidth, rows)) render(buffer.dc());
+  }
 }

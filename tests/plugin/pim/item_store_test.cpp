@@ -116,6 +116,53 @@ TEST_F(ItemStoreTest, InsertionRuleOrdersEqualKeysByArrival) {
   }
 }
 
+// The rule as it reads: walk from the head while the following key is smaller.
+void insertByWalking(std::vector<std::pair<double, DWORD>>& list, double key, DWORD oid) {
+  if (list.empty() || list.front().first > key) {
+    list.insert(list.begin(), {key, oid});
+    return;
+  }
+  size_t reached = 0;
+  while (reached + 1 < list.size() && list[reached + 1].first < key) ++reached;
+  list.insert(list.begin() + static_cast<long>(reached) + 1, {key, oid});
+}
+
+// Insertions with many equal keys, removals anywhere and resorts: the list keeps the order and the ties
+// that walking by the rule gives.
+TEST_F(ItemStoreTest, InsertionKeepsTheOrderOfTheWalkingRule) {
+  unsigned seed = 12345;
+  auto next = [&seed](unsigned bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % bound;
+  };
+  EntryList<SpecialEventEntry> list;
+  std::vector<std::pair<double, DWORD>> expected;
+  DWORD oid = 1;
+  for (int step = 0; step < 3000; ++step) {
+    const unsigned action = next(10);
+    if (action < 7 || expected.empty()) {
+      const LONG days = static_cast<LONG>(next(12));
+      list.insert(specialEvent(oid, kBirthday, days));
+      insertByWalking(expected, days, oid++);
+    } else if (action < 9) {
+      const size_t victim = next(static_cast<unsigned>(expected.size()));
+      SpecialEventEntry* entry = list.head();
+      for (size_t i = 0; i < victim; ++i) entry = entry->next;
+      list.remove(entry);
+      expected.erase(expected.begin() + static_cast<long>(victim));
+    } else {
+      list.resort();
+      std::vector<std::pair<double, DWORD>> scratch;
+      for (const auto& entry : expected) insertByWalking(scratch, entry.first, entry.second);
+      expected.clear();
+      for (const auto& entry : scratch) insertByWalking(expected, entry.first, entry.second);
+    }
+    std::vector<DWORD> oids;
+    for (const auto& entry : expected) oids.push_back(entry.second);
+    ASSERT_EQ(walk(list, &SpecialEventEntry::contactOid), oids) << "step " << step;
+  }
+}
+
 TEST_F(ItemStoreTest, CategoriesAreOrderedByTheirFirstCharacterOnly) {
   const std::vector<std::vector<std::wstring>> readThenListed[] = {
       {{L"Personal", L"Business", L"Projects"}, {L"Business", L"Projects", L"Personal"}},
@@ -336,6 +383,19 @@ TEST_F(ItemStoreTest, DayQueriesApplyTheFilter) {
   EXPECT_EQ(walk(store.tasks(), &TaskEntry::oid), (std::vector<DWORD>{4, 3, 1, 2}));
   EXPECT_EQ(store.findTaskDueOn(day, store.tasks().head(), L"Work"), nullptr);
   EXPECT_EQ(store.findTaskDueOn(day + 1, store.tasks().head(), L"Work")->oid, 2u);
+  // From a task further down the list; a time of day is no day.
+  EXPECT_EQ(store.findTaskDueOn(day, store.tasks().head()->next->next, L"All")->oid, 1u);
+  EXPECT_EQ(store.findTaskDueOn(day, store.tasks().head()->next->next->next, L"All"), nullptr);
+  EXPECT_EQ(store.findTaskDueOn(day + 0.75, store.tasks().head(), L"All"), nullptr);
+
+  // The queries follow the list as it changes.
+  TaskEntry* added = store.tasks().insert(task({5, L"e", day + 0.5, 1, 0, 0}));
+  EXPECT_EQ(store.countTasksDueOn(46037), 3);
+  EXPECT_EQ(store.findTaskDueOn(day, store.tasks().head()->next->next, L"All")->oid, 5u);
+  store.tasks().remove(added);
+  store.tasks().remove(store.tasks().head()->next);
+  EXPECT_EQ(store.countTasksDueOn(46037), 1);
+  EXPECT_EQ(store.findTaskDueOn(day, store.tasks().head(), L"All")->oid, 1u);
 }
 
 TEST(BoundedTextTest, KeepsAtMostOneCharacterLessThanItsBuffer) {

@@ -328,7 +328,7 @@ TEST_F(CalendarViewTest, ThirtyBusyDaysAreDrawnWhole) {
   const int L = lineHeight();
   ASSERT_GT(view->GetHeight(), 3000);
   EXPECT_EQ(view->GetHeight(), 30 * L + 420 * (L + 1) + 2);
-  EXPECT_EQ(gdi::findDC(dc())->surface->height, view->GetHeight());
+  EXPECT_GE(gdi::findDC(dc())->surface->height, view->GetHeight());
 
   AppointmentEntry* last = store->dayList(29).head();
   while (last->next) last = last->next;
@@ -351,7 +351,7 @@ TEST_F(CalendarViewTest, TooTallContentEndsWithTheCountOfWhatIsLeftOut) {
   const int height = view->GetHeight();
   EXPECT_LE(height, 8192);
   EXPECT_GT(height, 8192 - 3 * lineHeight());
-  EXPECT_EQ(gdi::findDC(dc())->surface->height, height);
+  EXPECT_EQ(gdi::findDC(dc())->surface->height, 8192);
 
   LONG lowestBand = 0;
   int notDrawn = 0;
@@ -372,6 +372,38 @@ TEST_F(CalendarViewTest, TooTallContentEndsWithTheCountOfWhatIsLeftOut) {
   DWORD oid = 0;
   EXPECT_FALSE(store->hitTestAppointment(closingLine.top + 2, &oid));
   EXPECT_EQ(oid, 0u);
+}
+
+// The surface a view is drawn on stays from one rebuild to the next while the content fits in it; taller
+// content gets a taller one, and content that fits the first 3000 rows again gives it back.
+TEST_F(CalendarViewTest, SurfaceIsKeptWhileTheContentFits) {
+  settings->numOfDays = 2;
+  store->setNumDays(2);
+  addCaptions(2);
+  std::vector<AppointmentEntry*> entries;
+  for (int i = 0; i < 10; ++i) entries.push_back(addAppointment(1, L"Slot", at(1, 8, i), at(1, 9)));
+  rebuild();
+  const HDC first = dc();
+  const auto counted = device::accounting().snapshot();
+  store->dayList(1).remove(entries.back());
+  rebuild();
+  EXPECT_EQ(dc(), first);
+  EXPECT_EQ(device::accounting().differences(counted), "");
+  EXPECT_EQ(gdi::findDC(dc())->surface->height, 3000);
+  // Rows below the content hold the background, and no text of the line drawn there before.
+  const LONG content = view->GetHeight();
+  EXPECT_EQ(countPixels(dc(), RECT{0, content, 240, content + 20}, kKeyColour), 240 * 20);
+  for (const auto& item : texts(dc())) EXPECT_LT(item.rect.bottom, content);
+
+  for (int i = 0; i < 300; ++i) addAppointment(1, L"More", at(1, 10), at(1, 11));
+  rebuild();
+  ASSERT_GT(view->GetHeight(), 3000);
+  EXPECT_GE(gdi::findDC(dc())->surface->height, view->GetHeight());
+  EXPECT_TRUE(rectOf(dc(), L"More").has_value());
+  while (store->dayList(1).count() > 1) store->dayList(1).remove(store->dayList(1).head());
+  rebuild();
+  EXPECT_EQ(gdi::findDC(dc())->surface->height, 3000);
+  EXPECT_EQ(device::accounting().differences(counted), "");
 }
 
 TEST_F(CalendarViewTest, RebuildsLeakNothing) {

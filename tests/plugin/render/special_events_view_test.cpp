@@ -132,7 +132,7 @@ TEST_F(SpecialEventsViewTest, TenThousandBirthdaysEndWithTheCountOfTheRest) {
   const int L = lineHeight();
   EXPECT_TRUE(rebuild());
   const int height = view->GetHeight();
-  EXPECT_EQ(gdi::findDC(dc())->surface->height, height);
+  EXPECT_EQ(gdi::findDC(dc())->surface->height, 8192);
   // Whole lines as long as the closing line still fits under them.
   const int shown = (8192 - 2 - (1 + L)) / (L + 1);
   EXPECT_EQ(height, shown * (L + 1) + 1 + L + 2);
