@@ -143,5 +143,34 @@ TEST_F(ScrollingTest, ChevronsScrollWhenTapsOpenTheProgram) {
   EXPECT_TRUE(logLines("launch").empty());
 }
 
+// Content a few pixels taller than the view area (five tasks under small icons in the lowest item): one step
+// reaches the end and stops the timer, and the release does not coast.
+TEST_F(TapTest, OneStepToAnEndLessThanTenPixelsAway) {
+  setSetting(L"dBarIcons", 0);
+  setSetting(L"dHeightLimit", 0);
+  for (const wchar_t* subject : {L"One", L"Two", L"Three", L"Four", L"Five"}) addTask(subject, "2026-01-16");
+  bootSettled();
+  tapItem(213, 7);  // Tasks
+  run();
+  auto before = textTop("One");
+  ASSERT_TRUE(before.has_value());
+  const int chevronY = 80 - 9;
+  pressItem(kChevronX, chevronY);
+  run();
+  advance(70);
+  auto after = textTop("One");
+  ASSERT_TRUE(after.has_value());
+  const int moved = *after - *before;
+  EXPECT_LT(moved, 0);
+  EXPECT_GT(moved, -10);
+  advance(700);
+  EXPECT_EQ(textTop("One"), after) << "the timer stopped itself";
+  const DWORD start = GetTickCount();
+  releaseItem(kChevronX, chevronY);
+  run();
+  EXPECT_EQ(textTop("One"), after);
+  EXPECT_EQ(GetTickCount() - start, 0u) << "no coast";
+}
+
 }  // namespace
 }  // namespace item_testing
