@@ -39,7 +39,8 @@ void onPaint(HWND hwnd) {
     {
       user::controls::FontSelection font(dc, user::controls::systemFontDescription(10, true));
       SetTextColor(dc, kTextColour);
-      drawLine(dc, card->heading, RECT{kLabelLeft, 0, client.right - kLabelLeft, kHeadingHeight}, DT_LEFT);
+      drawLine(dc, card->heading, RECT{kLabelLeft, 0, client.right - kLabelLeft, kHeadingHeight},
+               DT_LEFT | DT_END_ELLIPSIS);
     }
     int y = kHeadingHeight + 6;
     for (const CardLine& line : card->lines) {
@@ -50,7 +51,8 @@ void onPaint(HWND hwnd) {
       }
       user::controls::FontSelection font(dc, user::controls::systemFontDescription(8));
       SetTextColor(dc, kTextColour);
-      drawLine(dc, line.value, RECT{kValueLeft, y, client.right - kLabelLeft, y + kLineHeight}, DT_LEFT);
+      drawLine(dc, line.value, RECT{kValueLeft, y, client.right - kLabelLeft, y + kLineHeight},
+               DT_LEFT | DT_END_ELLIPSIS);
       y += kLineHeight;
     }
   }

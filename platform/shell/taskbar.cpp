@@ -68,7 +68,7 @@ void paint(HWND window, Taskbar& t) {
   t.shownButton = taskbarButton();
   paintTaskbarBackground(dc, band);
   paintStartFlag(dc, startButtonRect());
-  paintTaskbarText(dc, titleRect(), t.shownTitle, true, DT_LEFT);
+  paintTaskbarText(dc, titleRect(), t.shownTitle, true, DT_LEFT | DT_END_ELLIPSIS);  // a long title is cut
   paintTaskbarText(dc, clockRect(), t.shownClock, false, DT_RIGHT);
   if (t.shownButton == TaskbarButton::Ok) paintOkButton(dc, rightButtonRect());
   else if (t.shownButton == TaskbarButton::Close) paintCloseButton(dc, rightButtonRect());

@@ -8,7 +8,8 @@ namespace shell {
 
 void paintTaskbarBackground(HDC dc, const RECT& band);
 void paintStartFlag(HDC dc, const RECT& button);
-// White text, bold for the title, vertically centred in AREA with ALIGNMENT (DT_LEFT or DT_RIGHT).
+// White text, bold for the title, vertically centred in AREA with ALIGNMENT (DT_LEFT or DT_RIGHT, and any
+// DrawTextW flags such as DT_END_ELLIPSIS).
 void paintTaskbarText(HDC dc, const RECT& area, const std::wstring& text, bool bold, UINT alignment);
 void paintOkButton(HDC dc, const RECT& button);
 void paintCloseButton(HDC dc, const RECT& button);

@@ -1,5 +1,5 @@
-// The folder window: headings on a tinted band, one line an item with its detail on the right, kept
-// scrolled with the stylus's up and down keys; the taskbar's OK ends the program.
+// The folder window: headings on a tinted band, one line an item with its detail on the right, a scroll bar
+// (and the up and down keys) when the lines do not fit; the taskbar's OK ends the program.
 #include "list_window.h"
 
 #include <windbase.h>
@@ -9,7 +9,10 @@
 #include <cwchar>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "scroll_bar.h"
 
 namespace {
 
@@ -106,7 +109,23 @@ void paintRow(HDC dc, const FolderRow& row, const RECT& area) {
     DrawTextW(dc, row.detail.c_str(), static_cast<int>(row.detail.size()), &detail, flags | DT_RIGHT);
     text.right = detail.left - kMargin;
   }
-  DrawTextW(dc, row.text.c_str(), static_cast<int>(row.text.size()), &text, flags | DT_LEFT);
+  DrawTextW(dc, row.text.c_str(), static_cast<int>(row.text.size()), &text, flags | DT_LEFT | DT_END_ELLIPSIS);
+}
+
+int visibleRows(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return std::max(1, static_cast<int>(client.bottom / kRowHeight));
+}
+
+// The bar shows only when the lines do not all fit.
+std::optional<ScrollBar> scrollBarOf(HWND window, const ListState& state) {
+  RECT client{};
+  GetClientRect(window, &client);
+  int total = static_cast<int>(state.rows.size()), visible = visibleRows(window);
+  if (total <= visible) return std::nullopt;
+  return ScrollBar{RECT{client.right - kScrollBarWidth, 0, client.right, client.bottom}, state.firstRow, visible,
+                   total};
 }
 
 void onPaint(HWND window) {
@@ -117,13 +136,24 @@ void onPaint(HWND window) {
   fill(dc, client, RGB(255, 255, 255));
   SetBkMode(dc, TRANSPARENT);
   if (ListState* state = stateOf(window)) {
+    std::optional<ScrollBar> bar = scrollBarOf(window, *state);
+    int right = bar ? bar->area.left : client.right;
     int y = 0;
     for (size_t i = static_cast<size_t>(state->firstRow); i < state->rows.size() && y < client.bottom; ++i) {
-      paintRow(dc, state->rows[i], RECT{0, y, client.right, y + kRowHeight});
+      paintRow(dc, state->rows[i], RECT{0, y, right, y + kRowHeight});
       y += kRowHeight;
     }
+    if (bar) paintScrollBar(dc, *bar);
   }
   EndPaint(window, &ps);
+}
+
+void showFrom(HWND window, ListState& state, int first) {
+  int last = std::max(0, static_cast<int>(state.rows.size()) - visibleRows(window));
+  first = std::clamp(first, 0, last);
+  if (first == state.firstRow) return;
+  state.firstRow = first;
+  InvalidateRect(window, nullptr, TRUE);
 }
 
 void load(HWND window, ListState& state, Folder folder) {
@@ -141,26 +171,18 @@ void onDatabaseChange(HWND window, ListState& state, LPARAM notification) {
   CeFreeNotification(&state.request, reinterpret_cast<PCENOTIFICATION>(notification));
   int first = state.firstRow;
   state.rows = readFolderRows(state.folder);
-  state.firstRow = std::clamp(first, 0, std::max(0, static_cast<int>(state.rows.size()) - 1));
+  state.firstRow = -1;
+  showFrom(window, state, first);
   InvalidateRect(window, nullptr, TRUE);
 }
 
-int visibleRows(HWND window) {
-  RECT client{};
-  GetClientRect(window, &client);
-  return std::max(1, static_cast<int>(client.bottom / kRowHeight));
-}
-
-void scroll(HWND window, ListState& state, int by) {
-  int last = std::max(0, static_cast<int>(state.rows.size()) - visibleRows(window));
-  int first = std::clamp(state.firstRow + by, 0, last);
-  if (first == state.firstRow) return;
-  state.firstRow = first;
-  InvalidateRect(window, nullptr, TRUE);
-}
-
-void onTap(ListState& state, int y) {
-  size_t index = static_cast<size_t>(state.firstRow + y / kRowHeight);
+void onTap(HWND window, ListState& state, POINT at) {
+  std::optional<ScrollBar> bar = scrollBarOf(window, state);
+  if (bar && at.x >= bar->area.left) {
+    showFrom(window, state, scrollBarTap(*bar, at));
+    return;
+  }
+  size_t index = static_cast<size_t>(state.firstRow + at.y / kRowHeight);
   if (index < state.rows.size()) displayRow(state.rows[index]);
 }
 
@@ -187,10 +209,12 @@ LRESULT CALLBACK listProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_ERASEBKGND:
       return 1;
     case WM_LBUTTONUP:
-      if (state) onTap(*state, static_cast<short>(HIWORD(lParam)));
+      if (state)
+        onTap(window, *state, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
       return 0;
     case WM_KEYDOWN:
-      if (state && (wParam == VK_DOWN || wParam == VK_UP)) scroll(window, *state, wParam == VK_DOWN ? 1 : -1);
+      if (state && (wParam == VK_DOWN || wParam == VK_UP))
+        showFrom(window, *state, state->firstRow + (wParam == VK_DOWN ? 1 : -1));
       return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) DestroyWindow(window);

@@ -101,6 +101,13 @@ TEST_F(TaskbarTest, TheTitleAndButtonFollowTheForegroundWindow) {
   EXPECT_TRUE(screenShows(L"Demo"));
   EXPECT_FALSE(screenShows(L"Start"));
   EXPECT_EQ(shell::taskbarButton(), shell::TaskbarButton::Close);
+  SetWindowTextW(demo, L"A program title far too long for the band");
+  user::pumpUntilIdle();
+  EXPECT_EQ(shell::taskbarTitle(), L"A program title far too long for the band");
+  bool cut = false;
+  for (const auto& item : gdi::screen().texts.items())
+    cut |= item.rect.bottom <= 26 && item.text.size() > 3 && item.text.substr(item.text.size() - 3) == L"...";
+  EXPECT_TRUE(cut);  // shortened with an ellipsis before the clock
   SetWindowTextW(demo, L"Demo 2");
   user::pumpUntilIdle();
   EXPECT_TRUE(screenShows(L"Demo 2"));
