@@ -1,19 +1,23 @@
-// norvane-emu: the command line through which a person uses the device (scenarios, registry, screen).
+// norvane-emu: the command line through which a person uses the device (scenarios, registry, screen, live web screen).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "demo_device.h"
 #include "gdi/gdi_state.h"
 #include "install.h"
 #include "kernel/device.h"
 #include "kernel/wide_text.h"
 #include "script.h"
 #include "user/input.h"
+#include "web/request_guard.h"
+#include "web/run_live.h"
 
 namespace {
 
@@ -46,6 +50,11 @@ void printHelp(std::ostream& out) {
          "  pim find calendar|tasks|contacts \"RESTRICTION\" [--recurrences] | pim add KIND FIELD=VALUE...\n"
          "  pim set OID FIELD=VALUE... | pim delete OID | pim show OID\n"
          "                     Pocket Outlook data, as the scenario verbs of the same name\n"
+         "  run [--device DIR] [--port N] [--listen ADDR]\n"
+         "                     boot the device in real time and serve its live screen at the printed address\n"
+         "                     (127.0.0.1:8240 unless given; port 0 takes a free one) until Ctrl+C; without\n"
+         "                     --device a fresh demo device\n"
+         "  demo DIR           make DIR a demo device: a week of appointments, tasks and contacts around today\n"
          "  --help             this text\n"
          "\n"
          "scenario lines: one verb a line; words or \"quoted strings\" (\\\" and \\\\ escape inside quotes);\n"
@@ -162,11 +171,47 @@ int saveShot(const std::filesystem::path& dir, const std::string& file) {
   return 0;
 }
 
+int runLive(std::optional<std::filesystem::path> dir, const std::vector<std::string>& rest) {
+  emulator::web::LiveOptions options;
+  options.device = std::move(dir);
+  for (size_t i = 0; i < rest.size(); i += 2) {
+    if (i + 1 >= rest.size()) return usageError(rest[i] + " needs a value");
+    const std::string& value = rest[i + 1];
+    if (rest[i] == "--device") {
+      options.device = value;
+    } else if (rest[i] == "--listen") {
+      options.listen = value;
+    } else if (rest[i] == "--port") {
+      std::string error;
+      auto port = emulator::parseInteger(value, &error);
+      if (!port || *port < 0 || *port > 65535) return usageError("--port needs a number from 0 to 65535");
+      options.port = *port;
+    } else {
+      return usageError("unknown option " + rest[i] + " of run");
+    }
+  }
+  if (!emulator::web::isIpLiteral(options.listen))
+    return usageError("--listen needs an IP address such as 127.0.0.1");
+  return emulator::web::runLive(options);
+}
+
+int makeDemo(const std::vector<std::string>& rest) {
+  if (rest.size() != 1) return usageError("demo needs one DIR");
+  std::string error;
+  if (!emulator::writeDemoDevice(rest[0], &error)) {
+    std::cerr << "norvane-emu: " << error << "\n";
+    return exitFailure;
+  }
+  std::cout << "demo device in " << rest[0] << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::filesystem::path dir = defaultDeviceDirectory();
+  bool deviceGiven = false;
   size_t at = 0;
   while (at < args.size() && args[at].rfind("--", 0) == 0) {
     if (args[at] == "--help") {
@@ -175,6 +220,7 @@ int main(int argc, char** argv) {
     }
     if (args[at] == "--device" && at + 1 < args.size()) {
       dir = args[at + 1];
+      deviceGiven = true;
       at += 2;
       continue;
     }
@@ -196,6 +242,8 @@ int main(int argc, char** argv) {
     if (rest.size() != 1) return usageError("shot needs one FILE.png");
     return saveShot(dir, rest[0]);
   }
+  if (command == "run") return runLive(deviceGiven ? std::optional(dir) : std::nullopt, rest);
+  if (command == "demo") return makeDemo(rest);
   if (command == "import" || command == "pim")
     return runCommand(dir, std::vector<std::string>(args.begin() + static_cast<long>(at), args.end()));
   if (command == "reg") return runCommand(dir, std::vector<std::string>(args.begin() + static_cast<long>(at), args.end()));

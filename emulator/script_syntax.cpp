@@ -37,6 +37,36 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
   }
 }
 
+// Reads the quoted string starting at *AT onto TEXT and moves *AT past it; it must end the word.
+bool readQuoted(std::string_view line, size_t* at, std::string* text, std::string* error) {
+  size_t start = *at, i = start + 1;
+  bool closed = false;
+  while (i < line.size()) {
+    char d = line[i];
+    if (d == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+      *text += line[i + 1];
+      i += 2;
+    } else if (d == '"') {
+      ++i;
+      closed = true;
+      break;
+    } else {
+      *text += d;
+      ++i;
+    }
+  }
+  *at = i;
+  if (!closed) {
+    *error = "unterminated string starting at column " + std::to_string(start + 1);
+    return false;
+  }
+  if (i < line.size() && !isSpace(line[i]) && line[i] != '#') {
+    *error = "text right after a closing quote at column " + std::to_string(i + 1);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool tokenize(std::string_view line, std::vector<Token>* tokens, std::string* error) {
@@ -51,36 +81,18 @@ bool tokenize(std::string_view line, std::vector<Token>* tokens, std::string* er
     if (c == '#') break;
     Token token;
     if (c == '"') {
-      size_t start = i++;
-      bool closed = false;
       token.quoted = true;
-      while (i < line.size()) {
-        char d = line[i];
-        if (d == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
-          token.text += line[i + 1];
-          i += 2;
-        } else if (d == '"') {
-          ++i;
-          closed = true;
-          break;
-        } else {
-          token.text += d;
-          ++i;
-        }
-      }
-      if (!closed) {
-        *error = "unterminated string starting at column " + std::to_string(start + 1);
-        return false;
-      }
-      if (i < line.size() && !isSpace(line[i]) && line[i] != '#') {
-        *error = "text right after a closing quote at column " + std::to_string(i + 1);
-        return false;
-      }
+      if (!readQuoted(line, &i, &token.text, error)) return false;
     } else {
       while (i < line.size() && !isSpace(line[i]) && line[i] != '#') {
         if (line[i] == '"') {
-          *error = "quote inside a word at column " + std::to_string(i + 1);
-          return false;
+          // FIELD="a value": the quoted value belongs to the word, as a shell reads it.
+          if (i == 0 || line[i - 1] != '=') {
+            *error = "quote inside a word at column " + std::to_string(i + 1);
+            return false;
+          }
+          if (!readQuoted(line, &i, &token.text, error)) return false;
+          break;
         }
         token.text += line[i++];
       }
@@ -100,10 +112,17 @@ std::string quote(std::string_view text) {
 }
 
 std::string bareOrQuoted(std::string_view text) {
-  bool bare = !text.empty();
-  for (char c : text)
-    if (isSpace(c) || c == '"' || c == '#') bare = false;
-  return bare ? std::string(text) : quote(text);
+  auto bareWord = [](std::string_view word) {
+    for (char c : word)
+      if (isSpace(c) || c == '"' || c == '#') return false;
+    return !word.empty();
+  };
+  if (bareWord(text)) return std::string(text);
+  // FIELD=VALUE keeps its field bare: subject="Dentist moved".
+  size_t equals = text.find('=');
+  if (equals != std::string_view::npos && equals > 0 && bareWord(text.substr(0, equals + 1)))
+    return std::string(text.substr(0, equals + 1)) + quote(text.substr(equals + 1));
+  return quote(text);
 }
 
 std::optional<int64_t> parseDuration(std::string_view text, std::string* error) {

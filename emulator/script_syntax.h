@@ -19,12 +19,13 @@ struct Token {
 
 // Splits LINE into words and "double-quoted strings". Inside quotes \" and \\ are escapes; any other
 // backslash stays as written, so quoted registry paths need no doubling. A # outside quotes starts a
-// comment. Returns false with the reason for an unterminated string or a quote touching a word.
+// comment. A quoted string right after = in a word belongs to it: subject="Dentist moved" is one word
+// (FIELD=VALUE). Returns false with the reason for an unterminated string or a quote touching a word.
 bool tokenize(std::string_view line, std::vector<Token>* tokens, std::string* error);
 
 // TEXT as the scenario language writes it back: always quoted, with " and \ escaped.
 std::string quote(std::string_view text);
-// TEXT bare when it reads back as the same single word, otherwise quoted.
+// TEXT bare when it reads back as the same single word, otherwise quoted (FIELD=VALUE as FIELD="VALUE").
 std::string bareOrQuoted(std::string_view text);
 
 // "70ms", "2s", "5min", "1h", "1d" in milliseconds; nullopt with the reason otherwise.

@@ -1,40 +1,19 @@
 // Screen verbs: saving the screen, listing its visible texts and expecting texts on it.
-#include <algorithm>
 #include <filesystem>
 
 #include "gdi/gdi_state.h"
 #include "kernel/wide_text.h"
+#include "screen_texts.h"
 #include "script.h"
 #include "verbs.h"
 
 namespace emulator {
 namespace {
 
-struct VisibleText {
-  RECT rect;
-  std::string text;
-};
-
 std::string describe(const VisibleText& item) {
   const RECT& r = item.rect;
   return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " +
          std::to_string(r.bottom - r.top) + " " + quote(item.text);
-}
-
-// The texts of the screen's text map that show on the screen, top to bottom, then left to right.
-std::vector<VisibleText> visibleTexts() {
-  const gdi::Surface& screen = gdi::screen();
-  std::vector<VisibleText> texts;
-  for (const auto& item : screen.texts.items()) {
-    const RECT& r = item.rect;
-    bool shows = r.right > r.left && r.bottom > r.top && r.right > 0 && r.bottom > 0 && r.left < screen.width &&
-                 r.top < screen.height;
-    if (shows && !item.text.empty()) texts.push_back({r, device::narrow(item.text)});
-  }
-  std::stable_sort(texts.begin(), texts.end(), [](const VisibleText& a, const VisibleText& b) {
-    return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.rect.left < b.rect.left;
-  });
-  return texts;
 }
 
 }  // namespace

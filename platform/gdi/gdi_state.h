@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 #include "gdi/device_context.h"
 #include "gdi/objects.h"
 #include "kernel/device.h"
@@ -43,6 +44,8 @@ bool releaseWindowDC(HDC dc);
 HBITMAP createBitmapFromPixels(int width, int height, const Pixel* pixels);
 HICON createIconFromPixels(int width, int height, const Pixel* pixels, const bool* transparent);
 
+// Pixels (0x00RRGGBB rows) as PNG bytes; safe on any thread. False with the reason on failure.
+bool encodePng(int width, int height, const Pixel* pixels, std::vector<unsigned char>* out, std::string* error);
 // The screen as a PNG file; false with the reason on failure.
 bool writePng(const Surface& surface, const std::filesystem::path& file, std::string* error);
 

@@ -1,4 +1,4 @@
-// Saves a surface as an 8-bit RGB PNG file with libpng.
+// Encodes a surface as an 8-bit RGB PNG with libpng, into memory or a file.
 #include <png.h>
 
 #include <csetjmp>
@@ -34,10 +34,18 @@ class PngWriter {
   png_infop info_ = nullptr;
 };
 
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void flushNothing(png_structp) {}
+
 // Kept apart from C++ objects with destructors, since libpng reports errors by longjmp.
-bool encode(png_structp png, png_infop info, std::FILE* file, int width, int height, png_bytep* rows) {
+bool encode(png_structp png, png_infop info, std::vector<unsigned char>* out, int width, int height,
+            png_bytep* rows) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_init_io(png, file);
+  png_set_write_fn(png, out, appendBytes, flushNothing);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -48,36 +56,47 @@ bool encode(png_structp png, png_infop info, std::FILE* file, int width, int hei
 
 }  // namespace
 
-bool writePng(const Surface& surface, const std::filesystem::path& file, std::string* error) {
+bool encodePng(int width, int height, const Pixel* pixels, std::vector<unsigned char>* out, std::string* error) {
   auto fail = [&](const std::string& reason) {
     if (error) *error = reason;
     return false;
   };
   try {
-    if (surface.width <= 0 || surface.height <= 0) return fail("empty surface");
-    std::vector<png_byte> bytes(static_cast<size_t>(surface.width) * surface.height * 3);
-    std::vector<png_bytep> rows(surface.height);
-    for (int y = 0; y < surface.height; ++y) {
-      png_bytep row = bytes.data() + static_cast<size_t>(y) * surface.width * 3;
+    if (width <= 0 || height <= 0) return fail("empty surface");
+    std::vector<png_byte> bytes(static_cast<size_t>(width) * height * 3);
+    std::vector<png_bytep> rows(height);
+    for (int y = 0; y < height; ++y) {
+      png_bytep row = bytes.data() + static_cast<size_t>(y) * width * 3;
       rows[y] = row;
-      for (int x = 0; x < surface.width; ++x) {
-        Pixel p = surface.get(x, y);
+      for (int x = 0; x < width; ++x) {
+        Pixel p = pixels[static_cast<size_t>(y) * width + x];
         row[x * 3] = (p >> 16) & 0xFF;
         row[x * 3 + 1] = (p >> 8) & 0xFF;
         row[x * 3 + 2] = p & 0xFF;
       }
     }
-    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
-    if (!out) return fail("cannot open " + file.string() + " for writing");
+    out->clear();
     PngWriter writer;
     if (!writer.ready()) return fail("libpng could not start");
-    if (!encode(writer.png(), writer.info(), out.get(), surface.width, surface.height, rows.data()))
-      return fail("libpng failed writing " + file.string());
-    if (std::fflush(out.get()) != 0) return fail("cannot write " + file.string());
+    if (!encode(writer.png(), writer.info(), out, width, height, rows.data())) return fail("libpng failed encoding");
     return true;
   } catch (const std::exception& e) {
     return fail(e.what());
   }
+}
+
+bool writePng(const Surface& surface, const std::filesystem::path& file, std::string* error) {
+  auto fail = [&](const std::string& reason) {
+    if (error) *error = reason;
+    return false;
+  };
+  std::vector<unsigned char> bytes;
+  if (!encodePng(surface.width, surface.height, surface.pixels.data(), &bytes, error)) return false;
+  std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
+  if (!out) return fail("cannot open " + file.string() + " for writing");
+  if (std::fwrite(bytes.data(), 1, bytes.size(), out.get()) != bytes.size() || std::fflush(out.get()) != 0)
+    return fail("cannot write " + file.string());
+  return true;
 }
 
 }  // namespace gdi

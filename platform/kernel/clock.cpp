@@ -63,6 +63,16 @@ void Clock::setUtcMs(int64_t utcMs) {
   bootUtcMs_ += utcMs - now;
 }
 
+void Clock::shiftTo(int64_t utcMs) {
+  if (mode_ == Mode::Manual) {
+    setUtcMs(utcMs);
+    return;
+  }
+  int64_t now = nowUtcMs();
+  realOffsetMs_ += utcMs - now;
+  bootUtcMs_ += utcMs - now;
+}
+
 void Clock::advanceTo(int64_t utcMs) {
   if (mode_ == Mode::Manual) {
     if (utcMs > manualUtcMs_) manualUtcMs_ = utcMs;

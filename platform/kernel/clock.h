@@ -24,6 +24,8 @@ class Clock {
   // Freezes the clock at a local time; from then on it moves only by advanceTo.
   void setLocal(const SYSTEMTIME& local);
   void setUtcMs(int64_t utcMs);
+  // Sets the time without changing the mode: a real clock keeps running from there (the web screen's clock).
+  void shiftTo(int64_t utcMs);
   // Moves a manual clock forward; a real clock cannot be moved back and ignores earlier targets.
   void advanceTo(int64_t utcMs);
 

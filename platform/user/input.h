@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 #include "windef.h"
+#include "winbase.h"
 
 namespace user {
 
@@ -37,6 +38,10 @@ void pumpUntilIdle();
 
 // Moves the device clock forward by MS, stopping at each due timer to deliver it (the scenario's advance).
 void advanceClock(int64_t ms);
+
+// Sets the local time of a running device as a person does. Going forward lets the time pass (due timers fire
+// once); going back keeps every timer's remaining wait, as the device's timers count elapsed ticks.
+void setClockLocal(const SYSTEMTIME& local);
 
 // The stylus as the last delivered stylus message left it.
 bool stylusIsDown();

@@ -242,6 +242,14 @@ void advanceClock(int64_t ms) {
   pumpUntilIdle();
 }
 
+void setClockLocal(const SYSTEMTIME& local) {
+  auto& clock = device::clock();
+  int64_t target = device::localToUtcMs(local);
+  int64_t delta = target - clock.nowUtcMs();
+  clock.shiftTo(target);
+  if (delta < 0) windows().timers().shift(delta);
+}
+
 bool stylusIsDown() { return windows().input().stylusDown; }
 POINT lastStylusPosition() { return windows().input().stylusPosition; }
 int64_t lastStylusTimeMs() { return windows().input().stylusTimeMs; }

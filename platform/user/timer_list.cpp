@@ -73,4 +73,8 @@ std::optional<int64_t> TimerList::nextDue() const {
   return earliest;
 }
 
+void TimerList::shift(int64_t delta) {
+  for (auto& timer : timers_) timer.due += delta;
+}
+
 }  // namespace user

@@ -28,6 +28,8 @@ class TimerList {
   // missed while nobody asked are dropped, since WM_TIMER is a low-priority message that never piles up.
   void rearm(HWND window, UINT_PTR id, int64_t now);
   std::optional<int64_t> nextDue() const;
+  // Moves every due time by DELTA (the clock was set back: each timer keeps the wait it had left).
+  void shift(int64_t delta);
   bool empty() const { return timers_.empty(); }
 
  private:

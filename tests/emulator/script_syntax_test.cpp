@@ -31,7 +31,15 @@ TEST(TokenizeTest, SplitsWordsAndStringsOrRefusesTheLine) {
       TokenizeCase{"x \"open", {}, "unterminated string starting at column 3"},
       TokenizeCase{R"(x "ends in \")", {}, "unterminated string"},
       TokenizeCase{"x ab\"c\"", {}, "quote inside a word at column 5"},
-        TokenizeCase{"x \"ab\"c", {}, "text right after a closing quote"},
+      // A quoted value after FIELD= is part of the word, as a shell reads it.
+      TokenizeCase{R"(pim set 7 subject="Dentist moved" x)",
+                   {{"pim", false}, {"set", false}, {"7", false}, {"subject=Dentist moved", false}, {"x", false}},
+                   nullptr},
+      TokenizeCase{R"(x a="say \"hi\"")", {{"x", false}, {"a=say \"hi\"", false}}, nullptr},
+      TokenizeCase{R"(x a="" b)", {{"x", false}, {"a=", false}, {"b", false}}, nullptr},
+      TokenizeCase{R"(x a="b"c)", {}, "text right after a closing quote"},
+      TokenizeCase{R"(x a="open)", {}, "unterminated string starting at column 5"},
+      TokenizeCase{"x \"ab\"c", {}, "text right after a closing quote"},
   };
   for (const auto& c : cases) {
     std::vector<Token> tokens;
@@ -48,7 +56,8 @@ TEST(TokenizeTest, SplitsWordsAndStringsOrRefusesTheLine) {
 }
 
 TEST(QuoteTest, ReadsBackAsTheSameText) {
-  for (std::string text : {"plain", "two words", "with \"quotes\"", "back\\slash", "", "#hash", "x\\\""}) {
+  for (std::string text : {"plain", "two words", "with \"quotes\"", "back\\slash", "", "#hash", "x\\\"",
+                           "subject=Dentist moved", "a=b\"c", "=x y"}) {
     std::vector<Token> tokens;
     std::string error;
     ASSERT_TRUE(tokenize("v " + quote(text) + " " + bareOrQuoted(text), &tokens, &error)) << error;
@@ -58,6 +67,7 @@ TEST(QuoteTest, ReadsBackAsTheSameText) {
   }
   EXPECT_EQ(bareOrQuoted("Name"), "Name");
   EXPECT_EQ(bareOrQuoted("My Name"), "\"My Name\"");
+  EXPECT_EQ(bareOrQuoted("subject=Dentist moved"), "subject=\"Dentist moved\"");
 }
 
 TEST(DurationTest, UnitsAndRefusals) {
