@@ -124,5 +124,20 @@ TEST_F(TimerTest, SleepServesTheWindowsWhileTheClockMoves) {
   EXPECT_EQ(*user::nextTimerDueMs() - dev->clock().nowUtcMs(), 50);
 }
 
+// A person setting the time: back keeps each timer's remaining wait; forward lets the time pass (one firing).
+TEST_F(TimerTest, SettingTheClockBackKeepsTheWaitAndForwardFiresOnce) {
+  SetTimer(window, 1, 1000, nullptr);
+  user::advanceClock(400);
+  user::setClockLocal(device::utcMsToLocal(dev->clock().nowUtcMs() - 3'600'000));
+  user::pumpUntilIdle();
+  EXPECT_TRUE(fired.empty());
+  ASSERT_TRUE(user::nextTimerDueMs().has_value());
+  EXPECT_EQ(*user::nextTimerDueMs() - dev->clock().nowUtcMs(), 600);
+  user::setClockLocal(device::utcMsToLocal(dev->clock().nowUtcMs() + 86'400'000));
+  user::pumpUntilIdle();
+  EXPECT_EQ(fired.size(), 1u);
+  EXPECT_EQ(*user::nextTimerDueMs() - dev->clock().nowUtcMs(), 600);  // on its own cadence
+}
+
 }  // namespace
 }  // namespace user_tests
