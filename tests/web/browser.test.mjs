@@ -59,11 +59,13 @@ async function press(at, holdMs) {
   await page.mouse.up();
 }
 const tap = (at) => press(at, 50);
-// The Tasks tab icon of the header with large icons, relative to the item.
-async function tasksTab() {
+// The tab icons of the header with large icons, relative to the item.
+const calendarIcon = { x: 172, y: 11 }, tasksIcon = { x: 199, y: 11 };
+async function inItem(at) {
   const item = await itemOrigin();
-  return { x: item.x + 199, y: item.y + 11 };
+  return { x: item.x + at.x, y: item.y + at.y };
 }
+const tasksTab = () => inItem(tasksIcon);
 
 test('the page shows the Today screen with the item', async () => {
   await expectText('Calendar');
@@ -91,6 +93,10 @@ test('an uploaded calendar file shows its appointment', async () => {
                                                      buffer: Buffer.from(ics) });
   await page.locator('#import-form button').click();
   await page.locator('#pim-result', { hasText: 'imported 1 appointment' }).waitFor();
+  // A new appointment shows at the item's next repaint: the tab is left and shown again.
+  await tap(await tasksTab());
+  await expectText('Tasks');
+  await tap(await inItem(calendarIcon));
   await expectText('Garden party');
 });
 
@@ -132,8 +138,11 @@ test('a recorded session replays with norvane-emu script', async () => {
     assert.match(recorded, /^boot$/m);
     assert.match(recorded, /^tap 199 11 in Norvane$/m);
     assert.match(recorded, /^pim add task subject="Call the bank"$/m);
-    fs.appendFileSync(scenario, 'expect text "Tasks"\nexpect text "Call the bank"\n' +
-                                'expect pim tasks "[Subject] = \\"Call the bank\\"" 1\n');
+    // The new task shows once the Tasks tab is drawn again.
+    fs.appendFileSync(scenario, ['expect text "Tasks"', 'expect pim tasks "[Subject] = \\"Call the bank\\"" 1',
+                                 `tap ${calendarIcon.x} ${calendarIcon.y} in Norvane`,
+                                 `tap ${tasksIcon.x} ${tasksIcon.y} in Norvane`, 'expect text "Call the bank"',
+                                 ''].join('\n'));
     const replayDevice = path.join(folder, 'device');
     execFileSync(emulator, ['demo', replayDevice]);
     execFileSync(emulator, ['--device', replayDevice, 'script', scenario], { stdio: 'pipe' });

@@ -225,15 +225,18 @@ async function loadItems() {
   const chosen = itemSelect.value;
   itemSelect.replaceChildren(new Option('(new)', ''),
     ...items.map((item) => new Option(`${item.oid}: ${itemTitle(item)}`, item.oid)));
-  if (items.some((item) => String(item.oid) === chosen)) itemSelect.value = chosen;
-  fillFields();
+  // A new item being typed keeps its fields; a chosen one shows what the store now holds.
+  if (items.some((item) => String(item.oid) === chosen)) {
+    itemSelect.value = chosen;
+    fillFields();
+  }
 }
 function chosenItem() { return items.find((item) => String(item.oid) === itemSelect.value); }
 function fillFields() {
   const item = chosenItem();
   for (const input of fieldInputs()) input.value = item ? item.fields[input.name] || '' : '';
 }
-kindSelect.addEventListener('change', () => { buildFields(); loadItems(); });
+kindSelect.addEventListener('change', () => { itemSelect.value = ''; buildFields(); loadItems(); });
 itemSelect.addEventListener('change', fillFields);
 function pimAnswer(message) {
   return (answer) => { showStatus(pimResult, message(answer)); loadItems(); };
