@@ -286,6 +286,8 @@ bool WebServer::bind(const std::string& address, int port, std::string* error) {
   address_ = address;
   httplib::Server& server = impl_->server;
   server.set_payload_max_length(kMaxUploadBytes);
+  // An idle kept-alive connection holds a worker, and the stop waits for every worker.
+  server.set_keep_alive_timeout(1);
   server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     // A page of another site reached through a rebound DNS name names that site here.
     if (!hostAllowed(req.get_header_value("Host"), address_, port_)) {

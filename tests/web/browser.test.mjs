@@ -2,12 +2,7 @@
 // and a recorded session replayed by norvane-emu script.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { emulator } from './live_device.mjs';
-import { usePage, actions, calendarFile, scale } from './page.mjs';
+import { usePage, actions, calendarFile, replayRecording, scale } from './page.mjs';
 
 const session = usePage();
 const { expectText, upload } = actions(session);
@@ -64,22 +59,12 @@ test('a recorded session replays with norvane-emu script', async () => {
   await page.locator('#record:not([disabled])').waitFor();
   const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#record-download').click()]);
 
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'norvane-replay-'));
-  try {
-    const scenario = path.join(folder, 'session.scn');
-    await download.saveAs(scenario);
-    const recorded = fs.readFileSync(scenario, 'utf8');
+  await replayRecording(download, (recorded) => {
     // Apart from the pauses between them, one line for each thing done.
     const lines = recorded.split('\n').filter((line) => line && !line.startsWith('#') &&
                                                         !/^advance \d+(ms|s)$/.test(line));
     assert.match(lines[0], /^clock \d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/);
-    assert.deepEqual(lines.slice(1),
-                     ['boot', 'pim add task subject="Call the bank"', 'advance 1h', 'key ESCAPE'], recorded);
-    fs.appendFileSync(scenario, 'expect pim tasks "[Subject] = \\"Call the bank\\"" 1\n');
-    const replayDevice = path.join(folder, 'device');
-    execFileSync(emulator, ['demo', replayDevice]);
-    execFileSync(emulator, ['--device', replayDevice, 'script', scenario], { stdio: 'pipe' });
-  } finally {
-    fs.rmSync(folder, { recursive: true, force: true });
-  }
+    assert.deepEqual(lines.slice(1), ['boot', 'pim add task subject="Call the bank"', 'advance 1h', 'key ESCAPE'],
+                     recorded);
+  }, ['expect pim tasks "[Subject] = \\"Call the bank\\"" 1']);
 });

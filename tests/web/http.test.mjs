@@ -4,7 +4,10 @@ import assert from 'node:assert/strict';
 import http from 'node:http';
 import net from 'node:net';
 import os from 'node:os';
-import { startDevice, stopDevice, pageToken } from './live_device.mjs';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { emulator, startDevice, stopDevice, pageToken } from './live_device.mjs';
 
 let device, token;
 before(async () => {
@@ -138,5 +141,25 @@ test('listening elsewhere is said on stderr', async () => {
     assert.match(open.stderr(), /listening on 0\.0\.0\.0, reachable from other machines/);
   } finally {
     assert.equal(await stopDevice(open), 0);
+  }
+});
+
+test('Ctrl+C shuts the device down with every change kept', async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'norvane-kept-'));
+  try {
+    const dir = path.join(folder, 'device');
+    execFileSync(emulator, ['demo', dir]);
+    const live = await startDevice(['--device', dir]);
+    const liveToken = await pageToken(live.url);
+    const added = await fetch(live.url + 'api/pim', {
+      method: 'POST', headers: { 'Content-Type': 'application/json', 'X-Norvane-Token': liveToken },
+      body: JSON.stringify({ op: 'add', kind: 'task', fields: { subject: 'Water the plants', due: '2027-03-01' } }) });
+    assert.equal(added.status, 200, await added.text());
+    assert.equal(await stopDevice(live), 0);
+    const found = execFileSync(emulator, ['--device', dir, 'pim', 'find', 'tasks', '[Subject] = "Water the plants"'],
+                               { encoding: 'utf8' });
+    assert.match(found, /\tWater the plants\t2027-03-01\t0$/m);
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
   }
 });

@@ -2,12 +2,7 @@
 // box, an import shown on the item, and a recorded tap replayed by norvane-emu script.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { emulator } from './live_device.mjs';
-import { usePage, actions, calendarFile, calendarIcon, tasksIcon } from './page.mjs';
+import { usePage, actions, calendarFile, replayRecording, calendarIcon, tasksIcon } from './page.mjs';
 
 const session = usePage();
 const { expectText, expectNoText, inItem, textCentre, press, tap, upload } = actions(session);
@@ -43,16 +38,7 @@ test('a recorded tap replays with norvane-emu script', async () => {
   await expectText('Tasks');
   await page.locator('#record-stop').click();
   const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#record-download').click()]);
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'norvane-replay-'));
-  try {
-    const scenario = path.join(folder, 'session.scn');
-    await download.saveAs(scenario);
-    assert.match(fs.readFileSync(scenario, 'utf8'), new RegExp(`^tap ${tasksIcon.x} ${tasksIcon.y} in Norvane$`, 'm'));
-    fs.appendFileSync(scenario, 'expect text "Tasks"\nexpect text "Send invoice to Miller"\n');
-    const replayDevice = path.join(folder, 'device');
-    execFileSync(emulator, ['demo', replayDevice]);
-    execFileSync(emulator, ['--device', replayDevice, 'script', scenario], { stdio: 'pipe' });
-  } finally {
-    fs.rmSync(folder, { recursive: true, force: true });
-  }
+  await replayRecording(download, (recorded) =>
+    assert.match(recorded, new RegExp(`^tap ${tasksIcon.x} ${tasksIcon.y} in Norvane$`, 'm')),
+  ['advance 3s', 'expect text "Tasks"', 'expect text "Send invoice to Miller"']);
 });

@@ -1,8 +1,12 @@
 // The web screen in headless chromium for a test: the page of a fresh live device and ways to act on it.
 import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { chromium } from 'playwright-core';
-import { startDevice, stopDevice } from './live_device.mjs';
+import { emulator, startDevice, stopDevice } from './live_device.mjs';
 
 export const scale = 2;
 // The tab icons of the header with large icons, relative to the item.
@@ -72,4 +76,21 @@ export function calendarFile(summary) {
   return ['BEGIN:VCALENDAR', 'VERSION:2.0', 'PRODID:-//Norvane tests//EN', 'BEGIN:VEVENT',
           `UID:${summary.replace(/\W/g, '-')}@norvane.test`, `DTSTART:${day}T235000`, `DTEND:${day}T235500`,
           `SUMMARY:${summary}`, 'END:VEVENT', 'END:VCALENDAR', ''].join('\r\n');
+}
+
+// Saves a downloaded recording, checks it with CHECK(text), adds EXPECTATIONS (scenario lines) and replays it
+// on a fresh demo device of the same day; throws with the replay's reason when a line fails.
+export async function replayRecording(download, check, expectations) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'norvane-replay-'));
+  try {
+    const scenario = path.join(folder, 'session.scn');
+    await download.saveAs(scenario);
+    check(fs.readFileSync(scenario, 'utf8'));
+    fs.appendFileSync(scenario, expectations.map((line) => line + '\n').join(''));
+    const replayDevice = path.join(folder, 'device');
+    execFileSync(emulator, ['demo', replayDevice]);
+    execFileSync(emulator, ['--device', replayDevice, 'script', scenario], { stdio: 'pipe' });
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
 }
