@@ -16,6 +16,10 @@ bool installPrograms(std::string* error);
 // Starts the shell's taskbar (the work area then begins below it), with the device's own programs in \Windows.
 bool startDeviceShell(std::string* error);
 
+// Starts the device's shell and the Today screen with the programs installed (boot); a running Today screen
+// restarts. False with the reason when it cannot.
+bool bootToday(std::string* error);
+
 // What norvane-emu shot does first: boots the Today screen and lets it settle for a few seconds of device time.
 bool bootTodayAndSettle(std::string* error);
 

@@ -25,16 +25,6 @@ bool todayShown(std::string* error) {
   return false;
 }
 
-bool bootToday(std::string* error) {
-  if (today::isBusy()) {
-    *error = "the Today screen is busy loading its items";
-    return false;
-  }
-  // Booting a running Today screen restarts it: its items' modules are unloaded and loaded anew.
-  today::stop();
-  return startDeviceShell(error) && installPrograms(error) && today::start(error);
-}
-
 bool verbBoot(Script&, const Args&, std::string* error) { return bootToday(error); }
 
 bool verbItem(Script& script, const Args& args, std::string* error) {
@@ -111,6 +101,16 @@ constexpr Verb verbs[] = {
 }  // namespace
 
 std::span<const Verb> todayVerbs() { return verbs; }
+
+bool bootToday(std::string* error) {
+  if (today::isBusy()) {
+    *error = "the Today screen is busy loading its items";
+    return false;
+  }
+  // Booting a running Today screen restarts it: its items' modules are unloaded and loaded anew.
+  today::stop();
+  return startDeviceShell(error) && installPrograms(error) && today::start(error);
+}
 
 bool bootTodayAndSettle(std::string* error) {
   if (!bootToday(error)) return false;

@@ -172,10 +172,8 @@ Outcome listItems(const std::string& folder) {
 
 Outcome startRecording(Session& session, bool atTopLevel) {
   if (!atTopLevel) return failure("close the open menu, box or program first: recording starts at the Today screen");
-  if (today::isBusy()) return failure("the Today screen is busy loading its items");
   std::string error;
-  today::stop();
-  if (!installPrograms(&error) || !today::start(&error)) return failure(error);
+  if (!bootToday(&error)) return failure(error);
   session.recorder.start(clockLine(), now());
   return Outcome{};
 }

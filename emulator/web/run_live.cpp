@@ -97,7 +97,7 @@ int runLive(const LiveOptions& options) {
     Session session;
     session.uploads = uploads.path;
     WebServer server(live, publication, session);
-    if (!installPrograms(&error) || !today::start(&error)) {
+    if (!bootToday(&error)) {
       std::cerr << "norvane-emu: cannot start the Today screen: " << error << "\n";
       status = 1;
     } else if (!server.bind(options.listen, options.port, &error)) {

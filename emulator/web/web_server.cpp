@@ -214,6 +214,7 @@ void WebServer::Impl::routes() {
     res.set_content(html, "text/html; charset=utf-8");
   };
   server.Get("/", page);
+  server.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
   for (auto [path, type] : {std::pair{"app.js", "text/javascript"}, std::pair{"style.css", "text/css"}}) {
     std::string name = path, contentType = type;
     server.Get("/" + name, [name, contentType](const httplib::Request&, httplib::Response& res) {
