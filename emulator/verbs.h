@@ -1,6 +1,8 @@
 // The handlers of the scenario verbs, grouped by what they drive (clock, stylus, screen, log, registry, Pocket Outlook).
 #pragma once
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace emulator {
 
@@ -35,6 +37,10 @@ bool verbExpectReg(Script& script, const Args& args, std::string* error);
 bool verbExpectNoReg(Script& script, const Args& args, std::string* error);
 
 bool verbImport(Script& script, const Args& args, std::string* error);
+// An import as the verb runs it: its SUMMARY_LINE ("imported ..."), the skipped items' "FILE:LINE: reason; skipped" in
+// WARNINGS; false with the reason when a file is refused or nothing could be imported.
+bool importWithSummary(const std::vector<std::filesystem::path>& files, bool strict, std::string* summaryLine,
+                       std::vector<std::string>* warnings, std::string* error);
 bool verbPimFind(Script& script, const Args& args, std::string* error);
 bool verbExpectPim(Script& script, const Args& args, std::string* error);
 bool verbPimAdd(Script& script, const Args& args, std::string* error);

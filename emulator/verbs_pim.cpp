@@ -112,6 +112,25 @@ bool runFind(const Args& args, std::vector<std::string>* lines, std::string* err
 
 // Warnings go to standard error as they are; the summary counts what was skipped, and an import that skipped
 // everything it found fails.
+bool importWithSummary(const std::vector<std::filesystem::path>& files, bool strict, std::string* summaryLine,
+                       std::vector<std::string>* warnings, std::string* error) {
+  pim::ImportSummary summary;
+  auto progress = [](const std::string& line) { std::cerr << "import: " << line << "\n"; };
+  if (!pim::importFiles(files, &summary, error, progress, strict)) return false;
+  *warnings = summary.warnings;
+  auto count = [](size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
+  *summaryLine = "imported " + count(summary.appointments, "appointment", "appointments") + ", " +
+                 count(summary.tasks, "task", "tasks") + ", " + count(summary.contacts, "contact", "contacts") + " (" +
+                 std::to_string(summary.created) + " new, " + std::to_string(summary.updated) + " updated";
+  if (summary.skipped) *summaryLine += ", " + std::to_string(summary.skipped) + " skipped";
+  *summaryLine += ")";
+  if (summary.skipped && summary.appointments + summary.tasks + summary.contacts == 0) {
+    *error = "nothing could be imported: " + count(summary.skipped, "item was", "items were") + " skipped";
+    return false;
+  }
+  return true;
+}
+
 bool verbImport(Script& script, const Args& args, std::string* error) {
   std::vector<std::filesystem::path> files;
   bool strict = false;
@@ -123,21 +142,12 @@ bool verbImport(Script& script, const Args& args, std::string* error) {
     *error = "import needs at least one file";
     return false;
   }
-  pim::ImportSummary summary;
-  auto progress = [](const std::string& line) { std::cerr << "import: " << line << "\n"; };
-  if (!pim::importFiles(files, &summary, error, progress, strict)) return false;
-  for (const std::string& warning : summary.warnings) std::cerr << warning << "\n";
-  auto count = [](size_t n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
-  script.out() << "imported " << count(summary.appointments, "appointment", "appointments") << ", "
-               << count(summary.tasks, "task", "tasks") << ", " << count(summary.contacts, "contact", "contacts")
-               << " (" << summary.created << " new, " << summary.updated << " updated";
-  if (summary.skipped) script.out() << ", " << summary.skipped << " skipped";
-  script.out() << ")\n";
-  if (summary.skipped && summary.appointments + summary.tasks + summary.contacts == 0) {
-    *error = "nothing could be imported: " + count(summary.skipped, "item was", "items were") + " skipped";
-    return false;
-  }
-  return true;
+  std::vector<std::string> warnings;
+  std::string summary;
+  bool ok = importWithSummary(files, strict, &summary, &warnings, error);
+  for (const std::string& warning : warnings) std::cerr << warning << "\n";
+  if (!summary.empty()) script.out() << summary << "\n";
+  return ok;
 }
 
 // A cut result is printed as far as it goes and then fails, so it never passes as complete.

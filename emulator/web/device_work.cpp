@@ -15,6 +15,7 @@
 #include "today/today_screen.h"
 #include "user/input.h"
 #include "verb_table.h"
+#include "verbs.h"
 
 namespace emulator::web {
 namespace {
@@ -135,8 +136,11 @@ Outcome importUpload(Session& session, const std::string& name, const std::strin
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) return failure("cannot keep the uploaded file");
   }
-  static const auto verbs = allowedVerbs({"import"});
-  Outcome outcome = runLine(session, "import " + quote(file.string()), verbs, false);
+  Outcome outcome;
+  std::vector<std::string> warnings;
+  outcome.ok = importWithSummary({file}, false, &outcome.output, &warnings, &outcome.error);
+  // Skipped items are told with their FILE:LINE: reasons, whether or not anything else came in.
+  for (const std::string& warning : warnings) (outcome.ok ? outcome.output : outcome.error) += "\n" + warning;
   std::error_code ec;
   std::filesystem::remove(file, ec);
   // The person knows the file by its own name, not by the folder it was kept in.

@@ -328,6 +328,10 @@ std::string WebServer::url() const { return "http://" + urlHost(address_) + ":" 
 
 void WebServer::start() {
   impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
+  // A stop before the server runs would be missed (and the join would wait for ever); the address is
+  // printed only once it answers.
+  for (int i = 0; i < 5000 && !impl_->server.is_running(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void WebServer::stop() {

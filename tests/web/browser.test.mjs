@@ -41,7 +41,7 @@ test('an uploaded calendar file lands in Pocket Outlook', async () => {
 test('a refused import shows its FILE:LINE: reason and changes nothing', async () => {
   const { page } = session;
   await upload('broken.ics', 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nDTSTART:20261345T000000\r\n');
-  await page.locator('#pim-result.error', { hasText: /^broken\.ics:\d+: / }).waitFor();
+  await page.locator('#pim-result.error', { hasText: /broken\.ics:\d+: / }).waitFor();
 });
 
 test('a recorded session replays with norvane-emu script', async () => {

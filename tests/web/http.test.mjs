@@ -129,7 +129,7 @@ test('an import refused shows the file name and line', async () => {
     body: 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nDTSTART:2026-13-45\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n',
     headers: { 'X-Norvane-Token': token, 'Content-Type': 'application/octet-stream' } });
   assert.equal(res.status, 422);
-  assert.match(JSON.parse(res.text).error, /^broken\.ics:\d+: /);
+  assert.match(JSON.parse(res.text).error, /^broken\.ics:\d+: .*skipped$/m);
 });
 
 test('listening elsewhere is said on stderr', async () => {
