@@ -99,10 +99,11 @@ std::vector<std::string> demoLines(const SYSTEMTIME& today) {
       {"Clara", "Dietz", 6, false, 1992, "home=\"+49 30 1234567\" categories=Family"},
       {"David", "Fischer", 3, true, 2012, "email1=david.fischer@example.net categories=Family"},
   };
-  for (const Contact& c : contacts)
+  for (const Contact& c : contacts) {
+    std::string day = anniversaryOf(dayFrom(today, c.day), c.leapYear);
     lines.push_back("pim add contact " + field("first", c.first) + " " + field("last", c.last) + " " +
-                    field(c.anniversary ? "anniversary" : "birthday", anniversaryOf(dayFrom(today, c.day), c.leapYear)) +
-                    " " + c.details);
+                    field(c.anniversary ? "anniversary" : "birthday", day) + " " + c.details);
+  }
   return lines;
 }
 

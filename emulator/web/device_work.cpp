@@ -148,7 +148,7 @@ Outcome importUpload(Session& session, const std::string& name, const std::strin
   for (std::string* text : {&outcome.error, &outcome.output})
     for (size_t at; (at = text->find(folder)) != std::string::npos;) text->erase(at, folder.size());
   if (outcome.ok)
-    session.recorder.line("import " + quote(safe) + "  # the uploaded file, beside the scenario", now());
+    session.recorder.line("import " + quote(safe) + "  # the uploaded file, in the folder the replay runs in", now());
   return outcome;
 }
 

@@ -27,7 +27,8 @@ void Publication::publish(Snapshot candidate) {
   const Snapshot& last = *latest_;
   bool pixelsChanged = candidate.pixels != last.pixels || candidate.width != last.width;
   if (!pixelsChanged && candidate.clock == last.clock && candidate.recording == last.recording &&
-      candidate.log.size() == last.log.size() && sameItem(candidate.item, last.item) && sameTexts(candidate.texts, last.texts))
+      candidate.log.size() == last.log.size() && sameItem(candidate.item, last.item) &&
+      sameTexts(candidate.texts, last.texts))
     return;
   candidate.revision = last.revision + 1;
   candidate.frame = last.frame + (pixelsChanged ? 1 : 0);

@@ -37,8 +37,8 @@ class DemoDeviceTest : public testing_support::DeviceTest {
 
 TEST_F(DemoDeviceTest, HoldsAWeekOfAppointmentsOfEveryKind) {
   // The weekday stand-up repeats from a week ago and skips tomorrow, a Saturday anyway, and Monday is there.
-  std::string standUps = find("calendar", "[Start] >= 2/27/2026 AND [Start] < 3/6/2026 AND [Subject] = \"Team stand-up\"",
-                              true);
+  std::string standUps =
+      find("calendar", "[Start] >= 2/27/2026 AND [Start] < 3/6/2026 AND [Subject] = \"Team stand-up\"", true);
   EXPECT_NE(standUps.find("2026-02-27 09:00"), std::string::npos) << standUps;
   EXPECT_NE(standUps.find("2026-03-02 09:00"), std::string::npos) << standUps;
   EXPECT_EQ(standUps.find("2026-02-28 09:00"), std::string::npos) << standUps;
