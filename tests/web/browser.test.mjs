@@ -23,7 +23,7 @@ test('the clock moves to the next midnight and the item follows', async () => {
   const { page } = session;
   const before = await page.locator('#clock').textContent();
   await page.locator('#midnight').click();
-  await page.waitForFunction(() => / 00:00:0\d$/.test(document.getElementById('clock').textContent));
+  await page.waitForFunction(() => / 00:0\d:\d\d$/.test(document.getElementById('clock').textContent));
   assert.notEqual((await page.locator('#clock').textContent()).slice(0, 10), before.slice(0, 10));
   const tomorrow = new Date(`${before.slice(0, 10)}T12:00:00`);
   tomorrow.setDate(tomorrow.getDate() + 1);

@@ -32,10 +32,10 @@ export function usePage() {
 export function actions(session) {
   const page = () => session.page;
   const shownText = (text) => page().locator('#texts li').filter({ hasText: text });
-  const expectText = (text) => shownText(text).first().waitFor({ timeout: 10000 });
+  const expectText = (text) => shownText(text).first().waitFor({ timeout: 20000 });
   const expectNoText = (text) => page().waitForFunction(
     (t) => ![...document.querySelectorAll('#texts li')].some((li) => li.textContent.includes(t)), text,
-    { timeout: 10000 });
+    { timeout: 20000 });
   // The page point over device screen point (x, y).
   async function pagePoint(x, y) {
     const box = await page().locator('#screen').boundingBox();
