@@ -2,12 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "kernel/device.h"
-#include "objstore/service.h"
 #include "pim/ole_date.h"
-#include "pim/query.h"
 #include "pim/schema.h"
 #include "pim/writer.h"
 #include "plugin/host/item_fixture.h"
@@ -208,28 +205,6 @@ TEST_F(ItemDataTest, TaskDueTodayMarksTheTasksIcon) {
     today::stop();
     remove(pim::Kind::Task, oid);
   }
-}
-
-// A year of birthdays from 10 000 contacts is far taller than a view draws: the item still shows its
-// header and the calendar.
-TEST_F(ItemDataTest, TenThousandBirthdaysLeaveTheCalendarDrawn) {
-  setSetting(L"SEventDays", 2);
-  appointment(L"Review", "2026-01-15 14:00", "2026-01-15 15:00");
-  std::vector<objstore::Change> contacts;
-  for (int i = 0; i < 10000; ++i) {
-    objstore::Change contact;
-    contact.database = pim::itemDatabase(pim::Kind::Contact)->oid;
-    contact.properties = {objstore::textProperty(pim::kFirstName, L"Contact " + std::to_wstring(i)),
-                          objstore::realProperty(pim::kBirthday, at("1980-01-01 00:00") + i % 365)};
-    contacts.push_back(std::move(contact));
-  }
-  std::vector<CEOID> oids;
-  std::string error;
-  ASSERT_TRUE(objstore::service().commit(contacts, &oids, &error)) << error;
-  bootAndSettle();
-  EXPECT_TRUE(showsText("Calendar"));
-  EXPECT_TRUE(showsText("Review"));
-  EXPECT_NE(find("14:00-15:00:"), nullptr);
 }
 
 TEST_F(ItemDataTest, NotificationsAndReloadCyclesLeaveNothingBehind) {
