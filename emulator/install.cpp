@@ -15,6 +15,7 @@ namespace emulator {
 namespace {
 
 constexpr wchar_t kPluginFile[] = L"Norvane.dll";
+constexpr wchar_t kApplicationFile[] = L"Norvane.exe";  // the search application the item starts
 constexpr wchar_t kPocketOutlookFile[] = L"poutlook.exe";
 constexpr wchar_t kItemName[] = L"Norvane";
 
@@ -83,7 +84,7 @@ std::filesystem::path builtModulesFolder() {
 
 bool installPrograms(std::string* error) {
   bool registered = isRegistered();
-  if (!copyModule(kPluginFile, error)) return false;
+  if (!copyModule(kPluginFile, error) || !copyModule(kApplicationFile, error)) return false;
   return registered || registerItem(error);
 }
 

@@ -1,5 +1,5 @@
-// Installing the programs into the device: the built Norvane.dll copied into \Windows and its Today item
-// registered; the shell and the device's own programs.
+// Installing the programs into the device: the built Norvane.dll and Norvane.exe copied into \Windows and the
+// Today item registered; the shell and the device's own programs.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -9,8 +9,8 @@ namespace emulator {
 // Where the built modules are found: $NORVANE_MODULES when set, else the build tree's modules folder.
 std::filesystem::path builtModulesFolder();
 
-// Copies Norvane.dll into \Windows when it is missing there or the build has a different one, and registers
-// the Today item when it is not registered yet. False with the reason when the module is not built.
+// Copies Norvane.dll and Norvane.exe into \Windows when missing there or the build has different ones, and
+// registers the Today item when it is not registered yet. False with the reason when a module is not built.
 bool installPrograms(std::string* error);
 
 // Starts the shell's taskbar (the work area then begins below it), with the device's own programs in \Windows.

@@ -114,9 +114,9 @@ std::wstring fileNameOf(std::wstring_view path) {
 }
 
 std::wstring identityOf(std::wstring_view path) {
+  // The file name with its extension (".dll" when none is given): Norvane.dll and Norvane.exe are two modules.
   std::wstring name = fileNameOf(path);
-  size_t dot = name.rfind(L'.');
-  if (dot != std::wstring::npos) name.erase(dot);
+  if (name.rfind(L'.') == std::wstring::npos) name += L".dll";
   return foldCase(name);
 }
 

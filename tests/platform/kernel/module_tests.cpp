@@ -147,6 +147,20 @@ TEST_F(ModuleTest, ExportsAreFoundByNameOnlyInTheModuleItself) {
   FreeLibrary(probe);
 }
 
+TEST_F(ModuleTest, ModulesOfOneNameWithOtherExtensionsAreTwo) {
+  // The same code installed as a program next to its library: the name's extension tells them apart.
+  std::filesystem::copy_file(deviceDir / "Windows" / "KernelProbe.dll", deviceDir / "Windows" / "KernelProbe.exe");
+  HMODULE library = LoadLibraryW(L"KernelProbe.dll");
+  HMODULE program = LoadLibraryW(L"\\Windows\\KernelProbe.exe");
+  ASSERT_NE(library, nullptr);
+  ASSERT_NE(program, nullptr);
+  EXPECT_NE(library, program);
+  EXPECT_EQ(GetModuleHandleW(L"kernelprobe"), library);
+  EXPECT_EQ(GetModuleHandleW(L"KERNELPROBE.EXE"), program);
+  EXPECT_TRUE(FreeLibrary(program));
+  EXPECT_TRUE(FreeLibrary(library));
+}
+
 TEST_F(ModuleTest, NamesAndHandles) {
   HMODULE probe = LoadLibraryW(L"kernelprobe");
   ASSERT_NE(probe, nullptr);

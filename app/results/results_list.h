@@ -1,0 +1,82 @@
+// The result list window (class "SearchResultsList"): a header with the search's state, rows with icons and
+// wrapped text drawn once into a content surface, two held arrows that scroll it, and taps that open a row.
+#pragma once
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "render/gdi_guards.h"
+
+enum ResultKind { ResultContact = 1, ResultAppointment = 2, ResultTask = 3 };
+
+// Sent to the parent when a row is tapped: wParam 0, lParam the item's object identifier.
+constexpr UINT MSG_OPEN_CONTACT = 4567;
+constexpr UINT MSG_OPEN_APPOINTMENT = 4568;
+constexpr UINT MSG_OPEN_TASK = 4569;
+
+constexpr UINT_PTR TIMER_SCROLL_DOWN = 2220;
+constexpr UINT_PTR TIMER_SCROLL_UP = 2221;
+
+constexpr int kRowTextChars = 700;
+
+struct ResultRow {
+  WCHAR text[kRowTextChars];
+  DWORD oid;
+  LONG index;
+  LONG top;     // content top + 16
+  LONG bottom;  // content height after the row + 16
+  ResultKind kind;
+};
+
+class ResultsList {
+ public:
+  ResultsList();
+  virtual ~ResultsList();
+  ResultsList(const ResultsList&) = delete;
+  ResultsList& operator=(const ResultsList&) = delete;
+
+  // Registers the class and creates the 232 x 180 list at (2, 56) in PARENT; null on failure.
+  HWND create(HWND parent, HINSTANCE instance);
+  void beginSearch();
+  void busyTick();
+  void addRow(DWORD oid, const WCHAR* text, ResultKind kind);
+  void showSummary(int contacts, int appointments, int tasks);
+  void clear();
+  // Gives back every DC and bitmap (at process exit).
+  void releaseResources();
+
+  int rowCount() const { return static_cast<int>(rows_.size()); }
+  const ResultRow* row(int index) const { return rows_[static_cast<size_t>(index)].get(); }
+  int scrollOffset() const { return scrollOffset_; }
+  int contentHeight() const { return contentHeight_; }
+  HWND window() const { return window_; }
+
+  static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  void onCreate(HWND window);
+  void onPaint();
+  void onTimer(UINT_PTR timer);
+  void onTap(int x, int y);
+  void onRelease();
+
+  void drawHeaderText(const WCHAR* text);
+  void drawRowOnSurface(const ResultRow& row);
+  void coverViewport();
+  void clampAndRepaint(bool down);
+  void repaintViewport();
+  void invalidateAndUpdate(int left, int top, int right, int bottom);
+
+  LOGFONTW font_;
+  std::vector<std::unique_ptr<ResultRow>> rows_;
+  int scrollOffset_;
+  int contentHeight_;
+  int surfaceTop_;  // content row that the content surface's first row shows
+  BitmapDC content_;
+  BitmapDC header_;
+  BitmapDC arrowDown_, arrowUp_, contactIcon_, appointmentIcon_, taskIcon_, busyFirst_, busySecond_;
+  int busyCounter_;
+  HWND window_;
+  HINSTANCE instance_;
+};

@@ -1,0 +1,190 @@
+// RunSearch: every item of the chosen folders fetched in turn and tested; matches go to the result list.
+#include "search/run_search.h"
+
+#include <oleauto.h>
+
+#include "pim_connection.h"
+#include "resources/app_resources.h"
+#include "search/text_match.h"
+
+namespace {
+
+const WCHAR kEveryItem[] = L"[Oid] <> 0 OR [Oid] = 0";
+constexpr int kDateChars = 254;
+
+// Whether the application holds its one COM initialisation (taken by the first search, kept until exit).
+bool comHeld = false;
+
+// COM for the thread at the start of every search; a repeated initialisation is balanced at once.
+bool initialiseCom() {
+  if (FAILED(CoInitializeEx(NULL, COINIT_MULTITHREADED))) return false;
+  if (comHeld) CoUninitialize();
+  comHeld = true;
+  return true;
+}
+
+// Reads one of an item's strings into a 256-character buffer (cut), freeing the object model's copy.
+template <class Item>
+void readText(Item* item, HRESULT (STDMETHODCALLTYPE Item::*getter)(BSTR*), WCHAR (&buffer)[kSearchTextChars]) {
+  OwnedBstr text;
+  if (FAILED((item->*getter)(text.receive()))) text.receive();
+  copyCut(text.text(), buffer, kSearchTextChars);
+}
+
+template <class Item>
+DWORD oidOf(Item* item) {
+  LONG oid = 0;
+  item->get_Oid(&oid);
+  return static_cast<DWORD>(oid);
+}
+
+int contactsPass(IPOutlookItemCollection* items, const WCHAR* query, bool matchStart, const SearchOptions& options,
+                 ResultsList& results) {
+  int found = 0;
+  ComRef<IContact> contact;
+  bool more = findFirst(items, kEveryItem, IID_IContact, reinterpret_cast<void**>(contact.receive()));
+  while (more) {
+    results.busyTick();
+    WCHAR first[kSearchTextChars], last[kSearchTextChars], row[kSearchTextChars];
+    readText(contact.get(), &IContact::get_FirstName, first);
+    readText(contact.get(), &IContact::get_LastName, last);
+    joinNames(row, first, last);
+    WCHAR mobile[kSearchTextChars], company[kSearchTextChars], home[kSearchTextChars], home2[kSearchTextChars],
+        email1[kSearchTextChars], email2[kSearchTextChars], email3[kSearchTextChars];
+    readText(contact.get(), &IContact::get_MobileTelephoneNumber, mobile);
+    readText(contact.get(), &IContact::get_CompanyName, company);
+    readText(contact.get(), &IContact::get_HomeTelephoneNumber, home);
+    readText(contact.get(), &IContact::get_Home2TelephoneNumber, home2);
+    readText(contact.get(), &IContact::get_Email1Address, email1);
+    readText(contact.get(), &IContact::get_Email2Address, email2);
+    readText(contact.get(), &IContact::get_Email3Address, email3);
+    const ContactFields fields = {first, last, mobile, company, home, home2, email1, email2, email3};
+    if (contactMatches(fields, options, query, matchStart)) {
+      results.addRow(oidOf(contact.get()), row, ResultContact);
+      ++found;
+    }
+    more = findNext(items, IID_IContact, reinterpret_cast<void**>(contact.receive()));
+  }
+  return found;
+}
+
+// The subject, or the "No Subject" text when it is empty.
+template <class Item>
+void subjectOf(Item* item, const WCHAR* noSubject, WCHAR (&subject)[kSearchTextChars]) {
+  readText(item, &Item::get_Subject, subject);
+  if (!subject[0]) copyCut(noSubject, subject, kSearchTextChars);
+}
+
+int appointmentsPass(IPOutlookItemCollection* items, const WCHAR* query, bool matchStart, const WCHAR* noSubject,
+                     ResultsList& results) {
+  int found = 0;
+  ComRef<IAppointment> appointment;
+  bool more = findFirst(items, kEveryItem, IID_IAppointment, reinterpret_cast<void**>(appointment.receive()));
+  while (more) {
+    results.busyTick();
+    WCHAR subject[kSearchTextChars];
+    subjectOf(appointment.get(), noSubject, subject);
+    if (textMatches(subject, query, matchStart)) {
+      DATE start = 0;
+      appointment->get_Start(&start);
+      SYSTEMTIME when = {};
+      VariantTimeToSystemTime(start, &when);
+      WCHAR date[kDateChars] = {0};
+      GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &when, NULL, date, kDateChars);
+      WCHAR row[kRowTextChars];
+      wsprintfW(row, L"[%s] %s", date, subject);
+      row[kSearchTextChars - 1] = 0;
+      results.addRow(oidOf(appointment.get()), row, ResultAppointment);
+      ++found;
+    }
+    more = findNext(items, IID_IAppointment, reinterpret_cast<void**>(appointment.receive()));
+  }
+  return found;
+}
+
+int tasksPass(IPOutlookItemCollection* items, const WCHAR* query, bool matchStart, const WCHAR* noSubject,
+              ResultsList& results) {
+  int found = 0;
+  ComRef<ITask> task;
+  bool more = findFirst(items, kEveryItem, IID_ITask, reinterpret_cast<void**>(task.receive()));
+  while (more) {
+    results.busyTick();
+    WCHAR subject[kSearchTextChars];
+    subjectOf(task.get(), noSubject, subject);
+    if (textMatches(subject, query, matchStart)) {
+      results.addRow(oidOf(task.get()), subject, ResultTask);
+      ++found;
+    }
+    more = findNext(items, IID_ITask, reinterpret_cast<void**>(task.receive()));
+  }
+  return found;
+}
+
+template <class Item>
+void displayFirst(IPOutlookItemCollection* items, const WCHAR* restriction, REFIID iid) {
+  ComRef<Item> item;
+  if (findFirst(items, restriction, iid, reinterpret_cast<void**>(item.receive()))) item->Display();
+}
+
+}  // namespace
+
+void RunSearch(HWND editBox, HWND pageWindow, DWORD flags, const SearchOptions& options, ResultsList& results,
+               HINSTANCE instance) {
+  WCHAR query[kSearchTextChars] = {0};
+  SendMessageW(editBox, WM_GETTEXT, kSearchTextChars, reinterpret_cast<LPARAM>(query));
+  if (!query[0]) {
+    WCHAR caption[kSearchTextChars] = {0}, text[kSearchTextChars] = {0};
+    LoadStringW(instance, IDS_QUERY_ERROR_CAPTION, caption, kSearchTextChars);
+    LoadStringW(instance, IDS_EMPTY_QUERY, text, kSearchTextChars);
+    MessageBoxW(pageWindow, text, caption, MB_OK);
+    return;
+  }
+  results.beginSearch();
+  if (!initialiseCom()) return;
+  PimConnection connection;
+  if (!connection.isOpen()) return;
+  foldCase(query);
+  const bool matchStart = (flags & MatchStart) != 0;
+  WCHAR noSubject[kSearchTextChars] = {0};
+  LoadStringW(instance, IDS_NO_SUBJECT, noSubject, kSearchTextChars);
+  int contacts = 0, appointments = 0, tasks = 0;
+  if (flags & InContacts) {
+    ComRef<IFolder> folder;
+    ComRef<IPOutlookItemCollection> items;
+    if (connection.openItems(olFolderContacts, folder, items))
+      contacts = contactsPass(items.get(), query, matchStart, options, results);
+  }
+  if (flags & InCalendar) {
+    ComRef<IFolder> folder;
+    ComRef<IPOutlookItemCollection> items;
+    if (connection.openItems(olFolderCalendar, folder, items))
+      appointments = appointmentsPass(items.get(), query, matchStart, noSubject, results);
+  }
+  if (flags & InTasks) {
+    ComRef<IFolder> folder;
+    ComRef<IPOutlookItemCollection> items;
+    if (connection.openItems(olFolderTasks, folder, items))
+      tasks = tasksPass(items.get(), query, matchStart, noSubject, results);
+  }
+  results.showSummary(contacts, appointments, tasks);
+}
+
+void OpenItem(ResultKind kind, DWORD oid) {
+  PimConnection connection;
+  if (!connection.isOpen()) return;
+  const int folderId = kind == ResultContact ? olFolderContacts : kind == ResultAppointment ? olFolderCalendar
+                                                                                            : olFolderTasks;
+  ComRef<IFolder> folder;
+  ComRef<IPOutlookItemCollection> items;
+  if (!connection.openItems(folderId, folder, items)) return;
+  WCHAR restriction[64];
+  wsprintfW(restriction, L"[Oid] = %lu", static_cast<unsigned long>(oid));
+  if (kind == ResultContact) displayFirst<IContact>(items.get(), restriction, IID_IContact);
+  else if (kind == ResultAppointment) displayFirst<IAppointment>(items.get(), restriction, IID_IAppointment);
+  else displayFirst<ITask>(items.get(), restriction, IID_ITask);
+}
+
+void releaseSearchCom() {
+  if (comHeld) CoUninitialize();
+  comHeld = false;
+}

@@ -1,0 +1,72 @@
+// Program entry: one instance (a second start brings the first forward), the main window, the message loop.
+#include <windows.h>
+
+#include "resources/app_resources.h"
+#include "shell/main_window.h"
+#include "shell/module_objects.h"
+
+namespace {
+
+constexpr int kNameChars = 100;
+
+// The accelerator table, destroyed when the loop is over.
+class Accelerators {
+ public:
+  explicit Accelerators(HACCEL table) : table_(table) {}
+  ~Accelerators() {
+    if (table_) DestroyAcceleratorTable(table_);
+  }
+  Accelerators(const Accelerators&) = delete;
+  Accelerators& operator=(const Accelerators&) = delete;
+  HACCEL get() const { return table_; }
+
+ private:
+  HACCEL table_;
+};
+
+bool setUpInstance(HINSTANCE instance, int show) {
+  appInstance = instance;
+  WCHAR className[kNameChars] = {0}, title[kNameChars] = {0};
+  LoadStringW(instance, IDS_CLASS_NAME, className, kNameChars);
+  LoadStringW(instance, IDS_TITLE, title, kNameChars);
+  if (HWND running = FindWindowW(className, title)) {
+    // The lowest bit brings the window's owned windows (an open dialog) forward with it.
+    SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<UINT_PTR>(running) | 1));
+    return false;
+  }
+  WNDCLASSW wc = {};
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = mainWindowProcedure;
+  wc.hInstance = instance;
+  wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_APPLICATION_ICON));
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = className;
+  RegisterClassW(&wc);
+  HWND window = CreateWindowExW(0, className, title, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, NULL, NULL, instance, NULL);
+  if (!window) return false;
+  if (menuBar) {
+    RECT main, bar;
+    GetWindowRect(window, &main);
+    GetWindowRect(menuBar, &bar);
+    MoveWindow(window, main.left, main.top, main.right - main.left,
+               main.bottom - main.top - (bar.bottom - bar.top), FALSE);
+  }
+  ShowWindow(window, show);
+  UpdateWindow(window);
+  return true;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
+  if (!setUpInstance(instance, show)) return 0;
+  Accelerators accelerators(LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDA_MAIN)));
+  MSG message;
+  while (GetMessageW(&message, NULL, 0, 0)) {
+    if (accelerators.get() && TranslateAcceleratorW(message.hwnd, accelerators.get(), &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
