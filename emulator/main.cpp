@@ -120,6 +120,7 @@ int runScript(const std::filesystem::path& dir, const std::string& file) {
     return exitFailure;
   }
   emulator::Script script(text, std::cout);
+  if (file != "-") script.setFolder(std::filesystem::path(file).parent_path());
   user::setInputSource(&script);
   bool ok = script.run();
   user::setInputSource(nullptr);

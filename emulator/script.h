@@ -1,6 +1,7 @@
 // A running scenario: its lines, the cursor, and the steps a line left for the following input requests.
 #pragma once
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -46,6 +47,12 @@ class Script : public user::InputSource {
   // A repeat block: the lines after the current one up to its matching end run TIMES times.
   void beginRepeat(int times);
   bool endRepeat(std::string* error);
+  // The folder of the scenario file, against which the verbs resolve relative file names (empty: the current one).
+  void setFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+  std::filesystem::path resolve(const std::string& file) const {
+    std::filesystem::path path(file);
+    return path.is_relative() && !folder_.empty() ? folder_ / path : path;
+  }
 
  private:
   bool fail(int line, std::string reason);
@@ -67,6 +74,7 @@ class Script : public user::InputSource {
     int timesLeft;
   };
   std::vector<Repeat> repeats_;
+  std::filesystem::path folder_;
 };
 
 }  // namespace emulator

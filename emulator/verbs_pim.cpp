@@ -136,7 +136,7 @@ bool verbImport(Script& script, const Args& args, std::string* error) {
   bool strict = false;
   for (const std::string& file : args.list("FILES...")) {
     if (file == "--strict" && files.empty()) strict = true;
-    else files.emplace_back(file);
+    else files.push_back(script.resolve(file));
   }
   if (files.empty()) {
     *error = "import needs at least one file";

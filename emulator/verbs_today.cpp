@@ -1,5 +1,6 @@
-// Verbs of the Today screen: booting it, finding an item, stylus input and texts relative to an item, reloading,
-// options.
+// Verbs of the Today screen: booting it, finding an item, stylus input and texts relative to an item (stylus input
+// also relative to a window), reloading, options.
+#include <optional>
 #include <string>
 
 #include "install.h"
@@ -35,10 +36,21 @@ bool verbItem(Script& script, const Args& args, std::string* error) {
   return true;
 }
 
-// The line's X Y, relative to the item's top-left corner, as screen coordinates for the stylus verbs.
+// The Today item NAME's screen rectangle, else that of the shown top-level window titled NAME.
+std::optional<RECT> targetRect(const std::string& name, std::string* error) {
+  std::string itemError;
+  if (auto rect = today::itemRect(device::widen(name), &itemError)) return rect;
+  HWND window = FindWindowW(nullptr, device::widen(name).c_str());
+  RECT rect;
+  if (window && IsWindowVisible(window) && GetWindowRect(window, &rect)) return rect;
+  *error = itemError + "; no window is titled " + name;
+  return std::nullopt;
+}
+
+// The line's X Y, relative to the item's (or window's) top-left corner, as screen coordinates for the stylus verbs.
 bool screenArgs(const Args& args, Args* screen, std::string* error) {
   std::string name = args.text("NAME");
-  auto rect = today::itemRect(device::widen(name), error);
+  auto rect = targetRect(name, error);
   if (!rect) return false;
   int x = args.integer("X"), y = args.integer("Y");
   if (x < 0 || y < 0 || x >= rect->right - rect->left || y >= rect->bottom - rect->top) {
@@ -84,10 +96,12 @@ constexpr Verb verbs[] = {
      "modules folder) and registered when it is not registered yet; a second boot restarts it",
      verbBoot},
     {"item", "NAME", "print the Today item's screen rectangle: X Y W H", verbItem},
-    {"tap", "X Y in NAME", "tap at X Y of the Today item NAME (relative to its top-left corner)", inItem<verbTap>},
-    {"hold", "X Y in NAME [DURATION]", "hold at X Y of the Today item NAME", inItem<verbHold>},
-    {"press", "X Y in NAME", "press at X Y of the Today item NAME", inItem<verbPress>},
-    {"release", "X Y in NAME", "release at X Y of the Today item NAME", inItem<verbRelease>},
+    {"tap", "X Y in NAME",
+     "tap at X Y of the Today item NAME, or of the window titled NAME (relative to its top-left corner)",
+     inItem<verbTap>},
+    {"hold", "X Y in NAME [DURATION]", "hold at X Y of the Today item or window NAME", inItem<verbHold>},
+    {"press", "X Y in NAME", "press at X Y of the Today item or window NAME", inItem<verbPress>},
+    {"release", "X Y in NAME", "release at X Y of the Today item or window NAME", inItem<verbRelease>},
     {"expect text", "SUBSTRING in X Y W H in NAME",
      "some visible text contains SUBSTRING and lies wholly inside the area X Y W H of the Today item NAME",
      verbExpectTextInItem},

@@ -24,7 +24,8 @@ class Accelerators {
   HACCEL table_;
 };
 
-bool setUpInstance(HINSTANCE instance, int show) {
+// The main window, or null when the set-up failed or another copy runs.
+HWND setUpInstance(HINSTANCE instance, int show) {
   appInstance = instance;
   WCHAR className[kNameChars] = {0}, title[kNameChars] = {0};
   LoadStringW(instance, IDS_CLASS_NAME, className, kNameChars);
@@ -32,7 +33,7 @@ bool setUpInstance(HINSTANCE instance, int show) {
   if (HWND running = FindWindowW(className, title)) {
     // The lowest bit brings the window's owned windows (an open dialog) forward with it.
     SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<UINT_PTR>(running) | 1));
-    return false;
+    return NULL;
   }
   WNDCLASSW wc = {};
   wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -44,7 +45,7 @@ bool setUpInstance(HINSTANCE instance, int show) {
   RegisterClassW(&wc);
   HWND window = CreateWindowExW(0, className, title, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, NULL, NULL, instance, NULL);
-  if (!window) return false;
+  if (!window) return NULL;
   if (menuBar) {
     RECT main, bar;
     GetWindowRect(window, &main);
@@ -54,17 +55,21 @@ bool setUpInstance(HINSTANCE instance, int show) {
   }
   ShowWindow(window, show);
   UpdateWindow(window);
-  return true;
+  return window;
 }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
-  if (!setUpInstance(instance, show)) return 0;
+  HWND mainWindow = setUpInstance(instance, show);
+  if (!mainWindow) return 0;
   Accelerators accelerators(LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDA_MAIN)));
   MSG message;
   while (GetMessageW(&message, NULL, 0, 0)) {
-    if (accelerators.get() && TranslateAcceleratorW(message.hwnd, accelerators.get(), &message)) continue;
+    // The commands go to the main window whichever of its children has the focus (the edit box, the page);
+    // keys meant for other programs' windows are left alone.
+    const bool ours = message.hwnd == mainWindow || IsChild(mainWindow, message.hwnd);
+    if (ours && accelerators.get() && TranslateAcceleratorW(mainWindow, accelerators.get(), &message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

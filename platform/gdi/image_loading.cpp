@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "gdi/gdi_state.h"
+#include "gdi/shared_icons.h"
 #include "kernel/wide_text.h"
 #include "resources/dib.h"
 #include "resources/module_resources.h"
@@ -63,6 +64,20 @@ std::wstring nameKey(LPCWSTR name) {
 }
 
 }  // namespace
+
+void gdi::releaseSharedIcons(HINSTANCE module) {
+  SharedIcons* shared = device::current().findComponent<SharedIcons>();
+  if (!shared) return;
+  const uintptr_t owner = reinterpret_cast<uintptr_t>(module);
+  for (auto it = shared->icons.begin(); it != shared->icons.end();) {
+    if (it->first.first != owner) {
+      ++it;
+      continue;
+    }
+    if (gdi::state().icons.find(it->second)) DestroyIcon(it->second);
+    it = shared->icons.erase(it);
+  }
+}
 
 extern "C" {
 

@@ -6,6 +6,7 @@
 #include <deque>
 #include <vector>
 
+#include "gdi/shared_icons.h"
 #include "kernel/device.h"
 #include "kernel/modules.h"
 #include "kernel/wide_text.h"
@@ -51,6 +52,7 @@ void cleanUpAfter(HMODULE module) {
   for (HWND h : handles)
     if (IsWindow(h)) DestroyWindow(h);
   wm.removeClassesOf(reinterpret_cast<HINSTANCE>(module));
+  gdi::releaseSharedIcons(reinterpret_cast<HINSTANCE>(module));
 }
 
 void CALLBACK runPending(HWND, UINT, UINT_PTR, DWORD) {
