@@ -43,7 +43,7 @@ std::optional<RECT> targetRect(const std::string& name, std::string* error) {
   HWND window = FindWindowW(nullptr, device::widen(name).c_str());
   RECT rect;
   if (window && IsWindowVisible(window) && GetWindowRect(window, &rect)) return rect;
-  *error = itemError + "; no window is titled " + name;
+  *error = itemError;
   return std::nullopt;
 }
 

@@ -1,4 +1,5 @@
 // The STATIC control: a text aligned left, centred or right (with the "&" prefix rule unless SS_NOPREFIX), or an icon.
+#include "gdi/gdi_state.h"
 #include "user/controls.h"
 
 namespace user::controls {
@@ -67,6 +68,9 @@ LRESULT CALLBACK staticProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       if (!state) return 0;
       HICON previous = state->icon;
       state->icon = reinterpret_cast<HICON>(wParam);
+      // An icon control ignores the size it was made with and takes the icon's, as CE documents SS_ICON.
+      if (const gdi::IconObject* icon = state->icon ? gdi::state().icons.find(state->icon) : nullptr)
+        SetWindowPos(window, nullptr, 0, 0, icon->width, icon->height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       InvalidateRect(window, nullptr, TRUE);
       return reinterpret_cast<LRESULT>(previous);
     }

@@ -1,6 +1,10 @@
 // Window classes, creation and destruction order, the tree, window data, geometry, activation, text, metrics.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "gdi/gdi_state.h"
 #include "user/window_manager.h"
 #include "user_fixture.h"
 
@@ -408,6 +412,34 @@ TEST_F(UserTest, SystemMetricsOfThePocketPc) {
               {SM_CYSMICON, 16}, {SM_CYCAPTION, 26}, {SM_CYMENU, 26}, {SM_CXVSCROLL, 13}, {SM_CXBORDER, 1},
               {9999, 0}};
   for (auto& row : rows) EXPECT_EQ(GetSystemMetrics(row.index), row.value) << row.index;
+}
+
+}  // namespace
+}  // namespace user_tests
+
+namespace user_tests {
+namespace {
+
+// An icon static sizes itself to the icon it is given, whatever size it was made with (CE's SS_ICON rule).
+TEST_F(UserTest, AnIconStaticTakesTheIconsSize) {
+  std::vector<gdi::Pixel> pixels(20 * 12, 0x123456);
+  std::unique_ptr<bool[]> transparent(new bool[20 * 12]());
+  HICON icon = gdi::createIconFromPixels(20, 12, pixels.data(), transparent.get());
+  ASSERT_NE(icon, nullptr);
+  HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                                nullptr);
+  HWND control = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ICON, 5, 6, 0, 0, parent, nullptr,
+                                 nullptr, nullptr);
+  SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+  RECT client, window;
+  GetClientRect(control, &client);
+  GetWindowRect(control, &window);
+  EXPECT_EQ(client.right, 20);
+  EXPECT_EQ(client.bottom, 12);
+  EXPECT_EQ(window.left, 5);
+  EXPECT_EQ(window.top, 6);
+  DestroyWindow(parent);
+  DestroyIcon(icon);
 }
 
 }  // namespace

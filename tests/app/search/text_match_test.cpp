@@ -1,0 +1,79 @@
+// The search's matching: case folding, match at start and anywhere, and the contact fields each switch selects.
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <string>
+
+#include "search/text_match.h"
+
+namespace {
+
+const SearchOptions kAll = {true, true, true, true, true, true};
+const SearchOptions kNone = {false, false, false, false, false, false};
+const SearchOptions kLastOnly = {false, true, false, false, false, false};
+const SearchOptions kNamesOff = {false, false, true, true, true, true};
+const SearchOptions kFirstOnly = {true, false, false, false, false, false};
+
+const ContactFields kJohnSmith = {L"John", L"Smith", L"555-0101", L"Acme", L"555-0202", L"555-0303",
+                                  L"js@example.com", L"", L"john@work.example.com"};
+const ContactFields kJones = {L"Mary", L"Jones", L"", L"", L"", L"", L"", L"", L""};
+
+bool matches(const ContactFields& contact, const SearchOptions& options, const wchar_t* query, bool start) {
+  wchar_t folded[kSearchTextChars];
+  wcsncpy(folded, query, kSearchTextChars - 1);
+  folded[kSearchTextChars - 1] = 0;
+  foldCase(folded);
+  return contactMatches(contact, options, folded, start);
+}
+
+TEST(ContactMatch, FieldsModesAndSwitches) {
+  const struct {
+    const ContactFields* contact;
+    const SearchOptions* options;
+    const wchar_t* query;
+    bool matchStart;
+    bool found;
+  } rows[] = {
+      {&kJohnSmith, &kAll, L"smith j", true, true},      // the reversed name
+      {&kJohnSmith, &kAll, L"john s", true, true},       // first name, space, last name
+      {&kJohnSmith, &kLastOnly, L"smith j", true, false},  // the reversed name needs both names
+      {&kJohnSmith, &kAll, L"n sm", false, true},        // across the two names
+      {&kJohnSmith, &kAll, L"n sm", true, false},
+      {&kJohnSmith, &kFirstOnly, L"n sm", false, false},
+      {&kJohnSmith, &kAll, L"SMITH", false, true},       // letter case does not matter
+      {&kJohnSmith, &kAll, L"mith", true, false},
+      {&kJohnSmith, &kAll, L"555-03", true, true},       // second home number
+      {&kJohnSmith, &kAll, L"john@", true, true},        // third e-mail address
+      {&kJohnSmith, &kNamesOff, L"john", true, true},    // through john@work...
+      {&kJohnSmith, &kNamesOff, L"smith", false, false},
+      {&kJohnSmith, &kNone, L"j", false, false},         // every switch off: no contact
+      {&kJohnSmith, &kNone, L" ", false, false},
+      {&kJones, &kLastOnly, L"jo", true, true},
+      {&kJones, &kFirstOnly, L"jo", true, false},
+      {&kJones, &kAll, L"y j", false, true},
+      {&kJones, &kAll, L"   ", false, true},           // a query of spaces is searched for (empty fields)
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(matches(*row.contact, *row.options, row.query, row.matchStart), row.found)
+        << std::wstring(row.query).size() << " characters, start " << row.matchStart;
+}
+
+TEST(TextMatch, StartsWithOrContainsAndAnEmptyTextNeverMatches) {
+  EXPECT_TRUE(textMatches(L"No Subject", L"NO S", true));
+  EXPECT_TRUE(textMatches(L"Lunch with John", L"JOHN", false));
+  EXPECT_FALSE(textMatches(L"Lunch with John", L"JOHN", true));
+  EXPECT_FALSE(textMatches(L"", L" ", false));
+}
+
+TEST(JoinNames, AMissingPartLeavesTheSpaceAndLongNamesAreCut) {
+  wchar_t joined[kSearchTextChars];
+  joinNames(joined, L"", L"Smith");
+  EXPECT_EQ(std::wstring(joined), L" Smith");
+  joinNames(joined, L"John", L"");
+  EXPECT_EQ(std::wstring(joined), L"John ");
+  std::wstring longName(300, L'a');
+  joinNames(joined, longName.c_str(), L"Smith");
+  EXPECT_EQ(std::wstring(joined), std::wstring(255, L'a'));
+}
+
+}  // namespace
