@@ -8,6 +8,7 @@
 #include "page/page_style.h"
 #include "resources/app_resources.h"
 #include "search/run_search.h"
+#include "windowing/window_class.h"
 
 namespace {
 
@@ -51,13 +52,7 @@ void SearchPage::destroy() {
 HWND SearchPage::create(HWND mainWindow, HINSTANCE instance) {
   parent_ = mainWindow;
   instance_ = instance;
-  WNDCLASSW wc = {};
-  wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = windowProcedure;
-  wc.hInstance = instance;
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  wc.lpszClassName = kClassName;
-  RegisterClassW(&wc);
+  registerWindowClass(kClassName, windowProcedure, instance);
   HWND page = CreateWindowExW(0, kClassName, kWindowName, WS_CHILD | WS_VISIBLE, kPageLeft, kPageTop, kPageWidth,
                               kPageHeight, mainWindow, NULL, instance, this);
   if (!page) return NULL;
@@ -68,11 +63,7 @@ HWND SearchPage::create(HWND mainWindow, HINSTANCE instance) {
 }
 
 LRESULT CALLBACK SearchPage::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CREATE) {
-    const CREATESTRUCTW* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  SearchPage* page = reinterpret_cast<SearchPage*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  SearchPage* page = windowObject<SearchPage>(window, message, lParam);
   if (!page) return DefWindowProcW(window, message, wParam, lParam);
   switch (message) {
     case WM_CREATE: page->onCreate(window); return 0;

@@ -7,6 +7,7 @@
 #include "drawing/app_drawing.h"
 #include "pim_connection.h"
 #include "resources/app_resources.h"
+#include "windowing/window_class.h"
 
 namespace {
 
@@ -74,13 +75,7 @@ void ResultsList::releaseResources() {
 
 HWND ResultsList::create(HWND parent, HINSTANCE instance) {
   instance_ = instance;
-  WNDCLASSW wc = {};
-  wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = windowProcedure;
-  wc.hInstance = instance;
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  wc.lpszClassName = kClassName;
-  RegisterClassW(&wc);
+  registerWindowClass(kClassName, windowProcedure, instance);
   HWND window = CreateWindowExW(0, kClassName, kWindowName, WS_CHILD | WS_VISIBLE | WS_TABSTOP, kListLeft, kListTop,
                                 kListWidth, kListHeight, parent, NULL, instance, this);
   busyCounter_ = 0;
@@ -88,11 +83,7 @@ HWND ResultsList::create(HWND parent, HINSTANCE instance) {
 }
 
 LRESULT CALLBACK ResultsList::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CREATE) {
-    const CREATESTRUCTW* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  ResultsList* list = reinterpret_cast<ResultsList*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  ResultsList* list = windowObject<ResultsList>(window, message, lParam);
   if (!list) return DefWindowProcW(window, message, wParam, lParam);
   switch (message) {
     case WM_CREATE: list->onCreate(window); return 0;
@@ -329,7 +320,7 @@ void ResultsList::onTap(int x, int y) {
   SendMessageW(GetParent(window_), message, 0, static_cast<LPARAM>((*it)->oid));
 }
 
-// One glide step after a held arrow: false when the list reached its end and the glide stops.
+// Clamps the offset at the end the glide runs to and repaints the viewport.
 void ResultsList::clampAndRepaint(bool down) {
   if (down) {
     if (scrollOffset_ + kViewportHeight >= contentHeight_) scrollOffset_ = contentHeight_ - kViewportHeight;

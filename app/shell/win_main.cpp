@@ -4,6 +4,7 @@
 #include "resources/app_resources.h"
 #include "shell/main_window.h"
 #include "shell/module_objects.h"
+#include "windowing/window_class.h"
 
 namespace {
 
@@ -35,14 +36,8 @@ HWND setUpInstance(HINSTANCE instance, int show) {
     SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<UINT_PTR>(running) | 1));
     return NULL;
   }
-  WNDCLASSW wc = {};
-  wc.style = CS_HREDRAW | CS_VREDRAW;
-  wc.lpfnWndProc = mainWindowProcedure;
-  wc.hInstance = instance;
-  wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_APPLICATION_ICON));
-  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  wc.lpszClassName = className;
-  RegisterClassW(&wc);
+  registerWindowClass(className, mainWindowProcedure, instance,
+                      LoadIconW(instance, MAKEINTRESOURCEW(IDI_APPLICATION_ICON)));
   HWND window = CreateWindowExW(0, className, title, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, NULL, NULL, instance, NULL);
   if (!window) return NULL;
