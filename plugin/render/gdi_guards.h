@@ -168,18 +168,3 @@ class BitmapDC {
   UniqueBitmap bitmap_;
   HGDIOBJ replaced_ = nullptr;
 };
-
-// Begins and ends the paint of a window.
-class PaintScope {
- public:
-  explicit PaintScope(HWND window) : window_(window) { dc_ = BeginPaint(window_, &paint_); }
-  PaintScope(const PaintScope&) = delete;
-  PaintScope& operator=(const PaintScope&) = delete;
-  ~PaintScope() { EndPaint(window_, &paint_); }
-  HDC dc() const { return dc_; }
-
- private:
-  HWND window_;
-  PAINTSTRUCT paint_ = {};
-  HDC dc_ = nullptr;
-};

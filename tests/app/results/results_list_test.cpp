@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "app/app_fixture.h"
 #include "kernel/accounting.h"
@@ -187,6 +188,45 @@ TEST_F(ResultsListTest, AClearAndTheEndGiveBackEverySurface) {
   other.releaseResources();
   settle();
   EXPECT_EQ(dev->accounting().differences(before), "");
+}
+
+// The busy sign: frame 128 from the second tick, frame 130 from the sixteenth, 128 again after thirty.
+TEST_F(ResultsListTest, TheBusySignAlternatesItsTwoFrames) {
+  auto frameOf = [&](int id) {
+    std::vector<COLORREF> pixels;
+    HBITMAP bitmap = LoadBitmapW(module, MAKEINTRESOURCEW(id));
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 12; ++x) pixels.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    return pixels;
+  };
+  auto shown = [&]() {
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 12; ++x) {
+        uint32_t p = pixel(kListX + 1 + 210 + x, kListY + 1 + 2 + y);
+        pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+      }
+    return pixels;
+  };
+  const std::vector<COLORREF> first = frameOf(128), second = frameOf(130);
+  ASSERT_NE(first, second);
+  list.beginSearch();
+  std::vector<std::vector<COLORREF>> seen;
+  for (int tick = 1; tick <= 32; ++tick) {
+    list.busyTick();
+    seen.push_back(shown());
+  }
+  EXPECT_NE(seen[0], first);   // the first tick of the window's life draws nothing
+  EXPECT_EQ(seen[1], first);   // second tick
+  EXPECT_EQ(seen[14], first);  // fifteenth
+  EXPECT_EQ(seen[15], second);  // sixteenth
+  EXPECT_EQ(seen[30], second);  // thirty-first
+  EXPECT_EQ(seen[31], first);   // thirty-second: the counter went round
 }
 
 }  // namespace
