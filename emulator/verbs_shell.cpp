@@ -67,6 +67,22 @@ bool verbInstall(Script&, const Args& args, std::string* error) {
   return !ec;
 }
 
+// Takes the program FILE out of the device's \Windows again (a device without it); only a bare file name.
+bool verbUninstall(Script&, const Args& args, std::string* error) {
+  const std::string& file = args.text("FILE");
+  if (file.empty() || file.find_first_of("/\\") != std::string::npos || file == "." || file == "..") {
+    *error = "uninstall takes the name of a file in \\Windows";
+    return false;
+  }
+  std::filesystem::path path = device::current().hostPath(L"\\Windows\\" + device::widen(file));
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::remove(path, ec)) {
+    *error = "no " + file + " in \\Windows";
+    return false;
+  }
+  return true;
+}
+
 // Start, then the menu's entry once the menu is open (the tap's loop asks for the next input).
 bool verbStart(Script& script, const Args& args, std::string* error) {
   if (!shell::taskbarWindow()) {
@@ -96,6 +112,8 @@ constexpr Verb kVerbs[] = {
     {"expect title", "TEXT", "the taskbar shows TEXT as the foreground program's title (\"Start\" on the Today screen)",
      verbExpectTitle},
     {"install", "FILE", "copy the built module FILE (a test program) into the device's \\Windows", verbInstall},
+    {"uninstall", "FILE", "remove FILE from the device's \\Windows (boot puts the product's programs back)",
+     verbUninstall},
     {"launch", "FILE [PARAMETERS]", "start FILE through the shell with the verb open, as the Start menu does",
      verbLaunch},
     {"type", "TEXT", "type the characters of TEXT into the focus", verbType},
