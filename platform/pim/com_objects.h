@@ -114,6 +114,7 @@ IDispatch* createItem(Kind kind, CEOID oid, const Found* found);
 struct CardLine {
   std::wstring label;
   std::wstring value;
+  bool paragraph = false;  // the notes: broken into lines over the rest of the card
 };
 struct ItemCard {
   std::wstring title;

@@ -203,6 +203,8 @@ class CalendarReader {
     }
     if (const ContentLine* summary = c.find("SUMMARY"))
       item->properties.push_back(objstore::textProperty(kSubject, device::widen(unescapeText(summary->value))));
+    if (const ContentLine* description = c.find("DESCRIPTION"))
+      item->properties.push_back(objstore::textProperty(kNotes, device::widen(unescapeText(description->value))));
   }
 
   bool event(const Component& c, ImportedItem* item, std::map<std::string, std::vector<double>>* overridden) {

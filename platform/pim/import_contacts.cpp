@@ -49,6 +49,8 @@ class CardBuilder {
       fullName_ = unescapeText(l.value);
     } else if (l.name == "ORG") {
       set(kCompany, splitEscaped(l.value, ';')[0]);
+    } else if (l.name == "NOTE") {
+      set(kNotes, unescapeText(l.value));
     } else if (l.name == "TEL") {
       std::string number = unescapeText(l.value);
       if (number.rfind("tel:", 0) == 0) number = number.substr(4);

@@ -36,8 +36,12 @@ class Lines {
   Lines(const objstore::Record& record, std::vector<CardLine>& out) : record_(record), out_(out) {}
 
   const objstore::Property* find(CEPROPID id) const { return objstore::findProperty(record_, id); }
-  void add(const wchar_t* label, const std::wstring& value) {
-    if (!value.empty()) out_.push_back(CardLine{label, value});
+  void add(const wchar_t* label, const std::wstring& value, bool paragraph = false) {
+    if (!value.empty()) out_.push_back(CardLine{label, value, paragraph});
+  }
+  // The notes come last, as a paragraph.
+  void notes() {
+    if (const objstore::Property* p = find(kNotes)) add(L"Notes:", p->text, true);
   }
   void text(const wchar_t* label, CEPROPID id) {
     if (const objstore::Property* p = find(id)) add(label, p->text);
@@ -72,6 +76,7 @@ void appointmentLines(Lines& lines, const Found* found) {
   lines.text(L"Categories:", kCategories);
   if (lines.number(kReminderSet, 0)) lines.add(L"Reminder:", L"On");
   if (lines.number(kSensitivity, olNormal) == olPrivate) lines.add(L"Sensitivity:", L"Private");
+  lines.notes();
 }
 
 void taskLines(Lines& lines) {
@@ -84,6 +89,7 @@ void taskLines(Lines& lines) {
   lines.add(L"Status:", lines.number(kComplete, 0) ? L"Completed" : L"Not completed");
   lines.text(L"Categories:", kCategories);
   if (lines.number(kSensitivity, olNormal) == olPrivate) lines.add(L"Sensitivity:", L"Private");
+  lines.notes();
 }
 
 void contactLines(Lines& lines) {
@@ -97,6 +103,7 @@ void contactLines(Lines& lines) {
   lines.date(L"Birthday:", kBirthday);
   lines.date(L"Anniversary:", kAnniversary);
   lines.text(L"Categories:", kCategories);
+  lines.notes();
 }
 
 }  // namespace

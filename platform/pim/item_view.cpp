@@ -51,6 +51,12 @@ void onPaint(HWND hwnd) {
       }
       user::controls::FontSelection font(dc, user::controls::systemFontDescription(8));
       SetTextColor(dc, kTextColour);
+      if (line.paragraph) {
+        RECT rest{kValueLeft, y + 2, client.right - kLabelLeft, client.bottom};
+        DrawTextW(dc, line.value.c_str(), static_cast<int>(line.value.size()), &rest,
+                  DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+        break;
+      }
       drawLine(dc, line.value, RECT{kValueLeft, y, client.right - kLabelLeft, y + kLineHeight},
                DT_LEFT | DT_END_ELLIPSIS);
       y += kLineHeight;

@@ -45,12 +45,14 @@ const std::vector<Field>& fields() {
       {K::Appointment, L"Sensitivity", "private", kSensitivity, T::Integer},
       {K::Appointment, L"RecurrencePattern", "rrule", kRecurrenceRule, T::Text},
       {K::Appointment, L"Exceptions", "exdate", kExceptionDates, T::Text},
+      {K::Appointment, L"Body", "notes", kNotes, T::Text},
       {K::Task, L"Subject", "subject", kSubject, T::Text},
       {K::Task, L"Categories", "categories", kCategories, T::Text},
       {K::Task, L"DueDate", "due", kDueDate, T::Date},
       {K::Task, L"Importance", "importance", kImportance, T::Integer},
       {K::Task, L"Complete", "complete", kComplete, T::Bool},
       {K::Task, L"Sensitivity", "private", kSensitivity, T::Integer},
+      {K::Task, L"Body", "notes", kNotes, T::Text},
       {K::Contact, L"FirstName", "first", kFirstName, T::Text},
       {K::Contact, L"LastName", "last", kLastName, T::Text},
       {K::Contact, L"CompanyName", "company", kCompany, T::Text},
@@ -63,6 +65,7 @@ const std::vector<Field>& fields() {
       {K::Contact, L"Birthday", "birthday", kBirthday, T::Date},
       {K::Contact, L"Anniversary", "anniversary", kAnniversary, T::Date},
       {K::Contact, L"Categories", "categories", kCategories, T::Text},
+      {K::Contact, L"Body", "notes", kNotes, T::Text},
   };
   return table;
 }

@@ -40,6 +40,8 @@ constexpr CEPROPID kExceptionDates = prop(0x4008, CEVT_LPWSTR);  // local starts
 constexpr CEPROPID kExtraDates = prop(0x4009, CEVT_LPWSTR);      // RDATE starts, same form
 constexpr CEPROPID kUid = prop(0x400A, CEVT_LPWSTR);             // iCalendar/vCard UID, for re-imports
 constexpr CEPROPID kRecurrenceZone = prop(0x400B, CEVT_LPWSTR);  // time zone the rule repeats in (empty: local)
+// The notes of any item.
+constexpr CEPROPID kNotes = prop(0x400C, CEVT_LPWSTR);
 // Tasks.
 constexpr CEPROPID kDueDate = prop(0x4101, CEVT_R8);
 constexpr CEPROPID kImportance = prop(0x4102, CEVT_I4);

@@ -86,6 +86,7 @@ const char* kAppleCalendar =
     "DTEND;TZID=Europe/Berlin:20260116T113000\r\nSUMMARY:Dentist appointment with a rather long subjec\r\n"
     " t that was folded\r\nEND:VEVENT\r\n"
     "BEGIN:VTODO\r\nUID:TODO-1\r\nSUMMARY:File taxes\r\nDUE;VALUE=DATE:20260415\r\nPRIORITY:1\r\n"
+    "DESCRIPTION:Forms A\\, B and C\\nin the blue folder\r\n"
     "CATEGORIES:Personal\r\nEND:VTODO\r\n"
     "BEGIN:VTODO\r\nUID:TODO-2\r\nSUMMARY:Old chore\r\nSTATUS:COMPLETED\r\nPRIORITY:9\r\nEND:VTODO\r\n"
     "END:VCALENDAR\r\n";
@@ -105,6 +106,7 @@ BDAY:1980-05-02
 item1.X-ABDATE;type=pref:2005-06-10
 item1.X-ABLabel:_$!<Anniversary>!$_
 CATEGORIES:Friends,Family
+NOTE:Met at the orchard\, 2019
 UID:card-1
 END:VCARD
 BEGIN:VCARD
@@ -173,6 +175,7 @@ TEST_F(ImportTest, GoogleCalendarWithZoneRecurrenceExceptionAndMovedOccurrence) 
   EXPECT_EQ(objstore::findProperty(standup, pim::kSensitivity)->number, 2);
   EXPECT_EQ(objstore::findProperty(standup, pim::kReminderSet)->number, 1);
   EXPECT_EQ(objstore::findProperty(standup, pim::kReminderMinutes)->number, 10);
+  EXPECT_FALSE(objstore::findProperty(standup, pim::kNotes));  // the alarm's description is not the event's
   // An all-day event over two days is found on those two days only.
   EXPECT_EQ(find(Kind::Appointment, L"[Start] <= 1/21/2026 AND [End] >= 1/21/2026 AND [AllDayEvent] = 1"),
             Names{"Offsite@2026-01-20 00:00"});
@@ -193,6 +196,7 @@ TEST_F(ImportTest, AppleCalendarWithNamedZoneAndTasks) {
   EXPECT_EQ(date(taxes, pim::kDueDate), "2026-04-15 00:00");
   EXPECT_EQ(objstore::findProperty(taxes, pim::kImportance)->number, 2);
   EXPECT_EQ(objstore::findProperty(taxes, pim::kComplete)->number, 0);
+  EXPECT_EQ(text(taxes, pim::kNotes), L"Forms A, B and C\nin the blue folder");
   const auto& chore = only(Kind::Task, L"[Complete] = 1");
   EXPECT_EQ(text(chore, pim::kSubject), L"Old chore");
   EXPECT_EQ(objstore::findProperty(chore, pim::kImportance)->number, 0);
@@ -234,6 +238,7 @@ TEST_F(ImportTest, VCardsOfThreeVersions) {
   EXPECT_EQ(date(johnny, pim::kBirthday), "1980-05-02 00:00");
   EXPECT_EQ(date(johnny, pim::kAnniversary), "2005-06-10 00:00");
   EXPECT_EQ(text(johnny, pim::kCategories), L"Friends, Family");
+  EXPECT_EQ(text(johnny, pim::kNotes), L"Met at the orchard, 2019");
 
   const auto& juergen = only(Kind::Contact, L"[MobileTelephoneNumber] = '0170 1234567'");
   EXPECT_EQ(text(juergen, pim::kLastName), L"Müller");

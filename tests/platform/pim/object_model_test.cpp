@@ -250,7 +250,8 @@ TEST_F(ObjectModelTest, CardsListTheFieldsOfEachKind) {
   objstore::Record appointment{objstore::textProperty(pim::kLocation, L"Office"),
                                 objstore::textProperty(pim::kCategories, L"Work"),
                                 objstore::realProperty(pim::kStart, at("2026-01-10 07:00")),
-                                objstore::realProperty(pim::kEnd, at("2026-01-10 08:00"))};
+                                objstore::realProperty(pim::kEnd, at("2026-01-10 08:00")),
+                                objstore::textProperty(pim::kNotes, L"Bring the slides")};
   pim::Found occurrence{1, true, true, at("2026-01-16 07:00"), at("2026-01-16 08:30")};
   objstore::Record task{objstore::realProperty(pim::kDueDate, at("2026-01-20")),
                          objstore::numberProperty(pim::kImportance, olImportanceHigh),
@@ -266,7 +267,7 @@ TEST_F(ObjectModelTest, CardsListTheFieldsOfEachKind) {
   } rows[] = {
       {pim::Kind::Appointment, &appointment, &occurrence, L"Calendar",
        {{L"When:", L"Friday, January 16, 2026"}, {L"", L"7:00 AM - 8:30 AM"}, {L"Where:", L"Office"},
-        {L"Categories:", L"Work"}}},
+        {L"Categories:", L"Work"}, {L"Notes:", L"Bring the slides"}}},
       {pim::Kind::Task, &task, nullptr, L"Tasks",
        {{L"Due:", L"Tuesday, January 20, 2026"}, {L"Priority:", L"High"}, {L"Status:", L"Completed"}}},
       {pim::Kind::Contact, &contact, nullptr, L"Contacts",
