@@ -50,6 +50,15 @@ extern "C" BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RE
       pen += lpDx ? lpDx[i] : face->advance(line.text[i]);
     }
     line.width = pen;
+    // With TA_UPDATECP the text starts at the current position and moves it past the text in the direction the
+    // alignment writes (left: to its end; right: to its start; centred: it stays).
+    if (dc->textAlign & TA_UPDATECP) {
+      x = dc->penPosition.x;
+      y = dc->penPosition.y;
+      UINT horizontal = dc->textAlign & kHorizontalAlign;
+      if (horizontal == TA_LEFT) dc->penPosition.x += line.width;
+      else if (horizontal == TA_RIGHT) dc->penPosition.x -= line.width;
+    }
     if (!dc->surface) return TRUE;
 
     // The rectangle is optional: without one, ETO_OPAQUE fills nothing and ETO_CLIPPED clips nothing.
@@ -79,9 +88,9 @@ extern "C" BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RE
 extern "C" UINT WINAPI SetTextAlign(HDC hdc, UINT fmode) {
   gdi::DeviceContext* dc = gdi::dcOrFail(hdc);
   if (!dc) return GDI_ERROR;
-  // One value of each group; the device's text never updates the current position or reads right to left.
+  // One value of each group; the device's text never reads right to left.
   UINT horizontal = fmode & kHorizontalAlign, vertical = fmode & kVerticalAlign;
-  bool known = (fmode & ~(kHorizontalAlign | kVerticalAlign)) == 0;
+  bool known = (fmode & ~(kHorizontalAlign | kVerticalAlign | TA_UPDATECP)) == 0;
   if (!known || horizontal == (TA_CENTER & ~TA_RIGHT) || vertical == (TA_BASELINE & ~TA_BOTTOM)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return GDI_ERROR;

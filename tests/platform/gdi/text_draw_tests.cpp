@@ -526,9 +526,32 @@ TEST_F(DrawTextTest, ExtTextOutPlacesTheTextByItsAlignment) {
         << describe(textsOf(dc)[0].rect);
   }
 
-  // Values outside the two groups, or half of one, are refused and change nothing.
+  // With TA_UPDATECP the text goes at the current position, which moves on past it as the alignment writes.
+  const LONG ab = extentOf(dc, L"ab").cx, cd = extentOf(dc, L"cd").cx;
+  struct Run {
+    UINT align;
+    LONG firstLeft, secondLeft;  // of "ab" then "cd", from the position (100, 50)
+  } runs[] = {
+      {TA_UPDATECP | TA_LEFT, 100, 100 + ab},
+      {TA_UPDATECP | TA_RIGHT, 100 - ab, 100 - ab - cd},
+      {TA_UPDATECP | TA_CENTER, 100 - ab / 2, 100 - cd / 2},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.align);
+    MoveToEx(dc, 100, 50, nullptr);
+    SetTextAlign(dc, run.align);
+    surfaceOf(dc).texts.clear();
+    ASSERT_TRUE(ExtTextOutW(dc, 0, 0, 0, nullptr, L"ab", 2, nullptr));  // the point is ignored
+    ASSERT_TRUE(ExtTextOutW(dc, 0, 0, 0, nullptr, L"cd", 2, nullptr));
+    ASSERT_EQ(textsOf(dc).size(), 2u);
+    EXPECT_EQ(textsOf(dc)[0].rect.left, run.firstLeft);
+    EXPECT_EQ(textsOf(dc)[1].rect.left, run.secondLeft);
+    EXPECT_EQ(textsOf(dc)[1].rect.top, 50);
+  }
+
+  // Values outside the groups, or half of one, are refused and change nothing.
   SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
-  for (UINT bad : {static_cast<UINT>(TA_UPDATECP), 4u, 16u, 0x100u}) {
+  for (UINT bad : {4u, 16u, 0x100u}) {
     SetLastError(0);
     EXPECT_EQ(SetTextAlign(dc, bad), static_cast<UINT>(GDI_ERROR)) << bad;
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << bad;
