@@ -38,34 +38,41 @@ DWORD oidOf(Item* item) {
   return static_cast<DWORD>(oid);
 }
 
-int contactsPass(IPOutlookItemCollection* items, const WCHAR* query, bool matchStart, const SearchOptions& options,
-                 ResultsList& results) {
+// Goes through every item of ITEMS in turn, a busy tick each; MATCH adds the item when it matches and says so.
+template <class Item, class Match>
+int everyItemPass(IPOutlookItemCollection* items, REFIID iid, ResultsList& results, Match match) {
   int found = 0;
-  ComRef<IContact> contact;
-  bool more = findFirst(items, kEveryItem, IID_IContact, reinterpret_cast<void**>(contact.receive()));
+  ComRef<Item> item;
+  bool more = findFirst(items, kEveryItem, iid, reinterpret_cast<void**>(item.receive()));
   while (more) {
     results.busyTick();
+    if (match(item.get())) ++found;
+    more = findNext(items, iid, reinterpret_cast<void**>(item.receive()));
+  }
+  return found;
+}
+
+int contactsPass(IPOutlookItemCollection* items, const WCHAR* query, bool matchStart, const SearchOptions& options,
+                 ResultsList& results) {
+  return everyItemPass<IContact>(items, IID_IContact, results, [&](IContact* contact) {
     WCHAR first[kSearchTextChars], last[kSearchTextChars], row[kSearchTextChars];
-    readText(contact.get(), &IContact::get_FirstName, first);
-    readText(contact.get(), &IContact::get_LastName, last);
+    readText(contact, &IContact::get_FirstName, first);
+    readText(contact, &IContact::get_LastName, last);
     joinNames(row, first, last);
     WCHAR mobile[kSearchTextChars], company[kSearchTextChars], home[kSearchTextChars], home2[kSearchTextChars],
         email1[kSearchTextChars], email2[kSearchTextChars], email3[kSearchTextChars];
-    readText(contact.get(), &IContact::get_MobileTelephoneNumber, mobile);
-    readText(contact.get(), &IContact::get_CompanyName, company);
-    readText(contact.get(), &IContact::get_HomeTelephoneNumber, home);
-    readText(contact.get(), &IContact::get_Home2TelephoneNumber, home2);
-    readText(contact.get(), &IContact::get_Email1Address, email1);
-    readText(contact.get(), &IContact::get_Email2Address, email2);
-    readText(contact.get(), &IContact::get_Email3Address, email3);
+    readText(contact, &IContact::get_MobileTelephoneNumber, mobile);
+    readText(contact, &IContact::get_CompanyName, company);
+    readText(contact, &IContact::get_HomeTelephoneNumber, home);
+    readText(contact, &IContact::get_Home2TelephoneNumber, home2);
+    readText(contact, &IContact::get_Email1Address, email1);
+    readText(contact, &IContact::get_Email2Address, email2);
+    readText(contact, &IContact::get_Email3Address, email3);
     const ContactFields fields = {first, last, mobile, company, home, home2, email1, email2, email3};
-    if (contactMatches(fields, options, query, matchStart)) {
-      results.addRow(oidOf(contact.get()), row, ResultContact);
-      ++found;
-    }
-    more = findNext(items, IID_IContact, reinterpret_cast<void**>(contact.receive()));
-  }
-  return found;
+    if (!contactMatches(fields, options, query, matchStart)) return false;
+    results.addRow(oidOf(contact), row, ResultContact);
+    return true;
+  });
 }
 
 // The subject, or the "No Subject" text when it is empty.
@@ -77,47 +84,33 @@ void subjectOf(Item* item, const WCHAR* noSubject, WCHAR (&subject)[kSearchTextC
 
 int appointmentsPass(IPOutlookItemCollection* items, const WCHAR* query, bool matchStart, const WCHAR* noSubject,
                      ResultsList& results) {
-  int found = 0;
-  ComRef<IAppointment> appointment;
-  bool more = findFirst(items, kEveryItem, IID_IAppointment, reinterpret_cast<void**>(appointment.receive()));
-  while (more) {
-    results.busyTick();
+  return everyItemPass<IAppointment>(items, IID_IAppointment, results, [&](IAppointment* appointment) {
     WCHAR subject[kSearchTextChars];
-    subjectOf(appointment.get(), noSubject, subject);
-    if (textMatches(subject, query, matchStart)) {
-      DATE start = 0;
-      appointment->get_Start(&start);
-      SYSTEMTIME when = {};
-      VariantTimeToSystemTime(start, &when);
-      WCHAR date[kDateChars] = {0};
-      GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &when, NULL, date, kDateChars);
-      WCHAR row[kRowTextChars];
-      wsprintfW(row, L"[%s] %s", date, subject);
-      row[kSearchTextChars - 1] = 0;
-      results.addRow(oidOf(appointment.get()), row, ResultAppointment);
-      ++found;
-    }
-    more = findNext(items, IID_IAppointment, reinterpret_cast<void**>(appointment.receive()));
-  }
-  return found;
+    subjectOf(appointment, noSubject, subject);
+    if (!textMatches(subject, query, matchStart)) return false;
+    DATE start = 0;
+    appointment->get_Start(&start);
+    SYSTEMTIME when = {};
+    VariantTimeToSystemTime(start, &when);
+    WCHAR date[kDateChars] = {0};
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &when, NULL, date, kDateChars);
+    WCHAR row[kRowTextChars];
+    wsprintfW(row, L"[%s] %s", date, subject);
+    row[kSearchTextChars - 1] = 0;
+    results.addRow(oidOf(appointment), row, ResultAppointment);
+    return true;
+  });
 }
 
 int tasksPass(IPOutlookItemCollection* items, const WCHAR* query, bool matchStart, const WCHAR* noSubject,
               ResultsList& results) {
-  int found = 0;
-  ComRef<ITask> task;
-  bool more = findFirst(items, kEveryItem, IID_ITask, reinterpret_cast<void**>(task.receive()));
-  while (more) {
-    results.busyTick();
+  return everyItemPass<ITask>(items, IID_ITask, results, [&](ITask* task) {
     WCHAR subject[kSearchTextChars];
-    subjectOf(task.get(), noSubject, subject);
-    if (textMatches(subject, query, matchStart)) {
-      results.addRow(oidOf(task.get()), subject, ResultTask);
-      ++found;
-    }
-    more = findNext(items, IID_ITask, reinterpret_cast<void**>(task.receive()));
-  }
-  return found;
+    subjectOf(task, noSubject, subject);
+    if (!textMatches(subject, query, matchStart)) return false;
+    results.addRow(oidOf(task), subject, ResultTask);
+    return true;
+  });
 }
 
 template <class Item>
