@@ -88,6 +88,30 @@ T* as(IDispatch* item, REFIID iid) {
   return typed;
 }
 
+// Hands each item of ITEMS that is a T to VISIT, with the item itself for a row to take.
+template <class T, class Visit>
+void eachItemAs(IPOutlookItemCollection* items, REFIID iid, Visit visit) {
+  int count = 0;
+  items->get_Count(&count);
+  for (int i = 1; i <= count; ++i) {
+    Held<IDispatch> item;
+    if (FAILED(items->Item(i, item.out()))) continue;
+    Held<T> typed;
+    *typed.out() = as<T>(item.get(), iid);
+    if (typed.get()) visit(typed.get(), item);
+  }
+}
+
+// The rows by their keys (equal keys keep the reading order), or the one line NONE when there are none.
+template <class Key>
+std::vector<FolderRow> rowsByKey(std::vector<std::pair<Key, FolderRow>>& found, const wchar_t* none) {
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<FolderRow> rows;
+  for (auto& entry : found) rows.push_back(std::move(entry.second));
+  if (rows.empty()) rows.push_back(message(none));
+  return rows;
+}
+
 struct Dated {
   DATE when;
   FolderRow row;
@@ -100,15 +124,8 @@ void appointmentsOf(Session& session, DATE day, std::vector<FolderRow>& rows) {
   std::wstring date = formatted(day, false);
   std::wstring restriction = L"[Start] <= " + date + L" AND [End] >= " + date;
   if (FAILED(all->Restrict(const_cast<BSTR>(restriction.c_str()), onDay.out()))) return;
-  int count = 0;
-  onDay->get_Count(&count);
   std::vector<Dated> found;
-  for (int i = 1; i <= count; ++i) {
-    Held<IDispatch> item;
-    if (FAILED(onDay->Item(i, item.out()))) continue;
-    Held<IAppointment> appointment;
-    *appointment.out() = as<IAppointment>(item.get(), IID_IAppointment);
-    if (!appointment.get()) continue;
+  eachItemAs<IAppointment>(onDay.get(), IID_IAppointment, [&](IAppointment* appointment, Held<IDispatch>& item) {
     Text subject;
     DATE start = 0;
     VARIANT_BOOL allDay = VARIANT_FALSE;
@@ -120,7 +137,7 @@ void appointmentsOf(Session& session, DATE day, std::vector<FolderRow>& rows) {
     entry.row.detail = allDay ? L"All day" : start < day ? L"..." : timeText(start);
     entry.row.item = item.take();
     found.push_back(std::move(entry));
-  }
+  });
   std::stable_sort(found.begin(), found.end(), [](const Dated& a, const Dated& b) { return a.when < b.when; });
   if (found.empty()) return;
   FolderRow heading;
@@ -146,14 +163,8 @@ std::vector<FolderRow> calendarRows(Session& session) {
 std::vector<FolderRow> taskRows(Session& session) {
   Held<IPOutlookItemCollection> all;
   std::vector<std::pair<std::tuple<bool, DATE, std::wstring>, FolderRow>> found;
-  int count = 0;
-  if (session.items(olFolderTasks, all)) all->get_Count(&count);
-  for (int i = 1; i <= count; ++i) {
-    Held<IDispatch> item;
-    if (FAILED(all->Item(i, item.out()))) continue;
-    Held<ITask> task;
-    *task.out() = as<ITask>(item.get(), IID_ITask);
-    if (!task.get()) continue;
+  if (!session.items(olFolderTasks, all)) return rowsByKey(found, L"No tasks");
+  eachItemAs<ITask>(all.get(), IID_ITask, [&](ITask* task, Held<IDispatch>& item) {
     Text subject;
     DATE due = 0;
     VARIANT_BOOL complete = VARIANT_FALSE;
@@ -166,25 +177,15 @@ std::vector<FolderRow> taskRows(Session& session) {
     row.done = complete != VARIANT_FALSE;
     row.item = item.take();
     found.emplace_back(std::make_tuple(row.done, hasDue ? due : 1e9, row.text), std::move(row));
-  }
-  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<FolderRow> rows;
-  for (auto& entry : found) rows.push_back(std::move(entry.second));
-  if (rows.empty()) rows.push_back(message(L"No tasks"));
-  return rows;
+  });
+  return rowsByKey(found, L"No tasks");
 }
 
 std::vector<FolderRow> contactRows(Session& session) {
   Held<IPOutlookItemCollection> all;
   std::vector<std::pair<std::wstring, FolderRow>> found;
-  int count = 0;
-  if (session.items(olFolderContacts, all)) all->get_Count(&count);
-  for (int i = 1; i <= count; ++i) {
-    Held<IDispatch> item;
-    if (FAILED(all->Item(i, item.out()))) continue;
-    Held<IContact> contact;
-    *contact.out() = as<IContact>(item.get(), IID_IContact);
-    if (!contact.get()) continue;
+  if (!session.items(olFolderContacts, all)) return rowsByKey(found, L"No contacts");
+  eachItemAs<IContact>(all.get(), IID_IContact, [&](IContact* contact, Held<IDispatch>& item) {
     Text first, last, company, mobile, home;
     contact->get_FirstName(first.out());
     contact->get_LastName(last.out());
@@ -202,12 +203,8 @@ std::vector<FolderRow> contactRows(Session& session) {
     std::wstring key;
     for (wchar_t c : name) key += static_cast<wchar_t>(towlower(c));
     found.emplace_back(key, std::move(row));
-  }
-  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<FolderRow> rows;
-  for (auto& entry : found) rows.push_back(std::move(entry.second));
-  if (rows.empty()) rows.push_back(message(L"No contacts"));
-  return rows;
+  });
+  return rowsByKey(found, L"No contacts");
 }
 
 }  // namespace
