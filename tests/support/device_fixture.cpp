@@ -33,6 +33,11 @@ void DeviceTest::restartDevice() {
   if (now) dev->clock().setUtcMs(now);
 }
 
+void DeviceTest::useLocale(const std::string& locale) {
+  std::ofstream(deviceDir / "device.conf") << "locale=" << locale << "\ntimezone=UTC\n";
+  restartDevice();
+}
+
 void DeviceTest::setLocalTime(int year, int month, int day, int hour, int minute, int second) {
   dev->clock().setLocal(makeSystemTime(year, month, day, hour, minute, second));
 }

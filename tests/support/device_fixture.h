@@ -14,6 +14,8 @@ class DeviceTest : public ::testing::Test {
 
   // Closes the device and opens the same directory again, as a restart of the device does.
   void restartDevice();
+  // Writes a device.conf of LOCALE (a name such as "de-DE") and UTC alone, and restarts the device on it.
+  void useLocale(const std::string& locale);
   // Sets the frozen local time.
   void setLocalTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
   // Copies a module built for the tests (or the product) into the device's \Windows folder.

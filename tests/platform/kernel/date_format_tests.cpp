@@ -1,7 +1,6 @@
 // GetDateFormatW (pictures, locales, sizes, errors) and the internal short-date parser.
 #include <windows.h>
 
-#include <fstream>
 #include <string>
 
 #include "kernel/locale_dates.h"
@@ -14,10 +13,6 @@ using testing_support::makeSystemTime;
 
 class DateFormatTest : public DeviceTest {
  protected:
-  void useLocale(const std::string& locale) {
-    std::ofstream(deviceDir / "device.conf") << "locale=" << locale << "\ntimezone=UTC\n";
-    restartDevice();
-  }
   std::wstring format(LCID locale, DWORD flags, const SYSTEMTIME* date, const wchar_t* picture) {
     wchar_t buffer[254];
     SetLastError(0);

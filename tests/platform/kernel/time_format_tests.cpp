@@ -1,7 +1,6 @@
 // GetTimeFormatW: the locales' pictures, the flags that leave fields out, pictures of the caller, errors.
 #include <windows.h>
 
-#include <fstream>
 #include <string>
 
 #include "support/device_fixture.h"
@@ -13,10 +12,6 @@ using testing_support::makeSystemTime;
 
 class TimeFormatTest : public DeviceTest {
  protected:
-  void useLocale(const std::string& locale) {
-    std::ofstream(deviceDir / "device.conf") << "locale=" << locale << "\ntimezone=UTC\n";
-    restartDevice();
-  }
   std::wstring format(DWORD flags, const SYSTEMTIME* time, const wchar_t* picture, int size = 64) {
     wchar_t buffer[64];
     SetLastError(0);
