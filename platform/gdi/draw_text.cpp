@@ -1,6 +1,7 @@
 // DrawTextW: formatted text in a rectangle, measured and drawn through one layout.
 #include <algorithm>
 #include <cwchar>
+#include <utility>
 
 #include "gdi/font_text.h"
 #include "gdi/gdi_internal.h"
@@ -72,7 +73,7 @@ int drawText(DeviceContext& dc, DrawTextRequest request) {
   Pixel bkColor = colorOn(surface, dc.bkColor);
   int width = rect.right - rect.left;
   for (size_t i = 0; i < lines.size(); ++i) {
-    const TextLine& line = lines[i];
+    TextLine& line = lines[i];
     int left = rect.left;
     if (format & DT_CENTER)
       left += (width - line.width) / 2;
@@ -84,7 +85,7 @@ int drawText(DeviceContext& dc, DrawTextRequest request) {
     if (dc.bkMode == OPAQUE) fillOpaque(surface, clip, cell, bkColor);
     paintLine(surface, clip, *face, line, x, y, textColor, options.expandTabs);
     RECT shown = clippedBounds(clip, cell);
-    if (!line.text.empty() && !isEmptyRect(shown)) surface.texts.add(line.text, shown);
+    if (!line.text.empty() && !isEmptyRect(shown)) surface.texts.add(std::move(line.text), shown);
   }
   return result;
 }

@@ -55,18 +55,22 @@ LONG scaleRounded(long units, long numerator, long denominator) {
 class SizedFace {
  public:
   SizedFace(Library library, FT_Face face, std::filesystem::path file)
-      : library_(std::move(library)), face_(face), file_(std::move(file)) {}
+      : library_(std::move(library)), face_(face), file_(std::move(file)) {
+    latinAdvances_.fill(-1);
+  }
   ~SizedFace() { FT_Done_Face(face_); }
   SizedFace(const SizedFace&) = delete;
   SizedFace& operator=(const SizedFace&) = delete;
 
   FT_Face face() const { return face_; }
+  const int* latinAdvances() const { return latinAdvances_.data(); }
   const std::filesystem::path& file() const { return file_; }
 
   // Embedded bitmaps are the font's own monochrome drawing; a size without one renders hinted outlines.
   void useOutlinesOnly() {
     loadFlags_ |= FT_LOAD_NO_BITMAP;
     latinLoaded_.fill(false);
+    latinAdvances_.fill(-1);
     others_.clear();
   }
   bool hasStrike() const {
@@ -89,6 +93,7 @@ class SizedFace {
       if (!latinLoaded_[code]) {
         latin_[code] = render(code);
         latinLoaded_[code] = true;
+        latinAdvances_[code] = latin_[code].advance;
       }
       return latin_[code];
     }
@@ -113,8 +118,18 @@ class SizedFace {
     out.ink.resize(static_cast<size_t>(out.width) * out.rows);
     for (int y = 0; y < out.rows; ++y) {
       const unsigned char* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
-      for (int x = 0; x < out.width; ++x)
-        out.ink[static_cast<size_t>(y) * out.width + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+      uint8_t* inkRow = out.ink.data() + static_cast<size_t>(y) * out.width;
+      for (int x = 0; x < out.width; ++x) inkRow[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+      for (int x = 0; x < out.width;) {
+        if (!inkRow[x]) {
+          ++x;
+          continue;
+        }
+        int end = x;
+        while (end < out.width && inkRow[end]) ++end;
+        out.runs.push_back(GlyphBitmap::Run{y, x, end});
+        x = end;
+      }
     }
     return out;
   }
@@ -123,8 +138,9 @@ class SizedFace {
   FT_Face face_;
   std::filesystem::path file_;
   FT_Int32 loadFlags_ = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO;
-  std::array<GlyphBitmap, 256> latin_{};
-  std::array<bool, 256> latinLoaded_{};
+  std::array<GlyphBitmap, kTabledAdvances> latin_{};
+  std::array<bool, kTabledAdvances> latinLoaded_{};
+  std::array<int, kTabledAdvances> latinAdvances_{};
   std::unordered_map<uint32_t, GlyphBitmap> others_;
 };
 
@@ -262,7 +278,7 @@ std::shared_ptr<FontFace> FontFace::forLogFont(const LOGFONTW& lf) {
 }
 
 FontFace::FontFace(std::shared_ptr<SizedFace> sized, const DesignMetrics& m, const LOGFONTW& lf, LONG cellHeight)
-    : sized_(std::move(sized)) {
+    : sized_(std::move(sized)), latinAdvances_(sized_->latinAdvances()) {
   FT_Face face = sized_->face();
   emPixels_ = face->size->metrics.y_ppem;
   long em = emPixels_;
@@ -314,8 +330,6 @@ FontFace::FontFace(std::shared_ptr<SizedFace> sized, const DesignMetrics& m, con
 const std::filesystem::path& FontFace::file() const { return sized_->file(); }
 
 const GlyphBitmap& FontFace::glyph(wchar_t c) const { return sized_->glyph(c); }
-
-int FontFace::advance(wchar_t c) const { return sized_->glyph(c).advance; }
 
 int FontFace::textWidth(const wchar_t* text, size_t length) const {
   int width = 0;

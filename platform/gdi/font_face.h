@@ -16,6 +16,13 @@ struct GlyphBitmap {
   int width = 0;
   int rows = 0;
   std::vector<uint8_t> ink;  // width * rows, 1 where the glyph is inked
+  // The same ink as horizontal runs, in row order, for painting spans instead of pixels.
+  struct Run {
+    int row;
+    int begin;  // first inked column
+    int end;    // column after the last
+  };
+  std::vector<Run> runs;
 };
 
 class SizedFace;  // a loaded font file at one pixel size, shared by every font that uses it
@@ -34,6 +41,9 @@ constexpr LONG kBoldWeightThreshold = FW_SEMIBOLD;
 // lfHeight 0 asks for the default size: this cell height.
 constexpr LONG kDefaultCellHeight = 12;
 
+// Characters below this one have their advances in a table.
+constexpr uint32_t kTabledAdvances = 256;
+
 class FontFace {
  public:
   // The rasteriser for LF: Tahoma for "Tahoma" or no face name, DejaVu Sans for any other face; nullptr
@@ -43,7 +53,12 @@ class FontFace {
   const TEXTMETRICW& metrics() const { return metrics_; }
   const std::filesystem::path& file() const;
   int emPixels() const { return emPixels_; }
-  int advance(wchar_t c) const;
+  // Latin advances come from a table the face fills as it renders them.
+  int advance(wchar_t c) const {
+    const auto code = static_cast<uint32_t>(c);
+    if (code < kTabledAdvances && latinAdvances_[code] >= 0) return latinAdvances_[code];
+    return glyph(c).advance;
+  }
   int textWidth(const wchar_t* text, size_t length) const;
   const GlyphBitmap& glyph(wchar_t c) const;
 
@@ -60,6 +75,7 @@ class FontFace {
 
  private:
   std::shared_ptr<SizedFace> sized_;
+  const int* latinAdvances_;  // kTabledAdvances entries of the sized face, -1 where not rendered yet
   TEXTMETRICW metrics_{};
   int emPixels_ = 0;
   int underlineTop_ = 0;

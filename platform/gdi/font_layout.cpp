@@ -97,17 +97,26 @@ class LineBuilder {
   }
 
   void emit(size_t begin, size_t end) {
-    ShownText piece;
-    piece.chars.assign(shown_.chars, begin, end - begin);
-    piece.prefixed.assign(shown_.prefixed.begin() + begin, shown_.prefixed.begin() + end);
-    if (options_.ellipsis != Ellipsis::None && widthOf(piece.chars) > options_.maxWidth) ellipsize(piece);
     TextLine line;
-    line.text = std::move(piece.chars);
+    std::wstring_view chars(shown_.chars.data() + begin, end - begin);
+    const std::vector<bool>* prefixed = &shown_.prefixed;
+    size_t firstFlag = begin;
+    ShownText piece;  // only for a line cut short by an ellipsis
+    if (options_.ellipsis != Ellipsis::None && widthOf(chars) > options_.maxWidth) {
+      piece.chars.assign(chars);
+      piece.prefixed.assign(shown_.prefixed.begin() + begin, shown_.prefixed.begin() + end);
+      ellipsize(piece);
+      line.text = std::move(piece.chars);
+      prefixed = &piece.prefixed;
+      firstFlag = 0;
+    } else {
+      line.text.assign(chars);
+    }
     line.x.reserve(line.text.size());
     int x = 0;
     for (size_t i = 0; i < line.text.size(); ++i) {
       line.x.push_back(x);
-      if (piece.prefixed[i]) line.prefixed.push_back(i);
+      if ((*prefixed)[firstFlag + i]) line.prefixed.push_back(i);
       x += advanceAt(line.text[i], x);
     }
     line.width = x;

@@ -1,6 +1,7 @@
 // Clipping, colour mapping, area fills, pen strokes and raster operations on surfaces.
 #include "gdi/raster.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace gdi {
@@ -34,11 +35,16 @@ Pixel colorOn(const Surface& surface, COLORREF color) {
 }
 
 void fillArea(Surface& surface, const Region& area, Pixel value) {
-  for (const RECT& r : area.rects())
-    for (int y = r.top; y < r.bottom; ++y) {
-      Pixel* row = surface.pixels.data() + static_cast<size_t>(y) * surface.width;
-      for (int x = r.left; x < r.right; ++x) row[x] = value;
+  for (const RECT& r : area.rects()) {
+    Pixel* row = surface.pixels.data() + static_cast<size_t>(r.top) * surface.width + r.left;
+    const size_t span = static_cast<size_t>(r.right - r.left);
+    // Whole rows are one run of pixels.
+    if (span == static_cast<size_t>(surface.width)) {
+      std::fill_n(row, span * (r.bottom - r.top), value);
+      continue;
     }
+    for (int y = r.top; y < r.bottom; ++y, row += surface.width) std::fill_n(row, span, value);
+  }
 }
 
 PenStroke::PenStroke(DeviceContext& dc, const PenObject& pen)

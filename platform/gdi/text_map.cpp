@@ -18,57 +18,108 @@ LONG scaleEdge(LONG value, LONG sourceStart, LONG sourceSize, LONG destStart, LO
   return static_cast<LONG>(std::lround(scaled));
 }
 
+constexpr size_t kCompactAfter = 64;  // holes left before they are worth squeezing out
+
 bool sameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 }  // namespace
 
+void TextMap::clear() {
+  entries_.clear();
+  bands_.clear();
+  forgotten_ = 0;
+}
+
+TextItem* TextMap::find(const std::wstring& text, const RECT& rect) {
+  auto band = bands_.find(rect.top >> kBandShift);
+  if (band == bands_.end()) return nullptr;
+  for (uint32_t position : band->second) {
+    Entry& entry = entries_[position];
+    if (!entry.forgotten && sameRect(entry.item.rect, rect) && entry.item.text == text) return &entry.item;
+  }
+  return nullptr;
+}
+
+void TextMap::index(uint32_t position) {
+  const RECT& rect = entries_[position].item.rect;
+  for (LONG band = rect.top >> kBandShift; band <= (rect.bottom - 1) >> kBandShift; ++band)
+    bands_[band].push_back(position);
+}
+
+void TextMap::append(TextItem item) {
+  entries_.push_back(Entry{std::move(item)});
+  index(static_cast<uint32_t>(entries_.size() - 1));
+}
+
+void TextMap::compact() {
+  std::erase_if(entries_, [](const Entry& entry) { return entry.forgotten; });
+  forgotten_ = 0;
+  bands_.clear();
+  for (uint32_t position = 0; position < entries_.size(); ++position) index(position);
+}
+
 void TextMap::add(std::wstring text, const RECT& rect) {
   if (isEmptyRect(rect)) return;
-  for (TextItem& item : items_) {
-    if (item.text == text && sameRect(item.rect, rect)) {
-      item.unpainted = Region(rect);  // drawn again: all of it shows
-      item.drawnArea = rectArea(rect);
-      return;
-    }
+  if (TextItem* item = find(text, rect)) {
+    item->unpainted = Region(rect);  // drawn again: all of it shows
+    item->drawnArea = rectArea(rect);
+    return;
   }
-  items_.push_back(TextItem{std::move(text), rect, Region(rect), rectArea(rect)});
+  append(TextItem{std::move(text), rect, Region(rect), rectArea(rect)});
 }
 
 void TextMap::addCopied(std::wstring text, const RECT& rect, const Region& piece, long long drawnArea) {
-  for (TextItem& item : items_) {
-    if (item.text == text && sameRect(item.rect, rect)) {
-      for (const RECT& part : piece.rects()) item.unpainted.unite(part);
-      return;
-    }
+  if (TextItem* item = find(text, rect)) {
+    for (const RECT& part : piece.rects()) item->unpainted.unite(part);
+    return;
   }
-  items_.push_back(TextItem{std::move(text), rect, piece, drawnArea});
+  append(TextItem{std::move(text), rect, piece, drawnArea});
 }
 
 void TextMap::addCopies(const TextMap& copies) {
-  for (const TextItem& item : copies.items_) addCopied(item.text, item.rect, item.unpainted, item.drawnArea);
+  for (const Entry& entry : copies.entries_)
+    if (!entry.forgotten) addCopied(entry.item.text, entry.item.rect, entry.item.unpainted, entry.item.drawnArea);
 }
 
 std::vector<TextItem> TextMap::items() const {
   std::vector<TextItem> shown;
-  for (const TextItem& item : items_)
-    if (item.shown()) shown.push_back(item);
+  for (const Entry& entry : entries_)
+    if (!entry.forgotten && entry.item.shown()) shown.push_back(entry.item);
   return shown;
 }
 
 void TextMap::erase(const RECT& area) { erase(Region(area)); }
 
 void TextMap::erase(const Region& area) {
-  if (area.empty()) return;
+  if (area.empty() || entries_.size() == forgotten_) return;
   RECT bounds = area.bounds();
   // A text painted over wholly is forgotten; one partly covered is kept, hidden, for copies to bring back.
-  std::erase_if(items_, [&](TextItem& item) {
+  auto paintOver = [&](Entry& entry) {
     RECT overlap;
-    if (!intersectRect(overlap, item.rect, bounds)) return false;
-    for (const RECT& painted : area.rects()) item.unpainted.subtract(painted);
-    return item.unpainted.empty();
-  });
+    if (entry.forgotten || !intersectRect(overlap, entry.item.rect, bounds)) return;
+    for (const RECT& painted : area.rects()) entry.item.unpainted.subtract(painted);
+    if (!entry.item.unpainted.empty()) return;
+    entry.forgotten = true;
+    ++forgotten_;
+  };
+  const LONG firstBand = bounds.top >> kBandShift, lastBand = (bounds.bottom - 1) >> kBandShift;
+  if (static_cast<size_t>(lastBand - firstBand) >= entries_.size() - forgotten_) {
+    for (Entry& entry : entries_) paintOver(entry);
+  } else {
+    for (LONG band = firstBand; band <= lastBand; ++band) {
+      auto found = bands_.find(band);
+      if (found == bands_.end()) continue;
+      // An entry listed in several bands is painted over once, in the first band of the area it reaches.
+      for (uint32_t position : found->second)
+        if (std::max(firstBand, entries_[position].item.rect.top >> kBandShift) == band) paintOver(entries_[position]);
+    }
+  }
+  if (forgotten_ == entries_.size())
+    clear();
+  else if (forgotten_ > kCompactAfter && forgotten_ * 2 > entries_.size())
+    compact();
 }
 
 void TextMap::copyFrom(const TextMap& source, const RECT& sourceRect, int dx, int dy, const RECT& clip) {
@@ -90,8 +141,9 @@ void TextMap::copyScaled(const TextMap& source, const RECT& sourceRect, const RE
   if (sourceWidth <= 0 || sourceHeight <= 0 || destWidth <= 0 || destHeight <= 0) return;
   // Copy first: SOURCE may be this map.
   std::vector<TextItem> copied;
-  for (const TextItem& item : source.items_) {
-    if (!item.shown()) continue;
+  for (const Entry& entry : source.entries_) {
+    const TextItem& item = entry.item;
+    if (entry.forgotten || !item.shown()) continue;
     RECT mapped{scaleEdge(item.rect.left, sourceRect.left, sourceWidth, destRect.left, destWidth),
                 scaleEdge(item.rect.top, sourceRect.top, sourceHeight, destRect.top, destHeight),
                 scaleEdge(item.rect.right, sourceRect.left, sourceWidth, destRect.left, destWidth),

@@ -4,7 +4,9 @@
 // (a popup closing over a repaint that went round it) shows again. A small icon drawn beside a text leaves it
 // listed while repainting its band hides it.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include "gdi/region.h"
 #include "windef.h"
@@ -36,12 +38,25 @@ class TextMap {
   // A stretching blit scales the rectangles too.
   void copyScaled(const TextMap& source, const RECT& sourceRect, const RECT& destRect, const RECT& clip);
   void copyScaled(const TextMap& source, const RECT& sourceRect, const RECT& destRect, const Region& clip);
-  void clear() { items_.clear(); }
+  void clear();
   // The texts that show.
   std::vector<TextItem> items() const;
 
  private:
-  std::vector<TextItem> items_;
+  // Items stay in drawing order; a forgotten one is left as a hole (until holes outnumber the rest), so the
+  // band index keeps pointing at the right places.
+  struct Entry {
+    TextItem item;
+    bool forgotten = false;
+  };
+  static constexpr int kBandShift = 4;  // the index groups items by bands of 16 rows
+  TextItem* find(const std::wstring& text, const RECT& rect);
+  void append(TextItem item);
+  void index(uint32_t position);
+  void compact();
+  std::vector<Entry> entries_;
+  std::unordered_map<LONG, std::vector<uint32_t>> bands_;  // band -> entries whose rectangle reaches it
+  size_t forgotten_ = 0;
 };
 
 }  // namespace gdi

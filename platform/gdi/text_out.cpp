@@ -1,6 +1,7 @@
 // ExtTextOutW: one line of text at a reference point placed by the text alignment, with an optional opaque or
 // clipping rectangle; SetTextAlign/GetTextAlign.
 #include <algorithm>
+#include <utility>
 
 #include "gdi/font_text.h"
 #include "gdi/gdi_internal.h"
@@ -80,7 +81,7 @@ extern "C" BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RE
     if (dc->bkMode == OPAQUE) fillOpaque(surface, clip, box, bkColor);
     paintLine(surface, clip, *face, line, left, top, gdi::colorOn(surface, dc->textColor), false);
     RECT shown = gdi::clippedBounds(clip, box);
-    if (!line.text.empty() && !gdi::isEmptyRect(shown)) surface.texts.add(line.text, shown);
+    if (!line.text.empty() && !gdi::isEmptyRect(shown)) surface.texts.add(std::move(line.text), shown);
     return TRUE;
   });
 }

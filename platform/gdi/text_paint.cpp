@@ -65,17 +65,20 @@ void fillInside(Surface& surface, const Region& clip, const RECT& area, Pixel co
   }
 }
 
-void paintGlyph(Surface& surface, const Region& clip, const GlyphBitmap& glyph, int left, int top, Pixel color) {
+// Paints the inked pixels of GLYPH with its top left at (left, top), inside each of PIECES (on the surface).
+void paintGlyph(Surface& surface, const std::vector<RECT>& pieces, const GlyphBitmap& glyph, int left, int top,
+                Pixel color) {
   if (glyph.ink.empty()) return;
-  RECT box{left, top, left + glyph.width, top + glyph.rows};
-  RECT onSurface{0, 0, surface.width, surface.height};
-  for (const RECT& r : clip.rects()) {
-    RECT inClip, piece;
-    if (!intersectRect(inClip, r, box) || !intersectRect(piece, inClip, onSurface)) continue;
-    for (LONG y = piece.top; y < piece.bottom; ++y) {
-      const uint8_t* row = glyph.ink.data() + static_cast<size_t>(y - top) * glyph.width;
-      for (LONG x = piece.left; x < piece.right; ++x)
-        if (row[x - left]) surface.set(x, y, color);
+  for (const RECT& r : pieces) {
+    const LONG x0 = std::max<LONG>(r.left, left), x1 = std::min<LONG>(r.right, left + glyph.width);
+    const LONG y0 = std::max<LONG>(r.top, top), y1 = std::min<LONG>(r.bottom, top + glyph.rows);
+    if (x0 >= x1 || y0 >= y1) continue;
+    for (const GlyphBitmap::Run& run : glyph.runs) {
+      const LONG y = top + run.row;
+      if (y < y0) continue;
+      if (y >= y1) break;
+      const LONG from = std::max<LONG>(x0, left + run.begin), to = std::min<LONG>(x1, left + run.end);
+      if (from < to) std::fill_n(surface.pixels.data() + static_cast<size_t>(y) * surface.width + from, to - from, color);
     }
   }
 }
@@ -91,13 +94,36 @@ void fillOpaque(Surface& surface, const Region& clip, const RECT& area, Pixel co
 
 void paintLine(Surface& surface, const Region& clip, const FontFace& face, const TextLine& line, int x, int y,
                Pixel color, bool tabsExpanded) {
-  int baseline = y + face.metrics().tmAscent;
+  struct Placed {
+    const GlyphBitmap* glyph;
+    int left;
+    int top;
+  };
+  const int baseline = y + face.metrics().tmAscent;
+  std::vector<Placed> placed;
+  placed.reserve(line.text.size());
+  RECT ink{0, 0, 0, 0};  // the box of every inked glyph
   for (size_t i = 0; i < line.text.size(); ++i) {
     wchar_t c = line.text[i];
     if (c == L'\t' && tabsExpanded) continue;
     const GlyphBitmap& glyph = face.glyph(c);
-    paintGlyph(surface, clip, glyph, x + line.x[i] + glyph.left, baseline - glyph.top, color);
+    if (glyph.ink.empty()) continue;
+    const Placed glyphAt{&glyph, x + line.x[i] + glyph.left, baseline - glyph.top};
+    const RECT box{glyphAt.left, glyphAt.top, glyphAt.left + glyph.width, glyphAt.top + glyph.rows};
+    ink = placed.empty() ? box
+                         : RECT{std::min(ink.left, box.left), std::min(ink.top, box.top),
+                                std::max(ink.right, box.right), std::max(ink.bottom, box.bottom)};
+    placed.push_back(glyphAt);
   }
+  // Each glyph is clipped to the parts of the clip (on the surface) that the line's ink reaches.
+  std::vector<RECT> pieces;
+  if (!placed.empty() && intersectRect(ink, ink, RECT{0, 0, surface.width, surface.height}))
+    for (const RECT& r : clip.rects()) {
+      RECT piece;
+      if (intersectRect(piece, r, ink)) pieces.push_back(piece);
+    }
+  if (!pieces.empty())
+    for (const Placed& p : placed) paintGlyph(surface, pieces, *p.glyph, p.left, p.top, color);
   auto stroke = [&](int from, int to, int top, int thickness) {
     fillInside(surface, clip, RECT{x + from, y + top, x + to, y + top + thickness}, color);
   };

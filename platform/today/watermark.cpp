@@ -40,19 +40,31 @@ class MemoryBitmap {
 // The fade runs over the screen's height, at least 2 rows.
 int fadeHeight() { return std::max(2, device::current().settings().screenHeight); }
 
-uint32_t pixelAt(int x, int y, int height) {
+// The sky's two colours on row Y: outside a band and inside one.
+struct RowColours {
+  uint32_t plain;
+  uint32_t banded;
+};
+
+RowColours rowColours(int y, int height) {
   int t = std::clamp(y, 0, height - 1) * 255 / (height - 1);
   int red = 190 + 65 * t / 255;
   int green = 214 + 41 * t / 255;
   int blue = 255;
-  // Floor division keeps the bands regular left of and above the screen too.
-  int band = (x + y) >= 0 ? (x + y) / kBandWidth : ((x + y) - kBandWidth + 1) / kBandWidth;
-  if (band % 2 == 0) {
-    red -= 8;
-    green -= 6;
-    blue -= 2;
-  }
-  return (static_cast<uint32_t>(red) << 16) | (static_cast<uint32_t>(green) << 8) | static_cast<uint32_t>(blue);
+  auto pack = [](int r, int g, int b) {
+    return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
+  };
+  return {pack(red, green, blue), pack(red - 8, green - 6, blue - 2)};
+}
+
+// Floor division keeps the bands regular left of and above the screen too.
+int bandOf(int diagonal) {
+  return diagonal >= 0 ? diagonal / kBandWidth : (diagonal - kBandWidth + 1) / kBandWidth;
+}
+
+uint32_t pixelAt(int x, int y, int height) {
+  RowColours colours = rowColours(y, height);
+  return bandOf(x + y) % 2 == 0 ? colours.banded : colours.plain;
 }
 
 }  // namespace
@@ -65,9 +77,23 @@ bool paintWatermark(HDC dc, const RECT& rect, POINT offset) {
   if (width <= 0 || height <= 0) return true;
   const int fade = fadeHeight();
   std::vector<gdi::Pixel> pixels(static_cast<size_t>(width) * height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      pixels[static_cast<size_t>(y) * width + x] = pixelAt(rect.left + offset.x + x, rect.top + offset.y + y, fade);
+  for (int y = 0; y < height; ++y) {
+    const int screenY = rect.top + offset.y + y;
+    const RowColours colours = rowColours(screenY, fade);
+    // Walk the row band by band instead of dividing at every pixel.
+    const int diagonal = rect.left + offset.x + screenY;
+    int band = bandOf(diagonal);
+    int inBand = diagonal - band * kBandWidth;
+    bool banded = band % 2 == 0;
+    gdi::Pixel* row = pixels.data() + static_cast<size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      row[x] = banded ? colours.banded : colours.plain;
+      if (++inBand == kBandWidth) {
+        inBand = 0;
+        banded = !banded;
+      }
+    }
+  }
   MemoryBitmap picture(dc, gdi::createBitmapFromPixels(width, height, pixels.data()));
   if (!picture.dc()) return false;
   return BitBlt(dc, rect.left, rect.top, width, height, picture.dc(), 0, 0, SRCCOPY) != FALSE;

@@ -68,14 +68,14 @@ DATE CalendarView::Rebuild(HWND itemWindow, HINSTANCE module) {
   if (taskGlyph_.empty()) taskGlyph_.adopt(window.get(), LoadBitmapW(module, MAKEINTRESOURCEW(IDB_TASK_GLYPH)));
   if (appointmentGlyph_.empty())
     appointmentGlyph_.adopt(window.get(), LoadBitmapW(module, MAKEINTRESOURCEW(IDB_APPOINTMENT_GLYPH)));
-  renderIntoBackBuffer(backBuffer_, window.get(), [&](HDC surface) { return Render(itemWindow, module, surface); });
+  renderIntoBackBuffer(backBuffer_, plainRows_, window.get(), [&](HDC surface) { return Render(itemWindow, module, surface); });
   return nextExpiry_;
 }
 
 int CalendarView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
   const ViewColors colours = viewColors(settings_, itemWindow);
   SetBkMode(dc, TRANSPARENT);
-  fillBackground(dc, colours.background);
+  fillBackground(dc, colours.background, &plainRows_);
   CalendarIcons icons{UniqueIcon(loadViewIcon(module, IDI_REMINDER)), UniqueIcon(loadViewIcon(module, IDI_PRIVATE)),
                       UniqueIcon(loadViewIcon(module, IDI_HIGH_IMPORTANCE)),
                       UniqueIcon(loadViewIcon(module, IDI_LOW_IMPORTANCE))};

@@ -33,6 +33,7 @@ class CalendarView {
   int height_ = 0;
   DATE nextExpiry_ = kNoPendingExpiry;
   BitmapDC backBuffer_;
+  PlainRows plainRows_;  // rows of the back buffer below its content
   BitmapDC taskGlyph_;
   BitmapDC appointmentGlyph_;
   LOGFONTW titleFont_;

@@ -46,7 +46,7 @@ bool SpecialEventsView::Rebuild(HWND itemWindow, HINSTANCE) {
   if (fontHeightForTextSize(settings_.textSize, &height)) lineFont_.lfHeight = height;
   bool today = false;
   WindowDC window(itemWindow);
-  renderIntoBackBuffer(backBuffer_, window.get(), [&](HDC surface) {
+  renderIntoBackBuffer(backBuffer_, plainRows_, window.get(), [&](HDC surface) {
     today = Render(itemWindow, surface);
     return height_;
   });
@@ -56,7 +56,7 @@ bool SpecialEventsView::Rebuild(HWND itemWindow, HINSTANCE) {
 bool SpecialEventsView::Render(HWND itemWindow, HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   const ViewColors colours = viewColors(settings_, itemWindow);
-  fillBackground(dc, colours.background);
+  fillBackground(dc, colours.background, &plainRows_);
   const int windowDays = specialEventWindowDays(settings_.specialEventDays);
   store_.resetSpecialEventBands();
 

@@ -29,6 +29,7 @@ class SpecialEventsView {
   ItemStore& store_;
   int height_ = 0;
   BitmapDC backBuffer_;
+  PlainRows plainRows_;  // rows of the back buffer below its content
   WCHAR filter_[kFilterChars] = {};
   LOGFONTW lineFont_;
 };

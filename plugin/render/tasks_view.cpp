@@ -65,7 +65,7 @@ bool TasksView::Rebuild(HWND itemWindow, HINSTANCE module) {
   if (fontHeightForTextSize(settings_.textSize, &height)) lineFont_.lfHeight = height;
   bool dueToday = false;
   WindowDC window(itemWindow);
-  renderIntoBackBuffer(backBuffer_, window.get(), [&](HDC surface) {
+  renderIntoBackBuffer(backBuffer_, plainRows_, window.get(), [&](HDC surface) {
     dueToday = Render(itemWindow, module, surface);
     return height_;
   });
@@ -77,7 +77,7 @@ bool TasksView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
   TaskIcons icons{UniqueIcon(loadViewIcon(module, IDI_PRIVATE)), UniqueIcon(loadViewIcon(module, IDI_HIGH_IMPORTANCE)),
                   UniqueIcon(loadViewIcon(module, IDI_LOW_IMPORTANCE))};
   const ViewColors colours = viewColors(settings_, itemWindow);
-  fillBackground(dc, colours.background);
+  fillBackground(dc, colours.background, &plainRows_);
 
   const LONG today = static_cast<LONG>(todayDate());
   int y = 0;

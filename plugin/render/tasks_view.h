@@ -26,6 +26,7 @@ class TasksView {
   ItemStore& store_;
   int height_ = 0;
   BitmapDC backBuffer_;
+  PlainRows plainRows_;  // rows of the back buffer below its content
   LOGFONTW lineFont_;
   WCHAR filter_[kFilterChars] = {};
 };

@@ -54,7 +54,11 @@ void fillRule(HDC dc, int left, int top, int right, int bottom, COLORREF colour)
   if (brush) FillRect(dc, &rect, brush.get());
 }
 
-void fillBackground(HDC dc, COLORREF colour) { fillRule(dc, 0, 0, kViewWidth, kMaxContentRows, colour); }
+void fillBackground(HDC dc, COLORREF colour, PlainRows* plain) {
+  const int rows = plain && plain->colour == colour ? plain->fromRow : kMaxContentRows;
+  fillRule(dc, 0, 0, kViewWidth, rows, colour);
+  if (plain) *plain = PlainRows{kMaxContentRows, colour};
+}
 
 HICON loadViewIcon(HINSTANCE module, int id) {
   return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, 0, 0, LR_DEFAULTCOLOR));

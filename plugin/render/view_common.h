@@ -55,8 +55,14 @@ int drawSingleLine(HDC dc, const WCHAR* text, RECT rect);
 // Word-wrapped text drawn (clipped) in a rectangle; returns the height DrawTextW gives.
 int drawWrapped(HDC dc, const WCHAR* text, RECT rect);
 
-// Fills the whole surface a view is drawn on.
-void fillBackground(HDC dc, COLORREF colour);
+// What a kept surface holds below the content of its last drawing: from FROM_ROW down, only COLOUR.
+struct PlainRows {
+  int fromRow = kMaxContentRows;
+  COLORREF colour = CLR_INVALID;
+};
+// Fills the surface a view is drawn on, sparing the rows of PLAIN that hold COLOUR already; PLAIN is
+// known again when the drawing has ended (renderIntoBackBuffer sets its row).
+void fillBackground(HDC dc, COLORREF colour, PlainRows* plain = nullptr);
 // A filled rectangle whose right and bottom edges are exclusive.
 void fillRule(HDC dc, int left, int top, int right, int bottom, COLORREF colour);
 
@@ -76,10 +82,15 @@ constexpr int kSurfaceGrowth = 1024;
 // compatible with WINDOW_DC that is kept from one rebuild to the next while the content fits in it: 3000
 // rows, or for taller content the content's height rounded up to kSurfaceGrowth rows (drawn again on the
 // new surface). Rows below the content hold the background; the painter copies only the rows the view has.
+// PLAIN follows which rows of BUFFER hold nothing but the background, for RENDER's fillBackground.
 template <typename Render>
-void renderIntoBackBuffer(BitmapDC& buffer, HDC windowDC, Render&& render) {
-  if (buffer.empty() && !buffer.create(windowDC, kViewWidth, kFirstSurfaceRows)) return;
+void renderIntoBackBuffer(BitmapDC& buffer, PlainRows& plain, HDC windowDC, Render&& render) {
+  if (buffer.empty()) {
+    plain = PlainRows{};
+    if (!buffer.create(windowDC, kViewWidth, kFirstSurfaceRows)) return;
+  }
   const int height = render(buffer.dc());
+  plain.fromRow = height;
   int rows = kFirstSurfaceRows;
   if (height > kFirstSurfaceRows) {
     rows = (height + kSurfaceGrowth - 1) / kSurfaceGrowth * kSurfaceGrowth;
@@ -87,6 +98,7 @@ void renderIntoBackBuffer(BitmapDC& buffer, HDC windowDC, Render&& render) {
   }
   // Content that fits again in the first surface's rows gives the memory of a taller one back.
   if (height > buffer.height() || (rows == kFirstSurfaceRows && buffer.height() > kFirstSurfaceRows)) {
-    if (buffer.create(windowDC, kViewWidth, rows)) render(buffer.dc());
+    plain = PlainRows{};
+    if (buffer.create(windowDC, kViewWidth, rows)) plain.fromRow = render(buffer.dc());
   }
 }
