@@ -144,6 +144,7 @@ class BitmapDC {
   }
   // A new WIDTH x HEIGHT bitmap compatible with REFERENCE, in its own memory DC.
   bool create(HDC reference, int width, int height) {
+    release();  // the old bitmap goes before the new one is made, so both are never held at once
     if (!adopt(reference, CreateCompatibleBitmap(reference, width, height))) return false;
     height_ = height;
     return true;

@@ -152,3 +152,39 @@ TEST_F(SurfaceTexts, StretchAndTransparentCopiesScaleAndKeep) {
 }
 
 }  // namespace
+
+namespace {
+
+// A view's worth of lines: fills over bands of them, lines drawn again and tall lines across several bands keep
+// the map as a single list in drawing order would.
+TEST_F(SurfaceTexts, ManyLinesFollowFillsAndRedrawsInDrawingOrder) {
+  MemoryCanvas c = canvas(240, 2000);
+  gdi::TextMap& texts = surfaceOf(c.dc).texts;
+  HBRUSH brush = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+  auto line = [](int i) { return L"Line " + std::to_wstring(i); };
+  auto rowOf = [](int i) { return RECT{4, i * 15, 200, i * 15 + 14}; };
+  for (int i = 0; i < 120; ++i) texts.add(line(i), rowOf(i));
+  texts.add(L"Tall", RECT{210, 100, 230, 400});  // beside lines 6 to 26
+
+  RECT band{0, 30 * 15, 240, 110 * 15};  // lines 30 to 109: enough to squeeze the holes out
+  FillRect(c.dc, &band, brush);
+  texts.add(line(50), rowOf(50));  // drawn again after the fill
+  texts.add(line(3), rowOf(3));    // drawn again where it still shows: listed once, in its first place
+  RECT overTall{210, 380, 230, 400};
+  FillRect(c.dc, &overTall, brush);  // a small part of the tall line
+
+  std::vector<std::wstring> expected;
+  for (int i = 0; i < 30; ++i) expected.push_back(line(i));
+  for (int i = 110; i < 120; ++i) expected.push_back(line(i));
+  expected.push_back(L"Tall");
+  expected.push_back(line(50));
+  EXPECT_EQ(textsOf(surfaceOf(c.dc)), expected);
+
+  RECT all{0, 0, 240, 2000};
+  FillRect(c.dc, &all, brush);
+  EXPECT_TRUE(texts.items().empty());
+  texts.add(line(7), rowOf(7));
+  EXPECT_EQ(textsOf(surfaceOf(c.dc)), std::vector<std::wstring>{line(7)});
+}
+
+}  // namespace
