@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -250,9 +251,31 @@ bool isTahoma(const LOGFONTW& lf) {
   return name.empty() || device::equalsIgnoreCase(name, L"Tahoma");
 }
 
+// What of a LOGFONT its rasteriser depends on: a view that makes a font for every line gets the same one back.
+using FaceKey = std::tuple<bool, LONG, LONG, BYTE, BYTE, BYTE, bool>;
+
+FaceKey faceKeyOf(const LOGFONTW& lf) {
+  return {isTahoma(lf),  lf.lfHeight,    lf.lfWeight, lf.lfItalic ? BYTE{1} : BYTE{0}, lf.lfUnderline ? BYTE{1} : BYTE{0},
+          lf.lfStrikeOut ? BYTE{1} : BYTE{0}, lf.lfCharSet == SYMBOL_CHARSET};
+}
+
+std::shared_ptr<FontFace> loadFace(const LOGFONTW& lf);
+
 }  // namespace
 
 std::shared_ptr<FontFace> FontFace::forLogFont(const LOGFONTW& lf) {
+  static std::map<FaceKey, std::shared_ptr<FontFace>> made;
+  const FaceKey key = faceKeyOf(lf);
+  auto it = made.find(key);
+  if (it != made.end()) return it->second;
+  std::shared_ptr<FontFace> face = loadFace(lf);
+  if (face) made.emplace(key, face);
+  return face;
+}
+
+namespace {
+
+std::shared_ptr<FontFace> loadFace(const LOGFONTW& lf) {
   bool bold = lf.lfWeight >= kBoldWeightThreshold;
   struct Choice {
     std::filesystem::path file;
@@ -276,6 +299,8 @@ std::shared_ptr<FontFace> FontFace::forLogFont(const LOGFONTW& lf) {
   }
   return nullptr;
 }
+
+}  // namespace
 
 FontFace::FontFace(std::shared_ptr<SizedFace> sized, const DesignMetrics& m, const LOGFONTW& lf, LONG cellHeight)
     : sized_(std::move(sized)), latinAdvances_(sized_->latinAdvances()) {
