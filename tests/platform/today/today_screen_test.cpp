@@ -213,9 +213,12 @@ TEST_F(TodayScreenTest, WatermarkIsPaintedAsItLiesUnderTheItem) {
   HGDIOBJ old = SelectObject(memory, bitmap);
   TODAYDRAWWATERMARKINFO info{memory, RECT{10, 5, 50, 25}, item};
   EXPECT_EQ(SendMessageW(today::screenWindow(), TODAYM_DRAWWATERMARK, 0, reinterpret_cast<LPARAM>(&info)), TRUE);
-  for (POINT p : {POINT{10, 5}, POINT{49, 24}, POINT{30, 12}})
-    EXPECT_EQ(gdi::toPixel(GetPixel(memory, p.x, p.y)), today::watermarkPixel(p.x + lower.left, p.y + lower.top))
-        << p.x << " " << p.y;
+  // Every pixel of the rectangle, so each band edge it crosses is where the picture has it.
+  int wrong = 0;
+  for (int y = 5; y < 25; ++y)
+    for (int x = 10; x < 50; ++x)
+      if (gdi::toPixel(GetPixel(memory, x, y)) != today::watermarkPixel(x + lower.left, y + lower.top)) ++wrong;
+  EXPECT_EQ(wrong, 0);
   EXPECT_EQ(GetPixel(memory, 9, 5), RGB(0, 0, 0));  // outside the rectangle: untouched
   EXPECT_EQ(GetPixel(memory, 50, 25), RGB(0, 0, 0));
 

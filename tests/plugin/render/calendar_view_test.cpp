@@ -394,6 +394,13 @@ TEST_F(CalendarViewTest, SurfaceIsKeptWhileTheContentFits) {
   const LONG content = view->GetHeight();
   EXPECT_EQ(countPixels(dc(), RECT{0, content, 240, content + 20}, kKeyColour), 240 * 20);
   for (const auto& item : texts(dc())) EXPECT_LT(item.rect.bottom, content);
+  // Another background reaches the rows far below the content as well, and back again.
+  settings->noClearType = 0;
+  rebuild();
+  EXPECT_EQ(countPixels(dc(), RECT{0, 2980, 240, 3000}, kWhite), 240 * 20);
+  settings->noClearType = 1;
+  rebuild();
+  EXPECT_EQ(countPixels(dc(), RECT{0, content, 240, 3000}, kKeyColour), 240 * (3000 - content));
 
   for (int i = 0; i < 300; ++i) addAppointment(1, L"More", at(1, 10), at(1, 11));
   rebuild();
