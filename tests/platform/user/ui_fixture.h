@@ -65,17 +65,21 @@ inline std::optional<RECT> screenText(const std::wstring& text) {
 }
 inline bool screenShows(const std::wstring& text) { return screenText(text).has_value(); }
 
-class UiTest : public testing_support::DeviceTest {
+// A fixture BASE whose steps are the input source while each test runs.
+template <class Base>
+class WithInputSteps : public Base {
  protected:
   void SetUp() override {
-    DeviceTest::SetUp();
+    Base::SetUp();
     user::setInputSource(&steps);
   }
   void TearDown() override {
     user::setInputSource(nullptr);
-    DeviceTest::TearDown();
+    Base::TearDown();
   }
   Steps steps;
 };
+
+class UiTest : public WithInputSteps<testing_support::DeviceTest> {};
 
 }  // namespace ui_tests

@@ -16,16 +16,8 @@ namespace {
 constexpr int kRefreshPeriodMs = 2000;  // the Today screen's refresh queries
 constexpr int kResetDelayMs = 1000;
 
-class ItemOptionsTest : public ItemTest {
+class ItemOptionsTest : public ui_tests::WithInputSteps<ItemTest> {
  protected:
-  void SetUp() override {
-    ItemTest::SetUp();
-    user::setInputSource(&steps);
-  }
-  void TearDown() override {
-    user::setInputSource(nullptr);
-    ItemTest::TearDown();
-  }
   // Opens the dialog as the Today settings do; KEY closes it (Enter is OK, Escape Cancel).
   void runOptions(UINT key, UINT before = 0) {
     if (before) steps.add([before] { ui_tests::key(before); });
@@ -34,7 +26,6 @@ class ItemOptionsTest : public ItemTest {
     ASSERT_TRUE(today::openOptions(L"Norvane", &error)) << error;
     user::pumpUntilIdle();
   }
-  ui_tests::Steps steps;
 };
 
 TEST_F(ItemOptionsTest, OkHasTheItemReloadedWithTheNewSettings) {

@@ -27,14 +27,8 @@ CEOID save(pim::Kind kind, const objstore::Record& properties) {
 }  // namespace
 
 void TapTest::SetUp() {
-  ItemTest::SetUp();
+  WithInputSteps::SetUp();
   setLocalTime(2026, 1, 15, 10, 0);
-  user::setInputSource(&steps);
-}
-
-void TapTest::TearDown() {
-  user::setInputSource(nullptr);
-  ItemTest::TearDown();
 }
 
 void TapTest::bootSettled() {

@@ -27,10 +27,9 @@ struct ShownMenu {
   std::vector<std::string> items;
 };
 
-class TapTest : public ItemTest {
+class TapTest : public ui_tests::WithInputSteps<ItemTest> {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // Boots and lets the item report its height and come back from the Today screen's reload.
   void bootSettled();
@@ -67,8 +66,6 @@ class TapTest : public ItemTest {
   bool struckThrough(const std::string& text);
   // Event log lines since the test began that contain PART.
   std::vector<std::string> logLines(const std::string& part) const;
-
-  ui_tests::Steps steps;
 };
 
 }  // namespace item_testing
