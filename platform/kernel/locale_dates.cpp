@@ -2,12 +2,14 @@
 #include "kernel/locale_dates.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwctype>
 #include <vector>
 
 #include "kernel/clock.h"
 #include "kernel/device.h"
 #include "kernel/wide_text.h"
+#include "winerror.h"
 #include "winnls.h"
 
 namespace device {
@@ -122,6 +124,23 @@ const DateLocale* dateLocaleForLcid(LCID lcid) {
   for (const auto& locale : kLocales)
     if (locale.language == language) return &locale;
   return nullptr;
+}
+
+const DateLocale* formattingLocale(LCID lcid, LPCWSTR buffer, int size) {
+  const DateLocale* locale = size < 0 || (size > 0 && !buffer) ? nullptr : dateLocaleForLcid(lcid);
+  if (!locale) SetLastError(ERROR_INVALID_PARAMETER);
+  return locale;
+}
+
+int answerFormatted(const std::wstring& text, LPWSTR buffer, int size) {
+  int needed = static_cast<int>(text.size()) + 1;
+  if (size == 0) return needed;
+  if (needed > size) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  std::memcpy(buffer, text.c_str(), needed * sizeof(WCHAR));
+  return needed;
 }
 
 std::wstring formatDate(const DateLocale& locale, std::wstring_view picture, const SYSTEMTIME& date) {

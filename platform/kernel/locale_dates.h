@@ -29,6 +29,13 @@ const DateLocale& deviceDateLocale();
 // LOCALE_USER_DEFAULT/LOCALE_SYSTEM_DEFAULT mean the device locale; otherwise by language. nullptr: unknown.
 const DateLocale* dateLocaleForLcid(LCID locale);
 
+// The locale of a GetDateFormatW or GetTimeFormatW call writing into BUFFER of SIZE characters; nullptr, with
+// ERROR_INVALID_PARAMETER set, when the size is negative, a sized buffer is missing or the locale is unknown.
+const DateLocale* formattingLocale(LCID locale, LPCWSTR buffer, int size);
+// What those calls return for TEXT: the characters it takes with its terminator when SIZE is 0; else TEXT
+// copied into BUFFER, or 0 with ERROR_INSUFFICIENT_BUFFER set when it does not fit.
+int answerFormatted(const std::wstring& text, LPWSTR buffer, int size);
+
 // A picture split into runs of one repeated letter of LETTERS (LETTER set, LENGTH its count) and literal text
 // (LETTER 0): quoted text is copied, '' is one quote inside or outside quotes.
 struct PictureRun {

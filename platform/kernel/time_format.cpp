@@ -1,6 +1,5 @@
 // GetTimeFormatW: a time of day in the picture of a device locale or of the caller.
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -86,9 +85,8 @@ extern "C" int WINAPI GetTimeFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIM
     SetLastError(error);
     return 0;
   };
-  if (cchTime < 0 || (cchTime > 0 && !lpTimeStr)) return fail(ERROR_INVALID_PARAMETER);
-  const device::DateLocale* locale = device::dateLocaleForLcid(Locale);
-  if (!locale) return fail(ERROR_INVALID_PARAMETER);
+  const device::DateLocale* locale = device::formattingLocale(Locale, lpTimeStr, cchTime);
+  if (!locale) return 0;
   if ((dwFlags & ~kKnownFlags) != 0) return fail(ERROR_INVALID_FLAGS);
   SYSTEMTIME time = lpTime ? *lpTime : device::clock().localTime();
   if (time.wHour > 23 || time.wMinute > 59 || time.wSecond > 59 || time.wMilliseconds > 999)
@@ -117,9 +115,5 @@ extern "C" int WINAPI GetTimeFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIM
       }
     }
   }
-  int needed = static_cast<int>(text.size()) + 1;
-  if (cchTime == 0) return needed;
-  if (needed > cchTime) return fail(ERROR_INSUFFICIENT_BUFFER);
-  std::memcpy(lpTimeStr, text.c_str(), needed * sizeof(WCHAR));
-  return needed;
+  return device::answerFormatted(text, lpTimeStr, cchTime);
 }
