@@ -3,6 +3,10 @@
 import math
 import os
 import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from pixel_art import Canvas, info_header, write_bmp as write_bmp_at  # noqa: E402
 
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "art")
 
@@ -27,82 +31,8 @@ SKIN = (240, 200, 160)
 LIST_BACK = (244, 244, 244)
 
 
-class Canvas:
-    def __init__(self, width, height, background):
-        self.width, self.height = width, height
-        self.pixels = [[background] * width for _ in range(height)]
-
-    def put(self, x, y, colour):
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.pixels[y][x] = colour
-
-    def fill(self, left, top, right, bottom, colour):
-        """Fills [left, right) x [top, bottom)."""
-        for y in range(top, bottom):
-            for x in range(left, right):
-                self.put(x, y, colour)
-
-    def frame(self, left, top, right, bottom, colour):
-        for x in range(left, right):
-            self.put(x, top, colour)
-            self.put(x, bottom - 1, colour)
-        for y in range(top, bottom):
-            self.put(left, y, colour)
-            self.put(right - 1, y, colour)
-
-    def line(self, x0, y0, x1, y1, colour):
-        steps = max(abs(x1 - x0), abs(y1 - y0), 1)
-        for i in range(steps + 1):
-            self.put(round(x0 + (x1 - x0) * i / steps), round(y0 + (y1 - y0) * i / steps), colour)
-
-    def ring(self, cx, cy, radius, colour, thickness=1.0, start=0, end=360):
-        for y in range(self.height):
-            for x in range(self.width):
-                d = math.hypot(x - cx, y - cy)
-                angle = math.degrees(math.atan2(y - cy, x - cx)) % 360
-                inside = start <= angle <= end if start <= end else (angle >= start or angle <= end)
-                if abs(d - radius) <= thickness / 2 and inside:
-                    self.put(x, y, colour)
-
-    def disc(self, cx, cy, radius, colour):
-        for y in range(self.height):
-            for x in range(self.width):
-                if math.hypot(x - cx, y - cy) <= radius:
-                    self.put(x, y, colour)
-
-    def art(self, left, top, rows, palette):
-        for y, row in enumerate(rows):
-            for x, ch in enumerate(row):
-                if ch != ".":
-                    self.put(left + x, top + y, palette[ch])
-
-
 PALETTE = {"k": BLACK, "w": WHITE, "r": RED, "R": DARK_RED, "g": GREEN, "G": DARK_GREEN, "b": BLUE,
            "m": MID_BLUE, "s": GREY, "l": LIGHT_GREY, "p": PAPER, "y": GOLD, "n": BROWN, "f": SKIN}
-
-
-def rows_of(canvas):
-    """24-bit DIB rows, bottom-up, each padded to 4 bytes."""
-    out = bytearray()
-    stride = ((canvas.width * 24 + 31) // 32) * 4
-    for y in range(canvas.height - 1, -1, -1):
-        row = bytearray()
-        for r, g, b in canvas.pixels[y]:
-            row += bytes((b, g, r))
-        out += row + b"\x00" * (stride - len(row))
-    return bytes(out)
-
-
-def info_header(width, height, bits, image_size, colours=0):
-    return struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, image_size, 2835, 2835, colours, 0)
-
-
-def write_bmp(name, canvas):
-    pixels = rows_of(canvas)
-    header = info_header(canvas.width, canvas.height, 24, len(pixels))
-    offset = 14 + len(header)
-    with open(os.path.join(HERE, name), "wb") as f:
-        f.write(b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + header + pixels)
 
 
 # The 16 colours of the classic 4-bit palette; the 256-colour images add a ramp of blues.
@@ -125,6 +55,10 @@ def palette_256():
 
 def nearest(palette, colour):
     return min(range(len(palette)), key=lambda i: sum((a - b) ** 2 for a, b in zip(palette[i], colour)))
+
+
+def write_bmp(name, canvas):
+    write_bmp_at(os.path.join(HERE, name), canvas)
 
 
 def icon_image(canvas, bits):

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Draws the item's header bitmaps (tabs, tools button, sort and category boxes) and chevrons (outputs committed)."""
 import os
-import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import pixel_art  # noqa: E402
 
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "item")
 
@@ -29,54 +32,23 @@ WINDOW_BAR = (40, 80, 170)
 CHEVRON = (0, 60, 123)
 
 
-class Canvas:
-    def __init__(self, width, height, fill=KEY):
-        self.width, self.height = width, height
-        self.pixels = [[fill] * width for _ in range(height)]
+class Canvas(pixel_art.Canvas):
+    """A canvas on the colour key, so what is not drawn is transparent."""
 
-    def set(self, x, y, colour):
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.pixels[y][x] = colour
-
-    def rect(self, left, top, right, bottom, colour):
-        """Fills left..right-1, top..bottom-1."""
-        for y in range(top, bottom):
-            for x in range(left, right):
-                self.set(x, y, colour)
-
-    def frame(self, left, top, right, bottom, colour):
-        for x in range(left, right):
-            self.set(x, top, colour)
-            self.set(x, bottom - 1, colour)
-        for y in range(top, bottom):
-            self.set(left, y, colour)
-            self.set(right - 1, y, colour)
+    def __init__(self, width, height):
+        super().__init__(width, height, KEY)
 
     def round_corners(self):
         """Gives back the key colour to the corner pixels, so the tile reads as rounded."""
         w, h = self.width, self.height
         for x, y in ((0, 0), (1, 0), (0, 1), (w - 1, 0), (w - 2, 0), (w - 1, 1),
                      (0, h - 1), (1, h - 1), (0, h - 2), (w - 1, h - 1), (w - 2, h - 1), (w - 1, h - 2)):
-            self.set(x, y, KEY)
-
-    def write(self, name):
-        stride = ((self.width * 24 + 31) // 32) * 4
-        data = bytearray()
-        for y in range(self.height - 1, -1, -1):
-            row = bytearray()
-            for x in range(self.width):
-                r, g, b = self.pixels[y][x]
-                row += bytes((b, g, r))
-            data += row + b"\x00" * (stride - len(row))
-        header = struct.pack("<IiiHHIIiiII", 40, self.width, self.height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-        offset = 14 + len(header)
-        with open(os.path.join(HERE, name), "wb") as f:
-            f.write(b"BM" + struct.pack("<IHHI", offset + len(data), 0, 0, offset) + header + data)
+            self.put(x, y, KEY)
 
 
 def tile(width, height, colour):
     c = Canvas(width, height)
-    c.rect(0, 0, width, height, colour)
+    c.fill(0, 0, width, height, colour)
     c.frame(0, 0, width, height, FRAME)
     c.round_corners()
     return c
@@ -84,42 +56,42 @@ def tile(width, height, colour):
 
 def alert(c, x, y, tall):
     """A red exclamation mark with its top-left at (x, y)."""
-    c.rect(x, y, x + 2, y + tall - 3, ALERT)
-    c.rect(x, y + tall - 2, x + 2, y + tall, ALERT)
+    c.fill(x, y, x + 2, y + tall - 3, ALERT)
+    c.fill(x, y + tall - 2, x + 2, y + tall, ALERT)
 
 
 def calendar_page(c, x, y, w, h, grid):
-    c.rect(x, y, x + w, y + h, PAGE)
+    c.fill(x, y, x + w, y + h, PAGE)
     c.frame(x, y, x + w, y + h, grid)
-    c.rect(x, y, x + w, y + 3, PAGE_TOP)
+    c.fill(x, y, x + w, y + 3, PAGE_TOP)
     for gy in range(y + 5, y + h - 1, 3):
         for gx in range(x + 2, x + w - 1, 3):
-            c.set(gx, gy, grid)
+            c.put(gx, gy, grid)
 
 
 def clipboard(c, x, y, w, h, tick):
-    c.rect(x, y + 1, x + w, y + h, BOARD)
-    c.rect(x + 2, y + 3, x + w - 2, y + h - 1, PAGE)
-    c.rect(x + w // 2 - 2, y, x + w // 2 + 2, y + 3, CLIP)
+    c.fill(x, y + 1, x + w, y + h, BOARD)
+    c.fill(x + 2, y + 3, x + w - 2, y + h - 1, PAGE)
+    c.fill(x + w // 2 - 2, y, x + w // 2 + 2, y + 3, CLIP)
     if tick:
         mid = x + w // 2
         for i in range(3):
-            c.set(x + 3 + i, y + h - 6 + i, TICK)
+            c.put(x + 3 + i, y + h - 6 + i, TICK)
         for i in range(5):
-            c.set(mid - 1 + i, y + h - 5 - i, TICK)
+            c.put(mid - 1 + i, y + h - 5 - i, TICK)
 
 
 def person(c, x, y, shirt):
-    c.rect(x + 2, y, x + 6, y + 4, SKIN)
-    c.rect(x, y + 5, x + 8, y + 11, shirt)
+    c.fill(x + 2, y, x + 6, y + 4, SKIN)
+    c.fill(x, y + 5, x + 8, y + 11, shirt)
 
 
 def card(c, x, y, w, h, ink):
-    c.rect(x, y, x + w, y + h, PAGE)
+    c.fill(x, y, x + w, y + h, PAGE)
     c.frame(x, y, x + w, y + h, ink)
-    c.rect(x + 2, y + 2, x + 5, y + 6, ink)
-    c.rect(x + 6, y + 3, x + w - 2, y + 4, ink)
-    c.rect(x + 2, y + h - 4, x + w - 2, y + h - 3, ink)
+    c.fill(x + 2, y + 2, x + 5, y + 6, ink)
+    c.fill(x + 6, y + 3, x + w - 2, y + 4, ink)
+    c.fill(x + 2, y + h - 4, x + w - 2, y + h - 3, ink)
 
 
 def large_calendar(shown):
@@ -149,7 +121,7 @@ def small_calendar(dark):
     c = Canvas(15, 14)
     calendar_page(c, 1, 1, 13, 12, DARK if dark else GREY)
     if dark:
-        c.rect(1, 1, 14, 4, DARK)
+        c.fill(1, 1, 14, 4, DARK)
     return c
 
 
@@ -174,9 +146,9 @@ def small_card(dark, flagged):
 def tools_button():
     c = Canvas(14, 14)
     for left, top in ((0, 0), (5, 5)):
-        c.rect(left, top, left + 9, top + 9, WHITE)
+        c.fill(left, top, left + 9, top + 9, WHITE)
         c.frame(left, top, left + 9, top + 9, FRAME)
-        c.rect(left, top, left + 9, top + 2, WINDOW_BAR)
+        c.fill(left, top, left + 9, top + 2, WINDOW_BAR)
     return c
 
 
@@ -184,13 +156,13 @@ def triangle(pointing_down):
     c = Canvas(9, 14)
     for row in range(5):
         y = 5 + row if pointing_down else 9 - row
-        c.rect(row, y, 9 - row, y + 1, GREEN)
+        c.fill(row, y, 9 - row, y + 1, GREEN)
     return c
 
 
 def rounded_box(width):
     c = Canvas(width, 14)
-    c.rect(0, 0, width, 14, BOX)
+    c.fill(0, 0, width, 14, BOX)
     c.frame(0, 0, width, 14, BOX_EDGE)
     c.round_corners()
     return c
@@ -201,7 +173,7 @@ def chevron(pointing_down):
     for row in range(6):
         y = 3 + row if pointing_down else 8 - row
         for x in (row, 12 - row):
-            c.rect(x, y, x + 1, y + 2, CHEVRON)
+            c.fill(x, y, x + 1, y + 2, CHEVRON)
     return c
 
 
@@ -233,7 +205,7 @@ def main():
         "chevron_up.bmp": chevron(False),                                # 113
     }
     for name, canvas in pictures.items():
-        canvas.write(name)
+        pixel_art.write_bmp(os.path.join(HERE, name), canvas)
 
 
 if __name__ == "__main__":
