@@ -211,9 +211,7 @@ extern "C" BOOL WINAPI CeOidGetInfo(CEOID oid, CEOIDINFO* oidInfo) {
       copyName(info.szDbaseName, database->name);
       info.dwDbaseType = database->type;
       info.wNumRecords = WORD(std::min<size_t>(database->records.size(), 0xFFFF));
-      size_t bytes = 0;
-      for (const auto& [id, record] : database->records) bytes += objstore::encodeRecord(record).size();
-      info.dwSize = DWORD(bytes);
+      info.dwSize = DWORD(database->encodedBytes());
       info.ftLastModified.dwLowDateTime = DWORD(uint64_t(database->modified));
       info.ftLastModified.dwHighDateTime = DWORD(uint64_t(database->modified) >> 32);
       return TRUE;

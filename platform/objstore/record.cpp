@@ -145,4 +145,19 @@ std::optional<Record> decodeRecord(const uint8_t* data, size_t size) {
   return record;
 }
 
+bool isWellFormedRecord(const uint8_t* data, size_t size) {
+  Reader in{data, data + size};
+  while (in.at < in.end) {
+    CEPROPID id;
+    if (!in.get32(&id) || !isKnownType(TypeFromPropID(id))) return false;
+    uint32_t length = 8;
+    if (TypeFromPropID(id) == CEVT_LPWSTR || TypeFromPropID(id) == CEVT_BLOB) {
+      if (!in.get32(&length)) return false;
+    }
+    if (size_t(in.end - in.at) < length) return false;
+    in.at += length;
+  }
+  return true;
+}
+
 }  // namespace objstore

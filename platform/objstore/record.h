@@ -31,6 +31,8 @@ void removeProperty(Record& record, CEPROPID id);
 
 std::vector<uint8_t> encodeRecord(const Record& record);
 std::optional<Record> decodeRecord(const uint8_t* data, size_t size);
+// Whether decodeRecord would succeed, without building the record.
+bool isWellFormedRecord(const uint8_t* data, size_t size);
 
 inline Property textProperty(CEPROPID id, std::wstring text) {
   Property p;

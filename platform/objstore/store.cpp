@@ -63,6 +63,38 @@ const wchar_t* const kStandardDatabases[] = {L"Appointments Database", L"Tasks D
 
 }  // namespace
 
+StoredRecord StoredRecord::encoded(const uint8_t* data, size_t size) {
+  StoredRecord stored;
+  stored.encoded_.assign(data, data + size);
+  stored.size_ = size;
+  return stored;
+}
+
+const Record& StoredRecord::value() const {
+  if (!decodedYet_) {
+    // The bytes were checked when read from the file, so this decoding succeeds.
+    decoded_ = decodeRecord(encoded_.data(), encoded_.size()).value_or(Record{});
+    decodedYet_ = true;
+    std::vector<uint8_t>().swap(encoded_);
+  }
+  return decoded_;
+}
+
+void Database::putRecord(CEOID oid, StoredRecord record) {
+  size_t before = records.size();
+  auto it = records.try_emplace(records.end(), oid);  // loading goes in identifier order, to the end
+  if (records.size() == before) encodedBytes_ -= it->second.encodedSize();
+  encodedBytes_ += record.encodedSize();
+  it->second = std::move(record);
+}
+
+void Database::eraseRecord(CEOID oid) {
+  auto it = records.find(oid);
+  if (it == records.end()) return;
+  encodedBytes_ -= it->second.encodedSize();
+  records.erase(it);
+}
+
 void Database::recordChanged(CEOID record) {
   recent_.emplace_back(++generation, record);
   if (recent_.size() > kRecentChanges) recent_.pop_front();
@@ -142,18 +174,18 @@ bool Store::loadAll(std::string* error) {
     d.modified = dbs.integer(3);
     databases_[d.oid] = std::move(d);
   }
-  Statement records(db_, "SELECT oid, db, props FROM records");
+  // In identifier order, so each record goes to the end of its database's map.
+  Statement records(db_, "SELECT oid, db, props FROM records ORDER BY oid");
   while (records.step()) {
     size_t size;
     const uint8_t* data = records.blob(2, &size);
-    auto decoded = decodeRecord(data, size);
     auto owner = databases_.find(CEOID(records.integer(1)));
-    if (!decoded || owner == databases_.end()) {
+    if (!isWellFormedRecord(data, size) || owner == databases_.end()) {
       *error = "the object store holds a damaged record " + std::to_string(records.integer(0));
       return false;
     }
     CEOID oid = CEOID(records.integer(0));
-    owner->second.records[oid] = std::move(*decoded);
+    owner->second.putRecord(oid, StoredRecord::encoded(data, size));
     recordOwner_[oid] = owner->first;
   }
   dataVersion_ = dataVersion();
@@ -176,7 +208,7 @@ std::vector<ChangeEvent> Store::refresh() {
 }
 
 void Store::resync(std::vector<ChangeEvent>* events) {
-  std::map<CEOID, std::pair<CEOID, Record>> before;
+  std::map<CEOID, std::pair<CEOID, StoredRecord>> before;
   std::map<CEOID, uint64_t> generations;
   for (const auto& [dbOid, d] : databases_) {
     generations[dbOid] = d.generation;
@@ -190,7 +222,7 @@ void Store::resync(std::vector<ChangeEvent>* events) {
     for (const auto& [oid, r] : d.records) {
       auto old = before.find(oid);
       if (old == before.end()) events->push_back({dbOid, DB_CEOID_CREATED, oid});
-      else if (old->second.second != r) events->push_back({dbOid, DB_CEOID_CHANGED, oid});
+      else if (old->second.second.value() != r.value()) events->push_back({dbOid, DB_CEOID_CHANGED, oid});
       if (old != before.end()) before.erase(old);
     }
   }
@@ -217,7 +249,7 @@ void Store::catchUp(std::vector<ChangeEvent>* events) {
       auto owner = recordOwner_.find(event.oid);
       if (owner != recordOwner_.end()) {
         auto& d = databases_[owner->second];
-        d.records.erase(event.oid);
+        d.eraseRecord(event.oid);
         d.recordChanged(event.oid);
         recordOwner_.erase(owner);
       }
@@ -247,10 +279,9 @@ bool Store::reloadRecord(CEOID oid) {
   if (!row.step()) return false;
   size_t size;
   const uint8_t* data = row.blob(1, &size);
-  auto decoded = decodeRecord(data, size);
   auto owner = databases_.find(CEOID(row.integer(0)));
-  if (!decoded || owner == databases_.end()) return false;
-  owner->second.records[oid] = std::move(*decoded);
+  if (!isWellFormedRecord(data, size) || owner == databases_.end()) return false;
+  owner->second.putRecord(oid, StoredRecord::encoded(data, size));
   owner->second.recordChanged(oid);
   recordOwner_[oid] = owner->first;
   return true;
@@ -282,7 +313,7 @@ const Record* Store::record(CEOID oid) const {
   const Database* d = databaseOfRecord(oid);
   if (!d) return nullptr;
   auto it = d->records.find(oid);
-  return it == d->records.end() ? nullptr : &it->second;
+  return it == d->records.end() ? nullptr : &it->second.value();
 }
 
 bool Store::allocateOid(CEOID* oid) {
@@ -339,10 +370,15 @@ bool Store::apply(const std::vector<Change>& changes, std::vector<CEOID>* oids, 
   catchUp(events);
   size_t firstOwn = events->size();
   // The batch works on copies; memory takes them only once the transaction is durable.
-  std::map<CEOID, std::pair<CEOID, std::optional<Record>>> touched;  // record -> (database, new value)
+  struct Touched {
+    CEOID database = 0;
+    std::optional<Record> value;  // none: deleted
+    size_t encodedSize = 0;
+  };
+  std::map<CEOID, Touched> touched;
   auto current = [&](CEOID oid) -> const Record* {
     auto it = touched.find(oid);
-    if (it != touched.end()) return it->second.second ? &*it->second.second : nullptr;
+    if (it != touched.end()) return it->second.value ? &*it->second.value : nullptr;
     return record(oid);
   };
   auto fail = [&](std::string why) {
@@ -360,11 +396,11 @@ bool Store::apply(const std::vector<Change>& changes, std::vector<CEOID>* oids, 
     Record value;
     if (change.kind == Change::Kind::Delete) {
       const Database* owner = oid ? databaseOfRecord(oid) : nullptr;
-      bool madeHere = touched.count(oid) && touched[oid].first == change.database;
+      bool madeHere = touched.count(oid) && touched[oid].database == change.database;
       if (!current(oid) || (!madeHere && owner != d)) return fail("no record " + std::to_string(oid));
       Statement del(db_, "DELETE FROM records WHERE oid = ?");
       if (!del.bind(1, oid).run()) return fail(sqlite3_errmsg(db_));
-      touched[oid] = {change.database, std::nullopt};
+      touched[oid] = {change.database, std::nullopt, 0};
       kind = DB_CEOID_RECORD_DELETED;
     } else {
       if (oid == 0) {
@@ -373,16 +409,16 @@ bool Store::apply(const std::vector<Change>& changes, std::vector<CEOID>* oids, 
       } else {
         const Record* existing = current(oid);
         const Database* owner = databaseOfRecord(oid);
-        bool madeHere = touched.count(oid) && touched[oid].first == change.database;
+        bool madeHere = touched.count(oid) && touched[oid].database == change.database;
         if (!existing || (!madeHere && owner != d)) return fail("no record " + std::to_string(oid));
         if (change.kind == Change::Kind::Write) value = *existing;
       }
       for (CEPROPID id : change.removed) removeProperty(value, id);
       for (const Property& p : change.properties) setProperty(value, p);
+      std::vector<uint8_t> encoded = encodeRecord(value);
       Statement put(db_, "INSERT OR REPLACE INTO records(oid, db, props) VALUES(?, ?, ?)");
-      if (!put.bind(1, oid).bind(2, change.database).bindBlob(3, encodeRecord(value)).run())
-        return fail(sqlite3_errmsg(db_));
-      touched[oid] = {change.database, value};
+      if (!put.bind(1, oid).bind(2, change.database).bindBlob(3, encoded).run()) return fail(sqlite3_errmsg(db_));
+      touched[oid] = {change.database, std::move(value), encoded.size()};
       made.push_back(oid);
     }
     ChangeEvent event{change.database, kind, oid};
@@ -396,13 +432,13 @@ bool Store::apply(const std::vector<Change>& changes, std::vector<CEOID>* oids, 
   if (seq.step()) lastSeq_ = seq.integer(0);
   dataVersion_ = dataVersion();
   for (auto& [oid, entry] : touched) {
-    Database& d = databases_[entry.first];
+    Database& d = databases_[entry.database];
     d.recordChanged(oid);
-    if (entry.second) {
-      d.records[oid] = std::move(*entry.second);
-      recordOwner_[oid] = entry.first;
+    if (entry.value) {
+      d.putRecord(oid, StoredRecord(std::move(*entry.value), entry.encodedSize));
+      recordOwner_[oid] = entry.database;
     } else {
-      d.records.erase(oid);
+      d.eraseRecord(oid);
       recordOwner_.erase(oid);
     }
   }

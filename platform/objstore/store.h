@@ -15,13 +15,38 @@ struct sqlite3;
 
 namespace objstore {
 
+// A record as the file holds it: decoded the first time it is read, so opening the store costs a copy of its
+// bytes; its encoded size (what CeOidGetInfo reports) is known without encoding it again.
+class StoredRecord {
+ public:
+  StoredRecord() = default;
+  StoredRecord(Record value, size_t encodedSize) : decoded_(std::move(value)), decodedYet_(true), size_(encodedSize) {}
+  // Bytes that isWellFormedRecord accepted.
+  static StoredRecord encoded(const uint8_t* data, size_t size);
+
+  const Record& value() const;
+  operator const Record&() const { return value(); }
+  size_t encodedSize() const { return size_; }
+
+ private:
+  mutable std::vector<uint8_t> encoded_;
+  mutable Record decoded_;
+  mutable bool decodedYet_ = false;
+  size_t size_ = 0;
+};
+
 struct Database {
   CEOID oid = 0;
   std::wstring name;
   DWORD type = 0;
   int64_t modified = 0;  // FILETIME ticks (UTC) of the last change
-  std::map<CEOID, Record> records;  // in identifier order, which is creation order
+  std::map<CEOID, StoredRecord> records;  // in identifier order, which is creation order; changed by the two below
   uint64_t generation = 0;          // moves on every change, so derived indexes know when to rebuild
+
+  void putRecord(CEOID oid, StoredRecord record);
+  void eraseRecord(CEOID oid);
+  // The size of the records as the file holds them.
+  size_t encodedBytes() const { return encodedBytes_; }
 
   // A change of one record: remembered (the newest kRecentChanges) so derived indexes can follow it.
   void recordChanged(CEOID record);
@@ -32,6 +57,7 @@ struct Database {
  private:
   static constexpr size_t kRecentChanges = 256;
   std::deque<std::pair<uint64_t, CEOID>> recent_;  // (generation after the change, record)
+  size_t encodedBytes_ = 0;
 };
 
 // A committed change as the notifications report it.

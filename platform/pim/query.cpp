@@ -190,7 +190,7 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
       auto span = index.spanOf.find(it->first);
       addAppointment(out, restriction, it->first, it->second, includeRecurrences, bounds,
                      span == index.spanOf.end() ? nullptr : &span->second, cut);
-    } else if (restriction->matches({&it->second, it->first, false, std::nullopt, std::nullopt})) {
+    } else if (restriction->matches({&it->second.value(), it->first, false, std::nullopt, std::nullopt})) {
       out.push_back({it->first});
     }
     return out;
@@ -198,7 +198,7 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
 
   if (kind != Kind::Appointment) {
     for (const auto& [oid, record] : db->records)
-      if (!restriction || restriction->matches({&record, oid, false, std::nullopt, std::nullopt}))
+      if (!restriction || restriction->matches({&record.value(), oid, false, std::nullopt, std::nullopt}))
         out.push_back({oid});
     return out;
   }

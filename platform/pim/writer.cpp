@@ -29,7 +29,7 @@ void addMissingCategories(const std::vector<std::wstring>& names, std::vector<ob
   if (!db) return;
   std::set<std::wstring> known;
   for (const auto& [oid, record] : db->records)
-    for (const auto& p : record)
+    for (const auto& p : record.value())
       if (p.type() == CEVT_LPWSTR) known.insert(device::foldCase(p.text));
   for (const auto& change : *changes)
     if (change.database == db->oid)

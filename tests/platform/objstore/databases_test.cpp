@@ -294,6 +294,33 @@ TEST_F(DatabasesTest, RecordsSurviveARestartAndIdentifiersAreNeverReused) {
   CloseHandle(db);
 }
 
+// The size is that of the records as the store file holds them: 4 bytes of identifier, then 8 for a number or
+// 4 of length and the UTF-8 text.
+TEST_F(DatabasesTest, DatabaseSizeFollowsWritesMergesAndDeletesAndARestart) {
+  HANDLE db = openByName(L"Tasks Database");
+  auto size = [] {
+    CEOID oid = 0;
+    HANDLE again = openByName(L"Tasks Database", nullptr, &oid);
+    CloseHandle(again);
+    CEOIDINFO info;
+    return CeOidGetInfo(oid, &info) ? info.infDatabase.dwSize : DWORD(-1);
+  };
+  EXPECT_EQ(size(), 0u);
+  CEOID ann = writeText(db, 0, kName, L"Ann");
+  CEOID bob = writeText(db, 0, kName, L"Bob");
+  EXPECT_EQ(size(), 22u);
+  CEPROPVAL count{};
+  count.propid = kCount;
+  count.val.lVal = 3;
+  ASSERT_EQ(CeWriteRecordProps(db, bob, 1, &count), bob);
+  EXPECT_EQ(size(), 34u);
+  ASSERT_TRUE(CeDeleteRecord(db, ann));
+  EXPECT_EQ(size(), 23u);
+  CloseHandle(db);
+  restartDevice();
+  EXPECT_EQ(size(), 23u);
+}
+
 TEST_F(DatabasesTest, DamagedStoreStopsTheBootWithItsReasonAndIsLeftAlone) {
   device::Device::close();
   dev = nullptr;
