@@ -2,7 +2,14 @@
 #include "large_demo.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
+
+#include "install.h"
+#include "kernel/device.h"
+#include "script.h"
+#include "script_syntax.h"
 
 namespace emulator {
 namespace {
@@ -108,6 +115,38 @@ bool writeLargeDemoFiles(const std::filesystem::path& dir, const LargeDemoSize& 
       !writeFile(dir / "calendar.ics", size, writeCalendar, error))
     return false;
   return size.contacts == 0 || writeFile(dir / "contacts.vcf", size, writeContacts, error);
+}
+
+bool writeLargeDemoDevice(const std::filesystem::path& dir, const LargeDemoSize& size, std::string* error) {
+  std::error_code ec;
+  if (std::filesystem::exists(dir, ec) && !std::filesystem::is_empty(dir, ec)) {
+    *error = dir.string() + " is not empty (a demo device is made in a new or empty folder)";
+    return false;
+  }
+  char pattern[] = "/tmp/norvane-demo-XXXXXX";
+  if (!mkdtemp(pattern)) {
+    *error = "cannot make a folder for the demo's files";
+    return false;
+  }
+  std::filesystem::path files = pattern;
+  bool ok = writeLargeDemoFiles(files, size, error);
+  std::string import = "import";
+  for (const char* name : {"calendar.ics", "contacts.vcf"})
+    if (std::filesystem::exists(files / name)) import += " " + bareOrQuoted((files / name).string());
+  device::OpenOptions options;
+  options.clock = device::Clock::Mode::Real;
+  if (ok && device::Device::open(dir, options, error)) {
+    std::ostringstream quiet;
+    Script script(import == "import" ? "" : import, quiet);
+    ok = script.run();
+    if (!ok) *error = "demo data: " + script.failureMessage();
+    ok = ok && installPrograms(error);
+    device::Device::close();
+  } else {
+    ok = false;
+  }
+  std::filesystem::remove_all(files, ec);
+  return ok;
 }
 
 }  // namespace emulator

@@ -17,4 +17,8 @@ struct LargeDemoSize {
 // same files. A part of size 0 leaves its file out. False with the reason when DIR cannot be written.
 bool writeLargeDemoFiles(const std::filesystem::path& dir, const LargeDemoSize& size, std::string* error);
 
+// Makes DIR (new or empty) a device holding the large demo of SIZE, imported as an owner would, with the Today
+// item installed. False with the reason.
+bool writeLargeDemoDevice(const std::filesystem::path& dir, const LargeDemoSize& size, std::string* error);
+
 }  // namespace emulator

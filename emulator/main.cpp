@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "demo_device.h"
+#include "large_demo.h"
 #include "gdi/gdi_state.h"
 #include "install.h"
 #include "kernel/device.h"
@@ -55,6 +56,8 @@ void printHelp(std::ostream& out) {
          "                     (127.0.0.1:8240 unless given; port 0 takes a free one) until Ctrl+C; without\n"
          "                     --device a fresh demo device\n"
          "  demo DIR           make DIR a demo device: a week of appointments, tasks and contacts around today\n"
+         "  demo --size N DIR  make DIR a large demo device: N appointments over 2026-2027, 50 daily series,\n"
+         "                     2000 tasks and 10000 contacts with birthdays, imported from .ics/.vcf\n"
          "  --help             this text\n"
          "\n"
          "scenario lines: one verb a line; words or \"quoted strings\" (\\\" and \\\\ escape inside quotes);\n"
@@ -197,7 +200,22 @@ int runLive(std::optional<std::filesystem::path> dir, const std::vector<std::str
 }
 
 int makeDemo(const std::vector<std::string>& rest) {
-  if (rest.size() != 1) return usageError("demo needs one DIR");
+  if (rest.size() == 3 && rest[0] == "--size") {
+    char* end = nullptr;
+    long appointments = std::strtol(rest[1].c_str(), &end, 10);
+    if (rest[1].empty() || *end || appointments < 0 || appointments > 1000000)
+      return usageError("--size needs a number of appointments from 0 to 1000000");
+    emulator::LargeDemoSize size;
+    size.appointments = static_cast<int>(appointments);
+    std::string error;
+    if (!emulator::writeLargeDemoDevice(rest[2], size, &error)) {
+      std::cerr << "norvane-emu: " << error << "\n";
+      return exitFailure;
+    }
+    std::cout << "demo device in " << rest[2] << "\n";
+    return 0;
+  }
+  if (rest.size() != 1) return usageError("demo needs one DIR (or --size N DIR)");
   std::string error;
   if (!emulator::writeDemoDevice(rest[0], &error)) {
     std::cerr << "norvane-emu: " << error << "\n";
