@@ -370,15 +370,15 @@ bool Store::apply(const std::vector<Change>& changes, std::vector<CEOID>* oids, 
   catchUp(events);
   size_t firstOwn = events->size();
   // The batch works on copies; memory takes them only once the transaction is durable.
+  // Kept as written to the file, so a large batch holds its records in their compact form.
   struct Touched {
     CEOID database = 0;
-    std::optional<Record> value;  // none: deleted
-    size_t encodedSize = 0;
+    std::optional<StoredRecord> value;  // none: deleted
   };
   std::map<CEOID, Touched> touched;
   auto current = [&](CEOID oid) -> const Record* {
     auto it = touched.find(oid);
-    if (it != touched.end()) return it->second.value ? &*it->second.value : nullptr;
+    if (it != touched.end()) return it->second.value ? &it->second.value->value() : nullptr;
     return record(oid);
   };
   auto fail = [&](std::string why) {
@@ -400,7 +400,7 @@ bool Store::apply(const std::vector<Change>& changes, std::vector<CEOID>* oids, 
       if (!current(oid) || (!madeHere && owner != d)) return fail("no record " + std::to_string(oid));
       Statement del(db_, "DELETE FROM records WHERE oid = ?");
       if (!del.bind(1, oid).run()) return fail(sqlite3_errmsg(db_));
-      touched[oid] = {change.database, std::nullopt, 0};
+      touched[oid] = {change.database, std::nullopt};
       kind = DB_CEOID_RECORD_DELETED;
     } else {
       if (oid == 0) {
@@ -418,7 +418,7 @@ bool Store::apply(const std::vector<Change>& changes, std::vector<CEOID>* oids, 
       std::vector<uint8_t> encoded = encodeRecord(value);
       Statement put(db_, "INSERT OR REPLACE INTO records(oid, db, props) VALUES(?, ?, ?)");
       if (!put.bind(1, oid).bind(2, change.database).bindBlob(3, encoded).run()) return fail(sqlite3_errmsg(db_));
-      touched[oid] = {change.database, std::move(value), encoded.size()};
+      touched[oid] = {change.database, StoredRecord::encoded(encoded.data(), encoded.size())};
       made.push_back(oid);
     }
     ChangeEvent event{change.database, kind, oid};
@@ -435,7 +435,7 @@ bool Store::apply(const std::vector<Change>& changes, std::vector<CEOID>* oids, 
     Database& d = databases_[entry.database];
     d.recordChanged(oid);
     if (entry.value) {
-      d.putRecord(oid, StoredRecord(std::move(*entry.value), entry.encodedSize));
+      d.putRecord(oid, std::move(*entry.value));
       recordOwner_[oid] = entry.database;
     } else {
       d.eraseRecord(oid);

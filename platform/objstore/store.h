@@ -20,7 +20,6 @@ namespace objstore {
 class StoredRecord {
  public:
   StoredRecord() = default;
-  StoredRecord(Record value, size_t encodedSize) : decoded_(std::move(value)), decodedYet_(true), size_(encodedSize) {}
   // Bytes that isWellFormedRecord accepted.
   static StoredRecord encoded(const uint8_t* data, size_t size);
 

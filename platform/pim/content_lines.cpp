@@ -56,87 +56,128 @@ bool ContentLine::hasType(const std::string& what) const {
   return false;
 }
 
-bool splitContentLines(const std::string& text, const std::string& file, std::vector<ContentLine>* out,
-                       std::string* error) {
-  // Physical lines first, with their numbers.
-  std::vector<std::pair<int, std::string>> physical;
-  size_t at = 0;
-  int number = 0;
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) at = 3;  // byte order mark
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    physical.emplace_back(++number, line);
-    at = end + 1;
+namespace {
+
+// NAME[;PARAM]:VALUE of one unfolded line.
+bool parseContentLine(const std::string& line, int lineNumber, const std::string& file, ContentLine* out,
+                      std::string* error) {
+  auto fail = [&](const std::string& why) {
+    *error = file + ":" + std::to_string(lineNumber) + ": " + why;
+    return false;
+  };
+  ContentLine content;
+  content.line = lineNumber;
+  size_t i = 0;
+  while (i < line.size() && (nameChar(line[i]) || line[i] == '.')) ++i;
+  std::string name = line.substr(0, i);
+  size_t dot = name.rfind('.');
+  if (dot != std::string::npos) {
+    content.group = name.substr(0, dot);
+    name = name.substr(dot + 1);
   }
-  std::vector<std::pair<int, std::string>> logical;
-  for (size_t i = 0; i < physical.size(); ++i) {
-    const auto& [lineNumber, line] = physical[i];
-    if (!line.empty() && (line[0] == ' ' || line[0] == '\t') && !logical.empty()) {
-      logical.back().second += line.substr(1);
+  if (name.empty()) return fail("expected NAME:VALUE, found '" + device::excerpt(line) + "'");
+  content.name = upper(name);
+  while (i < line.size() && line[i] == ';') {
+    ++i;
+    size_t start = i;
+    while (i < line.size() && nameChar(line[i])) ++i;
+    std::string pname = upper(line.substr(start, i - start));
+    std::string pvalue;
+    if (i < line.size() && line[i] == '=') {
+      ++i;
+      bool quoted = false;
+      size_t vstart = i;
+      while (i < line.size() && (quoted || (line[i] != ';' && line[i] != ':'))) {
+        if (line[i] == '"') quoted = !quoted;
+        ++i;
+      }
+      pvalue = line.substr(vstart, i - vstart);
+      if (pvalue.size() >= 2 && pvalue.front() == '"' && pvalue.back() == '"') pvalue = pvalue.substr(1, pvalue.size() - 2);
+      content.parameters.emplace_back(pname, pvalue);
+    } else {
+      if (pname.empty()) return fail("empty parameter in " + content.name);
+      content.parameters.emplace_back("", pname);  // vCard 2.1: TEL;CELL:...
+    }
+  }
+  if (i >= line.size() || line[i] != ':') return fail("expected ':' after " + content.name);
+  content.value = line.substr(i + 1);
+  bool qp = upper(content.parameter("ENCODING")) == "QUOTED-PRINTABLE" || content.hasType("QUOTED-PRINTABLE");
+  if (qp) content.value = decodeQuotedPrintable(content.value);
+  *out = std::move(content);
+  return true;
+}
+
+}  // namespace
+
+ContentLineReader::ContentLineReader(std::string_view text, std::string file) : text_(text), file_(std::move(file)) {
+  if (text_.substr(0, 3) == "\xEF\xBB\xBF") at_ = 3;  // byte order mark
+}
+
+bool ContentLineReader::physical(std::string_view* line) {
+  if (at_ >= text_.size()) return false;
+  size_t end = text_.find('\n', at_);
+  if (end == std::string_view::npos) end = text_.size();
+  *line = text_.substr(at_, end - at_);
+  if (!line->empty() && line->back() == '\r') line->remove_suffix(1);
+  at_ = end + 1;
+  ++number_;
+  return true;
+}
+
+bool ContentLineReader::next(ContentLine* out, std::string* error) {
+  std::string_view first;
+  do {
+    lineBegin_ = at_;
+    if (!physical(&first)) {
+      at_ = text_.size();
+      return false;
+    }
+  } while (first.empty());
+  int lineNumber = number_;
+  std::string line(first);
+  // Quoted-printable soft breaks: a value ending in '=' goes on on the next line.
+  if (upper(line.substr(0, line.find(':'))).find("QUOTED-PRINTABLE") != std::string::npos) {
+    std::string_view next;
+    while (!line.empty() && line.back() == '=' && physical(&next)) {
+      line.pop_back();
+      size_t skip = next.find_first_not_of(" \t");
+      if (skip != std::string_view::npos) line += next.substr(skip);
+    }
+  }
+  // Folded continuations (blank lines between them are skipped); the line after them is left for the next call.
+  for (;;) {
+    size_t before = at_;
+    int numberBefore = number_;
+    std::string_view next;
+    if (!physical(&next)) break;
+    if (next.empty()) continue;
+    if (next[0] == ' ' || next[0] == '\t') {
+      line += next.substr(1);
       continue;
     }
-    if (line.empty()) continue;
-    logical.emplace_back(lineNumber, line);
-    // Quoted-printable soft breaks: a value ending in '=' goes on on the next line.
-    std::string upperLine = upper(line.substr(0, line.find(':')));
-    if (upperLine.find("QUOTED-PRINTABLE") != std::string::npos) {
-      while (!logical.back().second.empty() && logical.back().second.back() == '=' && i + 1 < physical.size()) {
-        logical.back().second.pop_back();
-        std::string next = physical[++i].second;
-        size_t skip = next.find_first_not_of(" \t");
-        logical.back().second += skip == std::string::npos ? "" : next.substr(skip);
-      }
-    }
+    at_ = before;
+    number_ = numberBefore;
+    break;
   }
-  for (const auto& [lineNumber, line] : logical) {
-    auto fail = [&, lineNumber = lineNumber](const std::string& why) {
-      *error = file + ":" + std::to_string(lineNumber) + ": " + why;
-      return false;
-    };
-    ContentLine content;
-    content.line = lineNumber;
-    size_t i = 0;
-    while (i < line.size() && (nameChar(line[i]) || line[i] == '.')) ++i;
-    std::string name = line.substr(0, i);
-    size_t dot = name.rfind('.');
-    if (dot != std::string::npos) {
-      content.group = name.substr(0, dot);
-      name = name.substr(dot + 1);
-    }
-    if (name.empty()) return fail("expected NAME:VALUE, found '" + device::excerpt(line) + "'");
-    content.name = upper(name);
-    while (i < line.size() && line[i] == ';') {
-      ++i;
-      size_t start = i;
-      while (i < line.size() && nameChar(line[i])) ++i;
-      std::string pname = upper(line.substr(start, i - start));
-      std::string pvalue;
-      if (i < line.size() && line[i] == '=') {
-        ++i;
-        bool quoted = false;
-        size_t vstart = i;
-        while (i < line.size() && (quoted || (line[i] != ';' && line[i] != ':'))) {
-          if (line[i] == '"') quoted = !quoted;
-          ++i;
-        }
-        pvalue = line.substr(vstart, i - vstart);
-        if (pvalue.size() >= 2 && pvalue.front() == '"' && pvalue.back() == '"') pvalue = pvalue.substr(1, pvalue.size() - 2);
-        content.parameters.emplace_back(pname, pvalue);
-      } else {
-        if (pname.empty()) return fail("empty parameter in " + content.name);
-        content.parameters.emplace_back("", pname);  // vCard 2.1: TEL;CELL:...
-      }
-    }
-    if (i >= line.size() || line[i] != ':') return fail("expected ':' after " + content.name);
-    content.value = line.substr(i + 1);
-    bool qp = upper(content.parameter("ENCODING")) == "QUOTED-PRINTABLE" || content.hasType("QUOTED-PRINTABLE");
-    if (qp) content.value = decodeQuotedPrintable(content.value);
-    out->push_back(std::move(content));
+  if (at_ > text_.size()) at_ = text_.size();
+  return parseContentLine(line, lineNumber, file_, out, error);
+}
+
+bool ContentLineReader::checkRest(std::string* error) {
+  ContentLine line;
+  error->clear();
+  while (next(&line, error)) {
   }
-  return true;
+  return error->empty();
+}
+
+bool splitContentLines(const std::string& text, const std::string& file, std::vector<ContentLine>* out,
+                       std::string* error) {
+  ContentLineReader reader(text, file);
+  ContentLine line;
+  error->clear();
+  while (reader.next(&line, error)) out->push_back(std::move(line));
+  return error->empty();
 }
 
 std::string unescapeText(const std::string& value) {

@@ -1,6 +1,7 @@
 // Content lines of iCalendar and vCard text: unfolded, split into name, parameters and value, with line numbers.
 #pragma once
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,8 +20,30 @@ struct ContentLine {
   bool hasType(const std::string& what) const;
 };
 
-// Splits TEXT into content lines; false with "FILE:LINE: reason" on a line that is not NAME[;PARAM]:VALUE.
+// Reads TEXT's content lines one at a time, unfolded, so a reader holds one component's lines, not the file's.
 // Quoted-printable values (vCard 2.1) are decoded and their soft line breaks joined.
+class ContentLineReader {
+ public:
+  ContentLineReader(std::string_view text, std::string file);
+  // The next line; false at the end, or with "FILE:LINE: reason" in *error on a line that is not
+  // NAME[;PARAM]:VALUE.
+  bool next(ContentLine* out, std::string* error);
+  // Reads the rest for faults of form only: false with the first one's reason.
+  bool checkRest(std::string* error);
+  // Where the last line read begins and ends in the text (its folded continuations included).
+  size_t lineBegin() const { return lineBegin_; }
+  size_t lineEnd() const { return at_; }
+
+ private:
+  bool physical(std::string_view* line);  // the next physical line, without its line break
+  std::string_view text_;
+  std::string file_;
+  size_t at_ = 0;
+  size_t lineBegin_ = 0;
+  int number_ = 0;  // physical lines read
+};
+
+// Every content line of TEXT; false with "FILE:LINE: reason" on the first that is not NAME[;PARAM]:VALUE.
 bool splitContentLines(const std::string& text, const std::string& file, std::vector<ContentLine>* out,
                        std::string* error);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "kernel/clock.h"
@@ -47,27 +48,73 @@ class CalendarReader {
   CalendarReader(const std::string& text, const std::string& file, ReadNotes* notes)
       : text_(text), file_(file), notes_(notes) {}
 
+  // Components are converted as they end, so only one is held at a time. A fault of form anywhere in the file
+  // comes before one of structure, and that before an item the device cannot hold (strict).
   bool read(std::vector<ImportedItem>* items, std::string* error) {
-    std::vector<ContentLine> lines;
-    if (!splitContentLines(text_, file_, &lines, error)) return false;
-    std::vector<Component> components;
-    if (!structure(lines, &components, error)) return false;
-    calendar_.reset(icalparser_parse_string(text_.c_str()));
-    icalerror_clear_errno();
+    readZones();
+    ContentLineReader reader(text_, file_);
+    std::vector<std::pair<std::string, int>> open;
+    bool sawCalendar = false;
+    std::optional<Component> current;
+    std::string firstFault;  // of an item a strict import refuses
     std::map<std::string, std::vector<double>> overridden;  // UID -> starts replaced by RECURRENCE-ID items
-    for (const Component& c : components) {
-      ImportedItem item;
-      bool ok = c.name == "VEVENT" ? event(c, &item, &overridden) : task(c, &item);
-      if (!ok && notes_->strict) {
-        *error = error_;
-        return false;
-      }
-      if (!ok) {  // the device cannot hold this one; the rest still comes in
-        notes_->warnings.push_back(error_ + "; skipped");
-        ++notes_->skipped;
+    auto refuse = [&](std::string reason) {
+      std::string form;
+      if (!reader.checkRest(&form)) reason = form;
+      *error = std::move(reason);
+      return false;
+    };
+    auto structureError = [&](const std::string& reason) { return refuse(reason); };
+    ContentLine l;
+    std::string lineError;
+    while (reader.next(&l, &lineError)) {
+      if (l.name == "BEGIN") {
+        std::string what = upper(l.value);
+        if (open.empty() && what != "VCALENDAR")
+          return structureError(file_ + ":" + std::to_string(l.line) + ": expected BEGIN:VCALENDAR");
+        sawCalendar = true;
+        open.emplace_back(what, l.line);
+        if (open.size() == 2 && (what == "VEVENT" || what == "VTODO")) current = Component{what, l.line, {}, {}};
+        if (open.size() == 3 && what == "VALARM" && current && open[1].first == current->name &&
+            open[1].second == current->line)
+          current->alarms.push_back({what, l.line, {}, {}});
         continue;
       }
-      items->push_back(std::move(item));
+      if (l.name == "END") {
+        std::string what = upper(l.value);
+        if (open.empty() || open.back().first != what)
+          return structureError(file_ + ":" + std::to_string(l.line) + ": END:" + device::excerpt(l.value) +
+                                (open.empty() ? " outside any component" : " where END:" + open.back().first + " was expected"));
+        open.pop_back();
+        if (open.size() == 1 && current) {
+          if (firstFault.empty() && !convert(*current, items, &overridden)) firstFault = error_;
+          current.reset();
+        }
+        continue;
+      }
+      if (open.empty())
+        return structureError(file_ + ":" + std::to_string(l.line) + ": " + device::excerpt(l.name) +
+                              " outside BEGIN:VCALENDAR");
+      bool inItem = open.size() >= 2 && current && open[1].second == current->line;
+      if (inItem && open.size() == 2) current->lines.push_back(std::move(l));
+      else if (inItem && open.size() == 3 && open[2].first == "VALARM") current->alarms.back().lines.push_back(std::move(l));
+    }
+    if (!lineError.empty()) {
+      *error = lineError;
+      return false;
+    }
+    if (!open.empty()) {
+      *error = file_ + ":" + std::to_string(open.back().second) + ": BEGIN:" + device::excerpt(open.back().first) +
+               " is never ended";
+      return false;
+    }
+    if (!sawCalendar) {
+      *error = file_ + ":1: not an iCalendar file (no BEGIN:VCALENDAR)";
+      return false;
+    }
+    if (!firstFault.empty()) {
+      *error = firstFault;
+      return false;
     }
     for (auto& item : *items) {
       auto it = overridden.find(device::narrow(item.uid));
@@ -89,52 +136,35 @@ class CalendarReader {
     notes_->warnings.push_back(file_ + ":" + std::to_string(line) + ": " + why);
   }
 
-  bool structure(const std::vector<ContentLine>& lines, std::vector<Component>* out, std::string* error) {
-    std::vector<std::pair<std::string, int>> open;
-    bool sawCalendar = false;
-    for (const ContentLine& l : lines) {
-      if (l.name == "BEGIN") {
-        std::string what = upper(l.value);
-        if (open.empty() && what != "VCALENDAR") {
-          *error = file_ + ":" + std::to_string(l.line) + ": expected BEGIN:VCALENDAR";
-          return false;
-        }
-        sawCalendar = true;
-        open.emplace_back(what, l.line);
-        if (open.size() == 2 && (what == "VEVENT" || what == "VTODO")) out->push_back({what, l.line, {}, {}});
-        if (open.size() == 3 && what == "VALARM" && !out->empty() && open[1].first == out->back().name &&
-            open[1].second == out->back().line)
-          out->back().alarms.push_back({what, l.line, {}, {}});
-        continue;
-      }
-      if (l.name == "END") {
-        std::string what = upper(l.value);
-        if (open.empty() || open.back().first != what) {
-          *error = file_ + ":" + std::to_string(l.line) + ": END:" + device::excerpt(l.value) +
-                   (open.empty() ? " outside any component" : " where END:" + open.back().first + " was expected");
-          return false;
-        }
-        open.pop_back();
-        continue;
-      }
-      if (open.empty()) {
-        *error = file_ + ":" + std::to_string(l.line) + ": " + device::excerpt(l.name) + " outside BEGIN:VCALENDAR";
-        return false;
-      }
-      bool inItem = open.size() >= 2 && !out->empty() && open[1].second == out->back().line;
-      if (inItem && open.size() == 2) out->back().lines.push_back(l);
-      if (inItem && open.size() == 3 && open[2].first == "VALARM") out->back().alarms.back().lines.push_back(l);
+  // Converts one component; false (with error_) only when a strict import refuses the file for it.
+  bool convert(const Component& c, std::vector<ImportedItem>* items, std::map<std::string, std::vector<double>>* overridden) {
+    ImportedItem item;
+    bool ok = c.name == "VEVENT" ? event(c, &item, overridden) : task(c, &item);
+    if (ok) {
+      items->push_back(std::move(item));
+      return true;
     }
-    if (!open.empty()) {
-      *error = file_ + ":" + std::to_string(open.back().second) + ": BEGIN:" + device::excerpt(open.back().first) +
-               " is never ended";
-      return false;
-    }
-    if (!sawCalendar) {
-      *error = file_ + ":1: not an iCalendar file (no BEGIN:VCALENDAR)";
-      return false;
-    }
+    if (notes_->strict) return false;
+    notes_->warnings.push_back(error_ + "; skipped");  // the device cannot hold this one; the rest still comes in
+    ++notes_->skipped;
     return true;
+  }
+
+  // The file's time zones, parsed by libical on their own: the items' times are read in them.
+  void readZones() {
+    ContentLineReader reader(text_, file_);
+    ContentLine l;
+    std::string ignored, zones;
+    size_t zoneBegin = 0;
+    int depth = 0;
+    while (reader.next(&l, &ignored)) {
+      if (l.name == "BEGIN" && upper(l.value) == "VTIMEZONE" && depth++ == 0) zoneBegin = reader.lineBegin();
+      if (l.name == "END" && upper(l.value) == "VTIMEZONE" && depth > 0 && --depth == 0)
+        zones.append(text_, zoneBegin, reader.lineEnd() - zoneBegin).append("\r\n");
+    }
+    if (zones.empty()) return;
+    calendar_.reset(icalparser_parse_string(("BEGIN:VCALENDAR\r\n" + zones + "END:VCALENDAR\r\n").c_str()));
+    icalerror_clear_errno();
   }
 
   // A DATE or DATE-TIME value as a local DATE; all-day values come back at 00:00 with *isDate set.

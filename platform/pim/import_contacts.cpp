@@ -123,8 +123,13 @@ class CardBuilder {
 
 bool readContacts(const std::string& text, const std::string& file, std::vector<ImportedItem>* items,
                   ReadNotes* notes, std::string* error) {
-  std::vector<ContentLine> lines;
-  if (!splitContentLines(text, file, &lines, error)) return false;
+  // Cards are built as the lines are read; a fault of form anywhere in the file comes before any other.
+  ContentLineReader reader(text, file);
+  auto refuse = [&] {
+    std::string form;
+    if (!reader.checkRest(&form)) *error = form;
+    return false;
+  };
   std::unique_ptr<CardBuilder> card;
   int cardLine = 0;
   size_t cards = 0;
@@ -133,17 +138,19 @@ bool readContacts(const std::string& text, const std::string& file, std::vector<
   auto cardFault = [&](const std::string& reason) {
     if (notes->strict) {
       *error = reason;
-      return false;
+      return refuse();
     }
     notes->warnings.push_back(reason + "; skipped");
     ++notes->skipped;
     skipping = true;
     return true;
   };
-  for (const ContentLine& l : lines) {
+  ContentLine l;
+  std::string lineError;
+  while (reader.next(&l, &lineError)) {
     auto fail = [&](const std::string& why) {
       *error = file + ":" + std::to_string(l.line) + ": " + why;
-      return false;
+      return refuse();
     };
     if (l.name == "BEGIN" && upper(l.value) == "VCARD") {
       if (card) return fail("BEGIN:VCARD inside the vCard begun on line " + std::to_string(cardLine));
@@ -170,6 +177,10 @@ bool readContacts(const std::string& text, const std::string& file, std::vector<
       held = card->add(l, file, &reason);
     }
     if (!held && !cardFault(reason)) return false;
+  }
+  if (!lineError.empty()) {
+    *error = lineError;
+    return false;
   }
   if (card) {
     *error = file + ":" + std::to_string(cardLine) + ": BEGIN:VCARD is never ended";

@@ -301,6 +301,10 @@ TEST_F(ImportTest, StrictImportRefusesAFileForAnyFaultAndChangesNothing) {
        "bday.vcf:4: 'yesterday' is not a date in BDAY"},
       {"open.vcf", "BEGIN:VCARD\nVERSION:3.0\nN:A;B\n", "open.vcf:1: BEGIN:VCARD is never ended"},
       {"empty.vcf", "", "empty.vcf:1: not a vCard file"},
+      // A line that is not NAME:VALUE is told before any other fault, wherever it is in the file.
+      {"late.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nSUMMARY:x\nDTSTART:2026-01-01\nEND:VEVENT\nhello world\nEND:VCALENDAR\n",
+       "late.ics:6: expected ':' after HELLO"},
+      {"late.vcf", "BEGIN:VCARD\nVERSION:3.0\nN:A;B\nBDAY:yesterday\nEND:VCARD\nhello\n", "late.vcf:6: expected ':' after HELLO"},
   };
   for (const Row& row : rows) {
     // Each broken file comes after a good one: the good one must not be written either.
@@ -327,6 +331,8 @@ TEST_F(ImportTest, StructuralFaultsRefuseTheWholeFileEvenWhenLenient) {
        "never.ics:1: BEGIN:VCALENDAR is never ended"},
       {"bare.ics", "BEGIN:VEVENT\nDTSTART:20260101T100000\nEND:VEVENT\n", "bare.ics:1: expected BEGIN:VCALENDAR"},
       {"garbage.ics", "BEGIN:VCALENDAR\nhello world\nEND:VCALENDAR\n", "garbage.ics:2: expected ':' after HELLO"},
+      {"late.ics", "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20260101T100000\nEND:VCALENDAR\n\n hello\nworld\n",
+       "late.ics:7: expected ':' after WORLD"},
       {"open.vcf", "BEGIN:VCARD\nVERSION:3.0\nN:A;B\n", "open.vcf:1: BEGIN:VCARD is never ended"},
   };
   std::string error;
