@@ -2,8 +2,8 @@
 #include "pim/import.h"
 
 #include <fstream>
+#include <iterator>
 #include <map>
-#include <sstream>
 
 #include "kernel/wide_text.h"
 #include "objstore/service.h"
@@ -40,17 +40,21 @@ bool importFiles(const std::vector<std::filesystem::path>& files, ImportSummary*
       *error = file.string() + ": cannot be read";
       return false;
     }
-    if (progress && std::filesystem::file_size(file) >= kLargeFileBytes) progress(file.string() + ": reading");
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::error_code sizeError;
+    uintmax_t size = std::filesystem::file_size(file, sizeError);
+    if (progress && !sizeError && size >= kLargeFileBytes) progress(file.string() + ": reading");
+    // Read straight into one string: the readers stream over it.
+    std::string text;
+    if (!sizeError) text.reserve(size_t(size));
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     std::string extension = file.extension().string();
     for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
     size_t before = items.size();
     bool ok;
     if (extension == ".ics" || extension == ".ical" || extension == ".ifb")
-      ok = readCalendar(text.str(), file.string(), &items, &notes, error);
+      ok = readCalendar(text, file.string(), &items, &notes, error);
     else if (extension == ".vcf" || extension == ".vcard")
-      ok = readContacts(text.str(), file.string(), &items, &notes, error);
+      ok = readContacts(text, file.string(), &items, &notes, error);
     else {
       *error = file.string() + ": not an .ics or .vcf file";
       return false;
@@ -103,11 +107,14 @@ bool importFiles(const std::vector<std::filesystem::path>& files, ImportSummary*
     auto existing = known.find(key);
     change.record = existing == known.end() ? 0 : existing->second;
     change.properties = std::move(item.properties);
+    change.properties.shrink_to_fit();  // a large import holds every item until its commit
+    item = ImportedItem();
     (change.record ? counts.updated : counts.created)++;
     (item.kind == Kind::Appointment ? counts.appointments : item.kind == Kind::Task ? counts.tasks : counts.contacts)++;
     inThisImport[key] = changes.size();
     changes.push_back(std::move(change));
   }
+  std::vector<ImportedItem>().swap(items);
   addMissingCategories(categories, &changes);
   if (progress && changes.size() >= kProgressStep) progress("writing " + std::to_string(changes.size()) + " records");
   std::vector<CEOID> oids;
