@@ -25,6 +25,17 @@ class StoredRecord {
 
   const Record& value() const;
   operator const Record&() const { return value(); }
+  // Calls READ with the record, decoded for the call only unless it was read before: a pass over every record
+  // (an index, a query) leaves them in their compact form.
+  template <typename Read>
+  void read(Read&& read) const {
+    if (decodedYet_) {
+      read(decoded_);
+      return;
+    }
+    const Record passing = decodeRecord(encoded_.data(), encoded_.size()).value_or(Record{});
+    read(passing);
+  }
   size_t encodedSize() const { return size_; }
 
  private:

@@ -80,7 +80,9 @@ bool importFiles(const std::vector<std::filesystem::path>& files, ImportSummary*
     }
     databases[kind] = db->oid;
     for (const auto& [oid, record] : db->records)
-      if (const auto* uid = objstore::findProperty(record, kUid)) known[{kind, uid->text}] = oid;
+      record.read([&, oid = oid](const objstore::Record& r) {
+        if (const auto* uid = objstore::findProperty(r, kUid)) known[{kind, uid->text}] = oid;
+      });
   }
   std::vector<objstore::Change> changes;
   std::map<std::pair<Kind, std::wstring>, size_t> inThisImport;

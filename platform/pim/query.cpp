@@ -118,7 +118,8 @@ const AppointmentIndex& appointmentIndex(const objstore::Database& db) {
     for (CEOID oid : changed) {
       unindexAppointment(index, oid);
       auto record = db.records.find(oid);
-      if (record != db.records.end()) indexAppointment(index, oid, record->second);
+      if (record != db.records.end())
+        record->second.read([&](const objstore::Record& r) { indexAppointment(index, oid, r); });
     }
     index.generation = db.generation;
     return index;
@@ -126,7 +127,8 @@ const AppointmentIndex& appointmentIndex(const objstore::Database& db) {
   index = AppointmentIndex{};
   index.database = db.oid;
   index.generation = db.generation;
-  for (const auto& [oid, record] : db.records) indexAppointment(index, oid, record);
+  for (const auto& [oid, record] : db.records)
+    record.read([&, oid = oid](const objstore::Record& r) { indexAppointment(index, oid, r); });
   return index;
 }
 
@@ -198,8 +200,9 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
 
   if (kind != Kind::Appointment) {
     for (const auto& [oid, record] : db->records)
-      if (!restriction || restriction->matches({&record.value(), oid, false, std::nullopt, std::nullopt}))
-        out.push_back({oid});
+      record.read([&, oid = oid](const objstore::Record& r) {
+        if (!restriction || restriction->matches({&r, oid, false, std::nullopt, std::nullopt})) out.push_back({oid});
+      });
     return out;
   }
 
