@@ -30,6 +30,19 @@ Device::Device(std::filesystem::path dir, const OpenOptions& options)
 
 Device::~Device() { destroyComponents(); }
 
+void Device::tellClosing() {
+  // A family's closing may create or release others' state: walk the types, finding each anew.
+  std::vector<std::type_index> types;
+  for (auto& entry : components_) types.push_back(entry.first);
+  for (auto it = types.rbegin(); it != types.rend(); ++it) {
+    for (auto& [type, object] : components_) {
+      if (type != *it) continue;
+      object->deviceClosing();
+      break;
+    }
+  }
+}
+
 void Device::destroyComponents() {
   while (!components_.empty()) components_.pop_back();
 }
@@ -58,8 +71,10 @@ Device* Device::open(const std::filesystem::path& dir, const OpenOptions& option
 void Device::close() {
   if (!openDevice()) return;
   Device& device = *openDevice();
-  // As at a process exit: modules are detached first, while every family still works; their code stays
-  // mapped until every family's state is gone, since that teardown may still call into it.
+  // As at a process exit: the families first end what is still running (the windows are destroyed),
+  // then modules are detached while every family still works; their code stays mapped until every
+  // family's state is gone, since that teardown may still call into it.
+  device.tellClosing();
   std::unique_ptr<Component> modules = detachModules(device);
   device.destroyComponents();
   modules.reset();

@@ -23,10 +23,12 @@ struct DeviceSettings {
   std::string timeZone;  // empty: the host's TZ
 };
 
-// State a family keeps per device; destroyed when the device closes, newest first.
+// State a family keeps per device. When the device closes, each is told first (newest first, while every
+// family still works), then modules detach, then each is destroyed, newest first.
 class Component {
  public:
   virtual ~Component() = default;
+  virtual void deviceClosing() {}
 };
 
 // Moves the device's time while serving its windows; the user family installs the message pump.
@@ -94,6 +96,7 @@ class Device {
  private:
   Device(std::filesystem::path dir, const OpenOptions& options);
   bool loadSettings(std::string* error);
+  void tellClosing();
   void destroyComponents();
 
   std::filesystem::path directory_;

@@ -77,8 +77,20 @@ WindowManager::WindowManager() : device_(device::current()) {
   device_.setScheduler(scheduler_.get());
 }
 
+void WindowManager::deviceClosing() {
+  // As a program's windows go when it ends: owned windows first, WM_DESTROY to each window and then its
+  // children, so what their procedures own is given back. A WM_DESTROY may create a window: a few passes.
+  constexpr int kPasses = 4;
+  for (int pass = 0; pass < kPasses && !desktop_->children.empty(); ++pass) {
+    std::vector<HWND> tops;
+    for (Window* top : desktop_->children) tops.push_back(top->handle);
+    for (HWND handle : tops)
+      if (Window* window = find(handle); window && !window->destroying) destroy(window);
+  }
+}
+
 WindowManager::~WindowManager() {
-  // The device is closing: windows go without messages, but their counts are returned.
+  // What deviceClosing could not destroy goes without messages, but its counts are returned.
   if (device_.scheduler() == scheduler_.get()) device_.setScheduler(nullptr);
   windows_.forEach([&](uintptr_t, Window& window) {
     if (&window != desktop_) device_.accounting().closed(device::Counted::Window);

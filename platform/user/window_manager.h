@@ -69,6 +69,8 @@ class WindowManager : public device::Component {
  public:
   WindowManager();
   ~WindowManager() override;
+  // The device is closing: every top-level window is destroyed as DestroyWindow does.
+  void deviceClosing() override;
   WindowManager(const WindowManager&) = delete;
   WindowManager& operator=(const WindowManager&) = delete;
 

@@ -245,6 +245,17 @@ TEST_F(ObjectModelTest, DisplayShowsTheCardUntilItsOk) {
   EXPECT_EQ(user::visibleTopLevelWindows().size(), before.size());
 }
 
+TEST_F(ObjectModelTest, ACardLeftOpenGoesWithTheDevice) {
+  CEOID oid = contact(L"Ann", {objstore::textProperty(pim::kLastName, L"Lee")});
+  IDispatch* item = nullptr;
+  ASSERT_EQ(app->GetItemFromOid(LONG(oid), &item), S_OK);
+  auto c = as<IContact>(item, IID_IContact);
+  ASSERT_EQ(c->Display(), S_OK);
+  user::pumpUntilIdle();
+  ASSERT_TRUE(screenShows(L"Ann Lee"));
+  // The session ends with the card shown: closing the device destroys it, and LeakSanitizer finds nothing.
+}
+
 TEST_F(ObjectModelTest, CardsListTheFieldsOfEachKind) {
   using Lines = std::vector<std::pair<std::wstring, std::wstring>>;
   objstore::Record appointment{objstore::textProperty(pim::kLocation, L"Office"),

@@ -178,6 +178,31 @@ TEST_F(UserTest, OwnedWindowsGoBeforeTheirOwner) {
   EXPECT_EQ(destroyed, (std::vector<HWND>{popup, owner}));
 }
 
+TEST_F(UserTest, DeviceCloseDestroysTheWindowsLeftOpen) {
+  HWND owner = make(WS_VISIBLE, 0, 0, 100, 100);
+  HWND child = make(WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, owner);
+  HWND popup = CreateWindowExW(0, kRecordingClass, L"", WS_POPUP | WS_VISIBLE, 10, 10, 20, 20, owner, nullptr,
+                               nullptr, nullptr);
+  HWND hidden = make(0, 0, 0, 10, 10);
+  SetTimer(child, 1, 100, nullptr);
+  bool familiesWork = true;
+  handler() = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_DESTROY) familiesWork &= IsWindow(hwnd) && GetDesktopWindow() != nullptr;
+    return std::nullopt;
+  };
+  take();
+  device::Device::close();
+  // Topmost first (the hidden window was made last); owned windows before their owner, a window before its
+  // children.
+  std::vector<HWND> destroyed;
+  for (auto& r : take({WM_DESTROY})) destroyed.push_back(r.hwnd);
+  EXPECT_EQ(destroyed, (std::vector<HWND>{hidden, popup, owner, child}));
+  EXPECT_TRUE(familiesWork);
+  handler() = nullptr;
+  dev = nullptr;
+  restartDevice();  // the fixture's teardown expects a device
+}
+
 TEST_F(UserTest, InvalidWindowHandlesAreRefused) {
   HWND bogus = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x01000abc));
   RECT rect;
