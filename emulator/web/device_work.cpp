@@ -176,9 +176,13 @@ Outcome listItems(const std::string& folder) {
 
 Outcome startRecording(Session& session, bool atTopLevel) {
   if (!atTopLevel) return failure("close the open menu, box or program first: recording starts at the Today screen");
+  // The replay boots in no device time: gaps count from the boot's start, so the first line waits what the
+  // live boot took too (the item is laid out by a timer set during it).
+  const std::string bootClock = clockLine();
+  const int64_t bootStart = now();
   std::string error;
   if (!bootToday(&error)) return failure(error);
-  session.recorder.start(clockLine(), now());
+  session.recorder.start(bootClock, bootStart);
   return Outcome{};
 }
 

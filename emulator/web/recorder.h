@@ -13,7 +13,8 @@ namespace emulator::web {
 // replay's manual clock passes as the live one did.
 class Recorder {
  public:
-  // Starts afresh with the device's clock and a boot, as the live device was just restarted.
+  // Starts afresh with the device's clock and a boot, as the live device was just restarted; NOW is when
+  // that boot began, since the replay's boot takes no device time.
   void start(const std::string& clockLine, int64_t now);
   void stop();
   bool active() const { return active_; }

@@ -1,15 +1,17 @@
 // The Today screen's verbs in-process: boot and its install, item rectangles, stylus and text lines inside an item,
-// reload.
+// reload; the web screen's recording of a boot.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
+#include "device_work.h"
 #include "install.h"
 #include "script.h"
 #include "support/device_fixture.h"
 #include "today/today_screen.h"
 #include "todaycmn.h"
+#include "user/input.h"
 #include "windows.h"
 
 namespace emulator {
@@ -138,6 +140,20 @@ TEST_F(TodayVerbsTest, TodayReloadRecreatesTheItems) {
   ASSERT_TRUE(run("boot\nadvance 2s\ntoday reload\nitem Probe")) << script->failureMessage();
   EXPECT_NE(journal().find("clear Probe\ndestroy Probe\ninit Probe"), std::string::npos) << journal();
   EXPECT_EQ(out.str(), "0 48 240 40\n");
+}
+
+TEST_F(TodayVerbsTest, ARecordingCountsItsFirstPauseFromTheStartOfItsBoot) {
+  registerProbe(L"SlowProbe");
+  web::Session session;
+  ASSERT_TRUE(web::startRecording(session, true).ok);
+  // The boot took the probe's 1.5 s; the replay's boot takes none, so its first pause holds them too.
+  user::advanceClock(1000);
+  web::stylusInput(session, web::Stylus::Down, {120, 300});
+  web::stylusInput(session, web::Stylus::Up, {120, 300});
+  web::stopRecording(session);
+  EXPECT_EQ(web::recordingText(session).output,
+            "# Recorded on the live device; replay with: norvane-emu --device DIR script FILE\n"
+            "clock 2026-01-15 10:00:00\nboot\nadvance 2500ms\ntap 120 300\n");
 }
 
 }  // namespace

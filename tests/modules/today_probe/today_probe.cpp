@@ -10,6 +10,7 @@ namespace {
 const wchar_t kClassName[] = L"TodayProbeWnd";
 const wchar_t kCounterKey[] = L"Software\\TodayProbe";
 const DWORD kDefaultHeight = 40;
+const DWORD kSlowStartMs = 1500;
 
 struct Behaviour {
   DWORD height = kDefaultHeight;
@@ -97,13 +98,14 @@ extern "C" BOOL WINAPI DllMain(HANDLE hinstDLL, DWORD fdwReason, LPVOID) {
   return TRUE;
 }
 
-// Items whose name begins with "Null" show nothing.
+// Items whose name begins with "Null" show nothing; those beginning with "Slow" take 1.5 s to start.
 extern "C" HWND InitializeCustomItem(TODAYLISTITEM* item, HWND parent) {
   note("init " + ascii(item->szName) + " enabled=" + std::to_string(item->fEnabled) + " options=" +
        std::to_string(item->fOptions) + " order=" + std::to_string(item->dwOrder) + " cyp=" +
        std::to_string(item->cyp) + " dll=" + ascii(item->szDLLPath) +
        (item->hinstDLL == instance ? " own-instance" : " other-instance"));
   if (std::wstring(item->szName).rfind(L"Null", 0) == 0) return NULL;
+  if (std::wstring(item->szName).rfind(L"Slow", 0) == 0) Sleep(kSlowStartMs);
   WNDCLASSW description{};
   description.style = CS_HREDRAW | CS_VREDRAW;
   description.lpfnWndProc = itemProcedure;
