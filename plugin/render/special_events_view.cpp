@@ -60,6 +60,15 @@ bool SpecialEventsView::Render(HWND itemWindow, HDC dc) {
   const int windowDays = specialEventWindowDays(settings_.specialEventDays);
   store_.resetSpecialEventBands();
 
+  // Two fonts for every line (today's events are bold), made once for the whole list.
+  lineFont_.lfWeight = 0;
+  LOGFONTW todayFont = lineFont_;
+  todayFont.lfWeight = kBoldWeight;
+  UniqueFont plain(CreateFontIndirectW(&lineFont_));
+  UniqueFont bold(CreateFontIndirectW(&todayFont));
+  SelectedObject fontSelection(dc, plain.get());
+  SetTextColor(dc, colours.text);
+
   int y = 0;
   int lines = 0;
   bool today = false;
@@ -78,23 +87,15 @@ bool SpecialEventsView::Render(HWND itemWindow, HDC dc) {
     composeLine(*event, line);
     event->bandTop = top;
     const bool isToday = event->daysUntil == 0;
-    lineFont_.lfWeight = isToday ? kBoldWeight : 0;
-    {
-      UniqueFont font(CreateFontIndirectW(&lineFont_));
-      SelectedObject fontSelection(dc, font.get());
-      SetTextColor(dc, colours.text);
-      y += drawWrapped(dc, line, RECT{kLineLeft, top, kLineRight, kMaxContentRows});
-    }
+    SelectObject(dc, isToday ? bold.get() : plain.get());
+    y += drawWrapped(dc, line, RECT{kLineLeft, top, kLineRight, kMaxContentRows});
     event->bandBottom = y;
     ++lines;
     if (cut.place(start, y, true, &event->bandTop, &event->bandBottom) && isToday) today = true;
   }
 
-  lineFont_.lfWeight = 0;
   if (lines == 0 || cut.reached()) {
-    UniqueFont font(CreateFontIndirectW(&lineFont_));
-    SelectedObject fontSelection(dc, font.get());
-    SetTextColor(dc, colours.text);
+    SelectObject(dc, plain.get());
     if (lines == 0) {
       y += 1;
       y += drawWrapped(dc, L"There are no birthdays or anniversaries in the contacts database",
