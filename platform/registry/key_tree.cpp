@@ -69,6 +69,12 @@ bool Key::removeValue(std::wstring_view name) {
   return false;
 }
 
+size_t Key::depth() const {
+  size_t levels = 0;
+  for (const Key* key = parent_; key; key = key->parent_) ++levels;
+  return levels;
+}
+
 bool Key::isWithin(const Key& ancestor) const {
   for (const Key* key = this; key; key = key->parent_)
     if (key == &ancestor) return true;

@@ -18,6 +18,8 @@ inline constexpr std::array<Root, kRootCount> kRoots = {Root::LocalMachine, Root
 
 // Longest key or value name, in characters, without the terminator.
 inline constexpr size_t kMaxNameLength = 255;
+// Deepest key below its root: the Windows registry's documented 512 levels (it also bounds the file's nesting).
+inline constexpr size_t kMaxKeyDepth = 512;
 
 struct Value {
   std::wstring name;  // empty: the key's default value
@@ -46,6 +48,8 @@ class Key {
   const std::vector<Value>& values() const { return values_; }
 
   bool isWithin(const Key& ancestor) const;
+  // Levels below the root (a root key is 0).
+  size_t depth() const;
 
  private:
   std::wstring name_;

@@ -125,6 +125,8 @@ LONG WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR 
       LONG error = ERROR_SUCCESS;
       key = registry.resolve(hKey, &error);
       if (!key) return error;
+      // A key deeper than the registry's limit is refused before any part of its path is made.
+      if (key->depth() + names.size() > registry::kMaxKeyDepth) return ERROR_INVALID_PARAMETER;
       for (auto name : names) {
         bool created = false;
         key = &key->child(name, &created);

@@ -223,7 +223,12 @@ Key* parseSection(std::string_view inner, Tree* tree, std::string* why) {
     return nullptr;
   }
   Key* key = &tree->root(root);
+  size_t depth = 0;
   while (slash != std::wstring::npos) {
+    if (++depth > kMaxKeyDepth) {
+      *why = "key nested more than " + std::to_string(kMaxKeyDepth) + " levels deep";
+      return nullptr;
+    }
     size_t next = path.find(L'\\', slash + 1);
     std::wstring name = path.substr(slash + 1, next == std::wstring::npos ? std::wstring::npos : next - slash - 1);
     if (name.empty()) {

@@ -266,6 +266,9 @@ TEST_F(RegistryApiTest, RefusesBadHandlesAndParameters) {
   DWORD length = 8;
   const BYTE* data = reinterpret_cast<const BYTE*>(&number);
   std::wstring longName(256, L'n');
+  // The item's key is 5 levels deep; 508 more make 513.
+  std::wstring tooDeep = L"d";
+  for (int level = 1; level < 508; ++level) tooDeep += L"\\d";
   auto fileText = [&] {
     std::ifstream in(deviceDir / "registry.txt");
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -307,6 +310,9 @@ TEST_F(RegistryApiTest, RefusesBadHandlesAndParameters) {
        ERROR_INVALID_PARAMETER},
       {"create a 256-character name",
        [&] { return RegCreateKeyExW(key, longName.c_str(), 0, nullptr, 0, 0, nullptr, &out, nullptr); },
+       ERROR_INVALID_PARAMETER},
+      {"create a key 513 levels deep",
+       [&] { return RegCreateKeyExW(key, tooDeep.c_str(), 0, nullptr, 0, 0, nullptr, &out, nullptr); },
        ERROR_INVALID_PARAMETER},
       {"create without a path", [&] { return RegCreateKeyExW(key, nullptr, 0, nullptr, 0, 0, nullptr, &out, nullptr); },
        ERROR_INVALID_PARAMETER},

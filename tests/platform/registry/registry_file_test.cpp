@@ -21,6 +21,12 @@ struct StoredValue {
   bool operator==(const StoredValue&) const = default;
 };
 
+std::string repeated(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
 std::vector<BYTE> bytesOf(const void* data, size_t size) {
   auto begin = static_cast<const BYTE*>(data);
   return std::vector<BYTE>(begin, begin + size);
@@ -180,6 +186,7 @@ TEST_F(RegistryFileTest, DamagedFileStopsTheDeviceWithItsLine) {
       {"[HKLM\\A]\n\"x\"=dword:1\n\"X\"=dword:2\n", 3, "value \"X\" given twice in its section"},
       {"[HKLM\\A]\n\"x\"=multi_sz:\"a\",\"\"\n", 2, "empty string in multi_sz"},
       {"[HKLM\\A]\n\"x\"=sz:\"\xC3\x28\"\n", 2, "text is not valid UTF-8"},
+      {"[HKLM" + repeated("\\A", 513) + "]\n", 1, "key nested more than 512 levels deep"},
   };
   device::Device::close();
   dev = nullptr;
