@@ -23,7 +23,11 @@ test('the clock moves to the next midnight and the item follows', async () => {
   const { page } = session;
   const before = await page.locator('#clock').textContent();
   await page.locator('#midnight').click();
-  await page.waitForFunction(() => / 00:0\d:\d\d$/.test(document.getElementById('clock').textContent));
+  // The date must change too: just after a real midnight the clock already reads 00:0x before the jump.
+  await page.waitForFunction((day) => {
+    const shown = document.getElementById('clock').textContent;
+    return shown.slice(0, 10) !== day && / 00:0\d:\d\d$/.test(shown);
+  }, before.slice(0, 10));
   assert.notEqual((await page.locator('#clock').textContent()).slice(0, 10), before.slice(0, 10));
   const tomorrow = new Date(`${before.slice(0, 10)}T12:00:00`);
   tomorrow.setDate(tomorrow.getDate() + 1);
