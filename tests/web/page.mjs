@@ -21,6 +21,9 @@ export function usePage() {
                                               args: ['--no-sandbox'] });
     session.page = await session.browser.newPage({ acceptDownloads: true });
     await session.page.goto(session.device.url);
+    // Let the Today screen settle as `shot` does: right after boot the item reports its height and is reloaded
+    // a second later, and a menu opened before that reload posts its command to a window that is gone.
+    await session.page.waitForTimeout(4000);
   });
   after(async () => {
     await session.browser?.close();
