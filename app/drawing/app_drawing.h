@@ -2,7 +2,7 @@
 #pragma once
 #include <windows.h>
 
-#include "render/gdi_guards.h"
+#include <unique_handle.h>
 
 // Fills [left, right) x [top, bottom) with COLOUR.
 void fillArea(HDC dc, int left, int top, int right, int bottom, COLORREF colour);

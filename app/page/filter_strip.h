@@ -3,7 +3,7 @@
 #pragma once
 #include <windows.h>
 
-#include "render/gdi_guards.h"
+#include <unique_handle.h>
 
 class FilterStrip {
  public:

@@ -5,7 +5,7 @@
 
 #include "options/search_options.h"
 #include "page/filter_strip.h"
-#include "render/gdi_guards.h"
+#include <unique_handle.h>
 #include "results/results_list.h"
 
 class SearchPage {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "render/gdi_guards.h"
+#include <unique_handle.h>
 
 enum ResultKind { ResultContact = 1, ResultAppointment = 2, ResultTask = 3 };
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <windows.h>
 
-#include "render/gdi_guards.h"
+#include <unique_handle.h>
 
 class TitleBand {
  public:

@@ -4,7 +4,7 @@
 #include <oleauto.h>
 #include <windbase.h>
 
-#include "render/gdi_guards.h"
+#include <unique_handle.h>
 #include "render/header_art.h"
 
 enum ItemTab { kCalendarTab = 0, kTasksTab = 1, kSpecialEventsTab = 2, kTabCount = 3 };
@@ -13,40 +13,6 @@ constexpr size_t kCategoryFilterChars = 256;
 constexpr int kBackBufferWidth = 240;
 constexpr int kBackBufferHeight = 280;
 constexpr DATE kInitialCalendarExpiry = 80000.0;
-
-// A popup menu loaded from the module, destroyed when its owner ends.
-class UniqueMenu {
- public:
-  UniqueMenu() = default;
-  UniqueMenu(const UniqueMenu&) = delete;
-  UniqueMenu& operator=(const UniqueMenu&) = delete;
-  ~UniqueMenu() { reset(); }
-  void reset(HMENU menu = nullptr) {
-    if (menu_) DestroyMenu(menu_);
-    menu_ = menu;
-  }
-  HMENU get() const { return menu_; }
-
- private:
-  HMENU menu_ = nullptr;
-};
-
-// An open database handle (INVALID_HANDLE_VALUE when none), closed when its owner ends.
-class UniqueDatabase {
- public:
-  UniqueDatabase() = default;
-  UniqueDatabase(const UniqueDatabase&) = delete;
-  UniqueDatabase& operator=(const UniqueDatabase&) = delete;
-  ~UniqueDatabase() { reset(); }
-  void reset(HANDLE handle = INVALID_HANDLE_VALUE) {
-    if (handle_ != INVALID_HANDLE_VALUE && handle_ != NULL) CloseHandle(handle_);
-    handle_ = handle ? handle : INVALID_HANDLE_VALUE;
-  }
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
-};
 
 // Notification tags of the four watched databases (dwParam of their requests and notifications).
 enum NotificationTag : DWORD {

@@ -4,7 +4,7 @@
 #include <oleauto.h>
 
 #include "pim/item_store.h"
-#include "render/gdi_guards.h"
+#include <unique_handle.h>
 #include "render/view_common.h"
 #include "settings/today_settings.h"
 

@@ -3,7 +3,7 @@
 
 #include <ce_extras.h>
 
-#include "render/gdi_guards.h"
+#include <unique_handle.h>
 #include "resources/resource.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "render/gdi_guards.h"
+#include <unique_handle.h>
 #include "render/header_art.h"
 #include "render/view_common.h"
 #include "resources/resource.h"

@@ -6,7 +6,7 @@
 #include <cstdarg>
 
 #include "render/content_cut.h"
-#include "render/gdi_guards.h"
+#include <unique_handle.h>
 #include "settings/today_settings.h"
 
 constexpr int kViewWidth = 240;

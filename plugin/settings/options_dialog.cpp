@@ -3,7 +3,7 @@
 
 #include <aygshell.h>
 
-#include "render/gdi_guards.h"
+#include <unique_handle.h>
 #include "resources/resource.h"
 #include "settings/options_controls.h"
 #include "settings/pim_programs.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "render/content_cut.h"
-#include "render/gdi_guards.h"
+#include <unique_handle.h>
 #include "render/view_common.h"
 #include "view_fixture.h"
 

@@ -1,0 +1,177 @@
+// Owners of system handles (UniqueHandle and its aliases) and guards for window DCs, paints and selections.
+#pragma once
+#include <windows.h>
+
+#include <utility>
+
+// Most handle kinds are empty when null.
+struct NullIsEmpty {
+  template <typename Handle>
+  static Handle empty() {
+    return nullptr;
+  }
+  template <typename Handle>
+  static bool live(Handle handle) {
+    return handle != nullptr;
+  }
+};
+
+// Files, searches and databases fail as INVALID_HANDLE_VALUE; null is never a live one either.
+struct InvalidIsEmpty {
+  template <typename Handle>
+  static Handle empty() {
+    return INVALID_HANDLE_VALUE;
+  }
+  template <typename Handle>
+  static bool live(Handle handle) {
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+  }
+};
+
+// One handle, closed by CLOSE when its owner ends or takes another. Move-only.
+template <typename Handle, auto Close, typename Empty = NullIsEmpty>
+class UniqueHandle {
+ public:
+  UniqueHandle() = default;
+  explicit UniqueHandle(Handle handle) : handle_(handle) {}
+  UniqueHandle(const UniqueHandle&) = delete;
+  UniqueHandle& operator=(const UniqueHandle&) = delete;
+  UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
+  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+    if (this != &other) reset(other.release());
+    return *this;
+  }
+  ~UniqueHandle() { reset(); }
+
+  // Closes the held handle (unless it is HANDLE itself) and holds HANDLE.
+  void reset(Handle handle = Empty::template empty<Handle>()) {
+    Handle old = std::exchange(handle_, handle);
+    if (old != handle && Empty::live(old)) Close(old);
+  }
+  // Gives the handle up without closing it.
+  Handle release() { return std::exchange(handle_, Empty::template empty<Handle>()); }
+  Handle get() const { return handle_; }
+  // For an out-parameter (RegOpenKeyExW's PHKEY): closes what is held first.
+  Handle* put() {
+    reset();
+    return &handle_;
+  }
+  explicit operator bool() const { return Empty::live(handle_); }
+
+ private:
+  Handle handle_ = Empty::template empty<Handle>();
+};
+
+using UniqueKey = UniqueHandle<HKEY, &RegCloseKey>;
+using UniqueFont = UniqueHandle<HFONT, &DeleteObject>;
+using UniqueBrush = UniqueHandle<HBRUSH, &DeleteObject>;
+using UniquePen = UniqueHandle<HPEN, &DeleteObject>;
+using UniqueBitmap = UniqueHandle<HBITMAP, &DeleteObject>;
+using UniqueRegion = UniqueHandle<HRGN, &DeleteObject>;
+using UniqueMemoryDC = UniqueHandle<HDC, &DeleteDC>;
+using UniqueIcon = UniqueHandle<HICON, &DestroyIcon>;
+using UniqueMenu = UniqueHandle<HMENU, &DestroyMenu>;
+using UniqueModule = UniqueHandle<HMODULE, &FreeLibrary>;
+using UniqueAccelerators = UniqueHandle<HACCEL, &DestroyAcceleratorTable>;
+using UniqueKernelHandle = UniqueHandle<HANDLE, &CloseHandle>;
+using UniqueFile = UniqueHandle<HANDLE, &CloseHandle, InvalidIsEmpty>;
+using UniqueDatabase = UniqueHandle<HANDLE, &CloseHandle, InvalidIsEmpty>;
+using UniqueFindFile = UniqueHandle<HANDLE, &FindClose, InvalidIsEmpty>;
+
+// A window's DC from GetDC, released when the guard ends.
+class WindowDC {
+ public:
+  explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
+  WindowDC(const WindowDC&) = delete;
+  WindowDC& operator=(const WindowDC&) = delete;
+  ~WindowDC() {
+    if (dc_) ReleaseDC(window_, dc_);
+  }
+  HDC get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// Begins the paint of a window and ends it when the guard ends.
+class PaintScope {
+ public:
+  explicit PaintScope(HWND window) : window_(window) { dc_ = BeginPaint(window_, &paint_); }
+  PaintScope(const PaintScope&) = delete;
+  PaintScope& operator=(const PaintScope&) = delete;
+  ~PaintScope() { EndPaint(window_, &paint_); }
+  HDC dc() const { return dc_; }
+  const PAINTSTRUCT& paint() const { return paint_; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_ = {};
+  HDC dc_ = nullptr;
+};
+
+// Selects an object into a DC and puts the replaced one back when it ends. Declare it after the owner
+// of the object, so the object is deselected before it is deleted.
+class SelectedObject {
+ public:
+  SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), replaced_(object ? SelectObject(dc, object) : nullptr) {}
+  SelectedObject(const SelectedObject&) = delete;
+  SelectedObject& operator=(const SelectedObject&) = delete;
+  ~SelectedObject() {
+    if (replaced_) SelectObject(dc_, replaced_);
+  }
+
+ private:
+  HDC dc_;
+  HGDIOBJ replaced_;
+};
+
+// A bitmap selected into its own memory DC for as long as the owner lives: on release the replaced
+// bitmap goes back, then the bitmap and the DC are deleted.
+class BitmapDC {
+ public:
+  BitmapDC() = default;
+  BitmapDC(const BitmapDC&) = delete;
+  BitmapDC& operator=(const BitmapDC&) = delete;
+  ~BitmapDC() { release(); }
+
+  // Takes BITMAP into a new memory DC compatible with REFERENCE; false (and empty) when either fails.
+  bool adopt(HDC reference, HBITMAP bitmap) {
+    release();
+    UniqueBitmap owned(bitmap);
+    if (!owned) return false;
+    UniqueMemoryDC dc(CreateCompatibleDC(reference));
+    if (!dc) return false;
+    dc_ = std::move(dc);
+    bitmap_ = std::move(owned);
+    replaced_ = SelectObject(dc_.get(), bitmap_.get());
+    return true;
+  }
+  // A new WIDTH x HEIGHT bitmap compatible with REFERENCE, in its own memory DC.
+  bool create(HDC reference, int width, int height) {
+    release();  // the old bitmap goes before the new one is made, so both are never held at once
+    if (!adopt(reference, CreateCompatibleBitmap(reference, width, height))) return false;
+    height_ = height;
+    return true;
+  }
+  // Order matters: deselect, delete the bitmap, then the DC.
+  void release() {
+    if (!dc_) return;
+    if (replaced_) SelectObject(dc_.get(), replaced_);
+    replaced_ = nullptr;
+    bitmap_.reset();
+    dc_.reset();
+    height_ = 0;
+  }
+  HDC dc() const { return dc_.get(); }
+  bool empty() const { return !dc_; }
+  // Rows of a bitmap made by create; 0 otherwise.
+  int height() const { return height_; }
+
+ private:
+  UniqueMemoryDC dc_;
+  UniqueBitmap bitmap_;
+  HGDIOBJ replaced_ = nullptr;
+  int height_ = 0;
+};
