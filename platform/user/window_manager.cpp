@@ -106,12 +106,15 @@ WNDPROC WindowManager::setDesktopProcedure(WNDPROC procedure) {
 
 // ---------------------------------------------------------------- classes
 
+bool WindowClass::answersTo(LPCWSTR className) const {
+  if (IS_INTRESOURCE(className)) return atom == reinterpret_cast<ULONG_PTR>(className);
+  return device::equalsIgnoreCase(name, className);
+}
+
 WindowClass* WindowManager::findClass(LPCWSTR name, HINSTANCE instance, bool exactInstance) {
   WindowClass* fallback = nullptr;
   for (auto& windowClass : classes_) {
-    bool match = IS_INTRESOURCE(name) ? windowClass.atom == reinterpret_cast<ULONG_PTR>(name)
-                                      : device::equalsIgnoreCase(windowClass.name, name);
-    if (!match) continue;
+    if (!windowClass.answersTo(name)) continue;
     if (windowClass.instance == instance) return &windowClass;
     if (!exactInstance && !fallback) fallback = &windowClass;
   }
@@ -170,7 +173,7 @@ void WindowManager::detach(Window* window) {
   siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
 }
 
-Window* WindowManager::create(WindowClass* windowClass, const CREATESTRUCTW& cs, Window* parent, Window* owner) {
+Window* WindowManager::allocate(WindowClass* windowClass, const CREATESTRUCTW& cs, Window* parent, Window* owner) {
   auto object = std::make_unique<Window>();
   Window* window = object.get();
   window->windowClass = windowClass;

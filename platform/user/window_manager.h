@@ -26,6 +26,9 @@ struct WindowClass {
   HCURSOR cursor = nullptr;
   HBRUSH background = nullptr;
   int liveWindows = 0;
+
+  // NAME is the class's atom (MAKEINTATOM) or its name, ignoring case.
+  bool answersTo(LPCWSTR name) const;
 };
 
 struct Window {
@@ -84,9 +87,23 @@ class WindowManager : public device::Component {
   // --- windows
   Window* find(HWND handle) const;
   Window* desktop() const { return desktop_; }
-  Window* create(WindowClass* windowClass, const CREATESTRUCTW& cs, Window* parent, Window* owner);
+  // The creation sequence: the window made, WM_CREATE (-1 destroys it again), WM_SIZE and WM_MOVE, then
+  // shown when the style has WS_VISIBLE; null when the window did not survive it.
+  Window* createWindow(WindowClass* windowClass, const CREATESTRUCTW& cs, Window* parent, Window* owner);
+  // CW_USEDEFAULT as the device takes it: a child at (0, 0) without a size, a top-level window on the work area.
+  void applyDefaultPlacement(CREATESTRUCTW& cs) const;
   void destroy(Window* window);  // the whole DestroyWindow sequence
   bool isAlive(Window* window, HWND handle) const { return find(handle) == window && !window->destroying; }
+  bool isTopLevel(const Window* window) const { return window->parent == desktop_; }
+  // WINDOW is PARENT's child or, through child windows, a descendant of one.
+  bool isChildOf(const Window* window, const Window* parent) const;
+  // GetParent: a child's parent, a pop-up's owner; an overlapped window has none.
+  Window* parentOf(const Window* window) const;
+  // GetWindow's relations: GW_CHILD, GW_OWNER, and the first, last, next and previous sibling in z-order.
+  Window* related(Window* window, UINT relation) const;
+  // The first top-level window in z-order whose class answers to CLASS_NAME and whose title is TITLE
+  // (ignoring case); a null CLASS_NAME or TITLE matches any.
+  Window* findTopLevel(LPCWSTR className, LPCWSTR title) const;
 
   // --- geometry (screen coordinates unless said otherwise)
   RECT nonClientInsets(const Window* window) const;
@@ -108,9 +125,18 @@ class WindowManager : public device::Component {
   void setTopmost(Window* window, bool topmost);
   void topLevelWindows(std::vector<Window*>& out, bool visibleOnly) const;
 
-  // --- position and visibility; both repaint what the change uncovers and exposes
+  // --- position and visibility; each repaints what the change uncovers and exposes
   void setPosition(Window* window, const RECT& rect, bool repaint);
+  // setPosition, then WM_SIZE and WM_MOVE for what changed.
+  void moveWindow(Window* window, const RECT& rect, bool repaint);
+  // SetWindowPos once its arguments hold: AFTER is the window named by INSERT_AFTER when that is no HWND_ value.
+  void setWindowPos(Window* window, HWND insertAfter, Window* after, POINT at, SIZE size, UINT flags);
   bool setVisible(Window* window, bool visible);  // returns the previous visibility
+  // Shows the window and, with ACTIVATE, activates it when it is a top-level window.
+  void show(Window* window, bool activate);
+  // WS_DISABLED set or cleared, then WM_ENABLE; a disabled tree gives up the focus and the stylus.
+  // Returns whether the window was disabled.
+  bool enable(Window* window, bool enabled);
   // Adds the parts of AREA (screen) that each visible window shows to its update region, with erase.
   // SKIP and its descendants are left alone.
   void invalidateScreenArea(const gdi::Region& area, const Window* skip);
@@ -127,12 +153,15 @@ class WindowManager : public device::Component {
   Window* setCapture(Window* window);
   void releaseCapture();
   Window* activate(Window* window, WPARAM how);  // a top-level window (or nullptr); returns the previous one
+  // Activates the top-level window of WINDOW, or raises it when it is active already.
+  void setForeground(Window* window);
   Window* topLevelOf(Window* window) const;
   bool inTree(const Window* root, const Window* window) const;  // WINDOW is ROOT or one of its descendants
 
   // --- the work area: where default-sized windows go (the screen less the shell's taskbar once it is up)
   const RECT& workArea() const { return workArea_; }
-  void setWorkArea(const RECT& area) { workArea_ = area; }
+  // A new work area (null: the whole screen); false when it leaves the screen or is empty.
+  bool setWorkArea(const RECT* area);
 
   // --- desktop hook: messages sent to the desktop window go to this procedure
   WNDPROC setDesktopProcedure(WNDPROC procedure);
@@ -146,6 +175,10 @@ class WindowManager : public device::Component {
   device::Device& device() { return device_; }
 
  private:
+  Window* allocate(WindowClass* windowClass, const CREATESTRUCTW& cs, Window* parent, Window* owner);
+  void notifyGeometry(Window* window, const RECT& before, const RECT& after, bool always);
+  // Carries out SetWindowPos's z-order change, repainting what it exposes.
+  void reorder(Window* window, HWND insertAfter, Window* after, bool repaint);
   Window* paintCandidate(Window* window) const;
   void destroyTree(Window* window);
   void freeTree(Window* window);
