@@ -58,9 +58,9 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult) {
 }
 
 HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem) {
-  if (!user::windowOrError(hDlg)) return nullptr;
-  for (HWND child = GetWindow(hDlg, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    if (GetWindowLongW(child, GWL_ID) == nIDDlgItem) return child;
+  user::Window* dialog = user::windowOrError(hDlg);
+  if (!dialog) return nullptr;
+  if (user::Window* control = user::windows().childWithId(dialog, nIDDlgItem)) return control->handle;
   SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
   return nullptr;
 }

@@ -1,13 +1,8 @@
 // Editing and reading menus: AppendMenuW, DeleteMenu, EnableMenuItem, GetMenuItemInfoW, and DrawMenuBar.
-#include <algorithm>
-#include <cstring>
-
 #include "user/menu_model.h"
 #include "user/window_manager.h"
 
 namespace {
-
-constexpr UINT kStateBits = MF_GRAYED | MF_DISABLED;
 
 // The item named by command or position; null with ERROR_MENU_ITEM_NOT_FOUND when there is none.
 user::MenuItemLocation locate(HMENU menu, UINT item, bool byPosition) {
@@ -34,30 +29,17 @@ extern "C" {
 BOOL WINAPI AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
   return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
     user::Menu* menu = user::findMenu(hMenu);
-    if (!menu) {
+    HMENU submenu = reinterpret_cast<HMENU>(uIDNewItem);
+    // A submenu must be another menu: it belongs to this one from now on and goes when it is destroyed.
+    if (!menu || ((uFlags & MF_POPUP) && (!user::findMenu(submenu) || submenu == hMenu))) {
       SetLastError(ERROR_INVALID_MENU_HANDLE);
       return FALSE;
     }
-    user::MenuItem item;
-    item.flags = uFlags & ~static_cast<UINT>(MF_BYPOSITION);
-    if (uFlags & MF_POPUP) {
-      if (!user::findMenu(reinterpret_cast<HMENU>(uIDNewItem)) || reinterpret_cast<HMENU>(uIDNewItem) == hMenu) {
-        SetLastError(ERROR_INVALID_MENU_HANDLE);
-        return FALSE;
-      }
-      // The submenu now belongs to this menu and goes when it is destroyed.
-      item.submenu = reinterpret_cast<HMENU>(uIDNewItem);
-    } else {
-      item.id = static_cast<UINT>(uIDNewItem);
+    if (user::menuItemNeedsText(uFlags) && !lpNewItem) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
     }
-    if (!(uFlags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW))) {
-      if (!lpNewItem) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-      }
-      item.text = lpNewItem;
-    }
-    menu->items.push_back(std::move(item));
+    user::appendMenuItem(*menu, uFlags, uIDNewItem, lpNewItem);
     return TRUE;
   });
 }
@@ -67,10 +49,7 @@ BOOL WINAPI DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags) {
     if (!checkMenu(hMenu)) return FALSE;
     user::MenuItemLocation found = locate(hMenu, uPosition, (uFlags & MF_BYPOSITION) != 0);
     if (!found.item) return FALSE;
-    HMENU submenu = found.item->isPopup() ? found.item->submenu : nullptr;
-    auto& items = user::findMenu(found.menu)->items;
-    items.erase(items.begin() + static_cast<long>(found.position));
-    if (submenu) user::destroyMenuObject(submenu);
+    user::deleteMenuItem(found);
     return TRUE;
   });
 }
@@ -80,9 +59,7 @@ BOOL WINAPI EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable) {
   user::MenuItemLocation found = locate(hMenu, uIDEnableItem, (uEnable & MF_BYPOSITION) != 0);
   // The previous state (MF_ENABLED, MF_GRAYED or MF_DISABLED), or -1 when there is no such item.
   if (!found.item) return -1;
-  UINT previous = found.item->flags & kStateBits;
-  found.item->flags = (found.item->flags & ~kStateBits) | (uEnable & kStateBits);
-  return static_cast<BOOL>(previous);
+  return static_cast<BOOL>(user::setMenuItemState(*found.item, uEnable));
 }
 
 BOOL WINAPI GetMenuItemInfoW(HMENU hMenu, UINT uItem, BOOL fByPosition, LPMENUITEMINFOW lpmii) {
@@ -94,26 +71,7 @@ BOOL WINAPI GetMenuItemInfoW(HMENU hMenu, UINT uItem, BOOL fByPosition, LPMENUIT
     }
     user::MenuItemLocation found = locate(hMenu, uItem, fByPosition != FALSE);
     if (!found.item) return FALSE;
-    const user::MenuItem& item = *found.item;
-    if (lpmii->fMask & MIIM_TYPE) {
-      lpmii->fType = item.flags & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW | MFT_RADIOCHECK | MFT_MENUBREAK |
-                                   MFT_MENUBARBREAK | MFT_RIGHTJUSTIFY);
-      if (item.isSeparator()) {
-        lpmii->cch = 0;
-      } else if (lpmii->dwTypeData && lpmii->cch > 0) {
-        // The text is cut to the buffer; cch comes back as the characters copied.
-        size_t count = std::min<size_t>(item.text.size(), lpmii->cch - 1);
-        std::memcpy(lpmii->dwTypeData, item.text.data(), count * sizeof(WCHAR));
-        lpmii->dwTypeData[count] = L'\0';
-        lpmii->cch = static_cast<UINT>(count);
-      } else {
-        lpmii->cch = static_cast<UINT>(item.text.size());
-      }
-    }
-    if (lpmii->fMask & MIIM_STATE) lpmii->fState = item.flags & (MFS_GRAYED | MFS_CHECKED | MFS_HILITE | MFS_DEFAULT);
-    if (lpmii->fMask & MIIM_ID) lpmii->wID = item.id;
-    if (lpmii->fMask & MIIM_SUBMENU) lpmii->hSubMenu = item.isPopup() ? item.submenu : nullptr;
-    if (lpmii->fMask & MIIM_DATA) lpmii->dwItemData = 0;
+    user::describeMenuItem(*found.item, *lpmii);
     return TRUE;
   });
 }

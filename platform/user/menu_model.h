@@ -8,6 +8,7 @@
 #include "kernel/device.h"
 #include "kernel/handle_table.h"
 #include "windef.h"
+#include "winuser_menus.h"
 
 namespace user {
 
@@ -48,5 +49,17 @@ MenuItem* menuItemAt(HMENU menu, int position);
 // The first item with command ID, searching each popup's submenu where it stands; the popup item itself
 // matches too (extended templates give popups commands). Nothing found: menu is null.
 MenuItemLocation findMenuItemByCommand(HMENU menu, UINT id);
+
+// AppendMenuW's new item at the end of MENU: a command ID, or with MF_POPUP the submenu ID names, which
+// the menu then owns; TEXT is kept unless the item is a separator, a bitmap or drawn by its owner.
+void appendMenuItem(Menu& menu, UINT flags, UINT_PTR id, LPCWSTR text);
+// Whether such an item needs a text.
+bool menuItemNeedsText(UINT flags);
+// Takes the item out of its menu, destroying the submenu it opens.
+void deleteMenuItem(const MenuItemLocation& found);
+// Sets MF_GRAYED and MF_DISABLED as STATE has them and returns the previous state of those bits.
+UINT setMenuItemState(MenuItem& item, UINT state);
+// GetMenuItemInfoW's answer for the parts INFO's fMask asks for; the text is cut to INFO's buffer.
+void describeMenuItem(const MenuItem& item, MENUITEMINFOW& info);
 
 }  // namespace user

@@ -154,13 +154,16 @@ class PumpScheduler : public device::Scheduler {
 
 }  // namespace
 
+MSG stampedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return makeMessage(hwnd, message, wParam, lParam, device::clock().tickCount(), windows().input().stylusPosition);
+}
+
 bool nextMessage(MSG* out, const MessageFilter& filter, bool remove, bool acceptQuit) {
   WindowManager& wm = windows();
   MessageQueue& queue = wm.queue();
   if (queue.takePosted(out, filter, remove)) return true;
   if (acceptQuit && queue.quitRequested() && filter.acceptsMessage(WM_QUIT)) {
-    *out = makeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode()), 0, device::clock().tickCount(),
-                       wm.input().stylusPosition);
+    *out = stampedMessage(nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode()), 0);
     if (remove) queue.clearQuit();
     return true;
   }
@@ -176,7 +179,7 @@ bool nextMessage(MSG* out, const MessageFilter& filter, bool remove, bool accept
       painting = wm.nextWindowToPaint();
     }
     if (painting) {
-      *out = makeMessage(painting->handle, WM_PAINT, 0, 0, device::clock().tickCount(), wm.input().stylusPosition);
+      *out = stampedMessage(painting->handle, WM_PAINT, 0, 0);
       return true;
     }
   }
@@ -185,8 +188,7 @@ bool nextMessage(MSG* out, const MessageFilter& filter, bool remove, bool accept
     int64_t now = device::clock().nowUtcMs();
     const Timer* timer = wm.timers().firstDue(now, only);
     if (timer && filter.acceptsWindow(timer->window)) {
-      *out = makeMessage(timer->window, WM_TIMER, timer->id, reinterpret_cast<LPARAM>(timer->procedure),
-                         device::clock().tickCount(), wm.input().stylusPosition);
+      *out = stampedMessage(timer->window, WM_TIMER, timer->id, reinterpret_cast<LPARAM>(timer->procedure));
       if (remove) wm.timers().rearm(timer->window, timer->id, now);
       return true;
     }
@@ -194,6 +196,82 @@ bool nextMessage(MSG* out, const MessageFilter& filter, bool remove, bool accept
   // Idle: other families look for outside changes, which may post messages.
   runIdleHooks();
   return queue.takePosted(out, filter, remove);
+}
+
+bool filterWindowExists(HWND window) {
+  if (!window || window == reinterpret_cast<HWND>(static_cast<LONG_PTR>(-1))) return true;
+  return windowOrError(window) != nullptr;
+}
+
+BOOL waitForMessage(MSG* out, const MessageFilter& filter) {
+  for (;;) {
+    if (!filterWindowExists(filter.window)) return -1;
+    if (nextMessage(out, filter, true, true)) return out->message != WM_QUIT;
+    // Nothing to do: the input source makes something happen. Without one, or once it has run dry,
+    // every loop ends as if WM_QUIT had been posted.
+    InputSource* source = inputSource();
+    if (!source || !source->next()) {
+      *out = stampedMessage(nullptr, WM_QUIT, 0, 0);
+      return FALSE;
+    }
+  }
+}
+
+LRESULT dispatch(const MSG& msg) {
+  if (msg.message == WM_TIMER && msg.lParam) {
+    // A timer with its own procedure calls it instead of the window procedure.
+    if (msg.hwnd && !windowOrError(msg.hwnd)) return 0;
+    reinterpret_cast<TIMERPROC>(msg.lParam)(msg.hwnd, WM_TIMER, msg.wParam, device::clock().tickCount());
+    return 0;
+  }
+  if (!msg.hwnd) return 0;
+  Window* window = windowOrError(msg.hwnd);
+  if (!window) return 0;
+  if (msg.message == WM_PAINT) {
+    // The frame goes before the client, also for a procedure that paints without BeginPaint.
+    paintFrame(window);
+    if (windows().find(msg.hwnd) != window) return 0;
+  }
+  return send(window, msg.message, msg.wParam, msg.lParam);
+}
+
+namespace {
+
+// The character a key makes with the shift and control keys as they are held; 0 when it makes none.
+WCHAR characterFor(UINT key) {
+  bool shift = keyIsDown(VK_SHIFT);
+  bool control = keyIsDown(VK_CONTROL);
+  if (key >= 'A' && key <= 'Z') {
+    if (control) return static_cast<WCHAR>(key - 'A' + 1);
+    return static_cast<WCHAR>(shift ? key : key + ('a' - 'A'));
+  }
+  if (key >= '0' && key <= '9') {
+    static const wchar_t kShifted[] = L")!@#$%^&*(";
+    return shift ? kShifted[key - '0'] : static_cast<WCHAR>(key);
+  }
+  switch (key) {
+    case VK_SPACE: return L' ';
+    case VK_RETURN: return L'\r';
+    case VK_BACK: return L'\b';
+    case VK_TAB: return L'\t';
+    case VK_ESCAPE: return 0x1B;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+bool translateKey(const MSG& msg) {
+  if (msg.message == WM_KEYUP) return true;
+  if (msg.message != WM_KEYDOWN) return false;
+  if (WCHAR ch = characterFor(static_cast<UINT>(msg.wParam))) {
+    MSG character = msg;
+    character.message = WM_CHAR;
+    character.wParam = static_cast<WPARAM>(ch);
+    // The character is the next message the loop sees.
+    windows().queue().postFirst(character);
+  }
+  return true;
 }
 
 std::unique_ptr<device::Scheduler> createPumpScheduler() { return std::make_unique<PumpScheduler>(); }

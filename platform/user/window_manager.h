@@ -101,6 +101,8 @@ class WindowManager : public device::Component {
   Window* parentOf(const Window* window) const;
   // GetWindow's relations: GW_CHILD, GW_OWNER, and the first, last, next and previous sibling in z-order.
   Window* related(Window* window, UINT relation) const;
+  // The first child of PARENT in z-order whose identifier (GWL_ID) is ID, or null.
+  Window* childWithId(const Window* parent, int id) const;
   // The first top-level window in z-order whose class answers to CLASS_NAME and whose title is TITLE
   // (ignoring case); a null CLASS_NAME or TITLE matches any.
   Window* findTopLevel(LPCWSTR className, LPCWSTR title) const;

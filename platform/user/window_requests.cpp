@@ -92,6 +92,12 @@ Window* WindowManager::related(Window* window, UINT relation) const {
   }
 }
 
+Window* WindowManager::childWithId(const Window* parent, int id) const {
+  for (Window* child : parent->children)
+    if (static_cast<LONG>(child->id) == id) return child;
+  return nullptr;
+}
+
 Window* WindowManager::findTopLevel(LPCWSTR className, LPCWSTR title) const {
   for (Window* window : desktop_->children) {
     if (className && !window->windowClass->answersTo(className)) continue;
