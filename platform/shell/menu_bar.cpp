@@ -81,8 +81,7 @@ void press(HWND bar, const BarButton& button) {
 LRESULT CALLBACK barProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
-      user::controls::attachState(bar, std::make_unique<BarState>());
-      return 0;
+      return user::controls::StateHandOver::adopt<BarState>(bar, lParam) ? 0 : -1;
     case WM_DESTROY:
       user::controls::detachState(bar);
       return 0;
@@ -138,6 +137,22 @@ bool readButtons(HINSTANCE instance, UINT id, uint16_t* menuId, std::vector<BarB
   return true;
 }
 
+// Each button as wide as its text and padding, side by side from the left.
+void placeButtons(std::vector<BarButton>& buttons) {
+  HDC screen = GetDC(nullptr);
+  {
+    user::controls::FontSelection font(screen, nullptr);
+    int x = 0;
+    for (BarButton& button : buttons) {
+      SIZE extent{};
+      GetTextExtentPoint32W(screen, button.text.c_str(), static_cast<int>(button.text.size()), &extent);
+      button.rect = RECT{x, 1, x + extent.cx + 2 * kButtonPadding, shell::kMenuBarHeight};
+      x = button.rect.right;
+    }
+  }
+  ReleaseDC(nullptr, screen);
+}
+
 }  // namespace
 
 extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
@@ -159,34 +174,20 @@ extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
     wc.lpfnWndProc = barProcedure;
     wc.lpszClassName = kMenuBarClass;
     RegisterClassW(&wc);  // registered once per device; later calls find it
+    auto state = std::make_unique<BarState>();
+    state->parent = pmbi->hwndParent;
+    state->menu = menu;  // the bar's from now on
+    state->buttons = std::move(buttons);
+    placeButtons(state->buttons);
     // The bar takes the bottom band of the work area.
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     DWORD style = WS_POPUP | ((pmbi->dwFlags & SHCMBF_HIDDEN) ? 0 : WS_VISIBLE);
+    user::controls::StateHandOver handOver(std::move(state));
     HWND bar = CreateWindowExW(WS_EX_NOACTIVATE, kMenuBarClass, L"", style, work.left,
                                work.bottom - shell::kMenuBarHeight, work.right - work.left, shell::kMenuBarHeight,
-                               pmbi->hwndParent, nullptr, pmbi->hInstRes, nullptr);
-    BarState* state = bar ? stateFor(bar) : nullptr;
-    if (!state) {
-      if (menu) DestroyMenu(menu);
-      return FALSE;
-    }
-    state->parent = pmbi->hwndParent;
-    state->menu = menu;
-    HDC screen = GetDC(nullptr);
-    {
-      user::controls::FontSelection font(screen, nullptr);
-      int x = 0;
-      for (BarButton& button : buttons) {
-        SIZE extent{};
-        GetTextExtentPoint32W(screen, button.text.c_str(), static_cast<int>(button.text.size()), &extent);
-        button.rect = RECT{x, 1, x + extent.cx + 2 * kButtonPadding, shell::kMenuBarHeight};
-        x = button.rect.right;
-      }
-    }
-    ReleaseDC(nullptr, screen);
-    state->buttons = std::move(buttons);
-    InvalidateRect(bar, nullptr, TRUE);
+                               pmbi->hwndParent, nullptr, pmbi->hInstRes, handOver.param());
+    if (!bar || !stateFor(bar)) return FALSE;
     pmbi->hwndMB = bar;
     return TRUE;
   });

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "kernel/device.h"
 #include "user/popup_menu.h"
@@ -13,6 +14,7 @@ namespace {
 
 struct ControlStates : device::Component {
   std::unordered_map<HWND, std::unique_ptr<ControlState>> byWindow;
+  std::vector<const StateHandOver*> handOvers;  // in flight, newest last
 };
 
 ControlStates& states() { return device::current().component<ControlStates>(); }
@@ -59,6 +61,23 @@ ControlState* findState(HWND window) {
 void attachState(HWND window, std::unique_ptr<ControlState> state) { states().byWindow[window] = std::move(state); }
 
 void detachState(HWND window) { states().byWindow.erase(window); }
+
+StateHandOver::StateHandOver(std::unique_ptr<ControlState> state) : state_(std::move(state)) {
+  states().handOvers.push_back(this);
+}
+
+StateHandOver::~StateHandOver() {
+  auto& inFlight = states().handOvers;
+  inFlight.erase(std::remove(inFlight.begin(), inFlight.end(), this), inFlight.end());
+}
+
+StateHandOver* StateHandOver::inFlight(LPARAM createStruct) {
+  const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(createStruct);
+  if (!cs || !cs->lpCreateParams) return nullptr;
+  auto& handOvers = states().handOvers;
+  auto it = std::find(handOvers.begin(), handOvers.end(), cs->lpCreateParams);
+  return it == handOvers.end() ? nullptr : static_cast<StateHandOver*>(cs->lpCreateParams);
+}
 
 HWND topLevelOwner(HWND window) {
   while (window && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) window = GetParent(window);

@@ -41,6 +41,30 @@ T* stateOf(HWND window) {
   return dynamic_cast<T*>(findState(window));
 }
 
+// A window's state on its way to the window's WM_CREATE, through CreateWindowExW's lpCreateParams (param()).
+// What the window does not take goes with the hand-over, so a creation that fails leaves nothing behind.
+class StateHandOver {
+ public:
+  explicit StateHandOver(std::unique_ptr<ControlState> state);
+  ~StateHandOver();
+  StateHandOver(const StateHandOver&) = delete;
+  StateHandOver& operator=(const StateHandOver&) = delete;
+  LPVOID param() { return this; }
+  // WM_CREATE: WINDOW takes the T handed over in the CREATESTRUCTW at CREATE_STRUCT; false when there is
+  // none (a program may create any class with a pointer of its own: only hand-overs in flight count).
+  template <class T>
+  static bool adopt(HWND window, LPARAM createStruct) {
+    StateHandOver* handOver = inFlight(createStruct);
+    if (!handOver || !dynamic_cast<T*>(handOver->state_.get())) return false;
+    attachState(window, std::move(handOver->state_));
+    return true;
+  }
+
+ private:
+  static StateHandOver* inFlight(LPARAM createStruct);
+  std::unique_ptr<ControlState> state_;
+};
+
 // The top-level window that owns what WINDOW opens (a dialog, a box, a list, a menu); null for the desktop and
 // for nothing, so the desktop (the Today screen's items are its children) is never disabled.
 HWND topLevelOwner(HWND window);

@@ -20,7 +20,6 @@ LRESULT CALLBACK dialogClassProcedure(HWND, UINT, WPARAM, LPARAM);
 
 namespace user::dialogs {
 
-using controls::attachState;
 using controls::ControlState;
 using controls::stateOf;
 
@@ -52,12 +51,6 @@ struct DialogState : ControlState {
 struct DialogStack : device::Component {
   std::vector<HWND> modal;
 };
-
-// The state of the dialog being created, until its WM_CREATE takes it.
-std::unique_ptr<DialogState>& pendingCreation() {
-  static std::unique_ptr<DialogState> pending;
-  return pending;
-}
 
 DialogStack& stack() { return device::current().component<DialogStack>(); }
 
@@ -293,10 +286,12 @@ HWND createDialog(HINSTANCE instance, const resources::DialogTemplate& dialogTem
   POINT at = placement(owner, dialogTemplate, frame, units);
 
   // The dialog's state goes with it from its first message; WM_CREATE takes it over.
-  pendingCreation() = std::move(state);
-  HWND dialog = CreateWindowExW(dialogTemplate.exStyle, controls::kDialogClass, dialogTemplate.title.c_str(), style,
-                                at.x, at.y, frame.right, frame.bottom, owner, nullptr, instance, nullptr);
-  pendingCreation().reset();
+  HWND dialog = nullptr;
+  {
+    controls::StateHandOver handOver(std::move(state));
+    dialog = CreateWindowExW(dialogTemplate.exStyle, controls::kDialogClass, dialogTemplate.title.c_str(), style,
+                             at.x, at.y, frame.right, frame.bottom, owner, nullptr, instance, handOver.param());
+  }
   if (!dialog) return nullptr;
   SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (!createControls(dialog, instance, dialogTemplate, font, units)) {
@@ -466,8 +461,7 @@ LRESULT defaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK dialogClassProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) {
-    (void)lParam;
-    if (auto& pending = user::dialogs::pendingCreation()) attachState(dialog, std::move(pending));
+    StateHandOver::adopt<DialogState>(dialog, lParam);
     return 0;
   }
   DialogState* state = stateOf<DialogState>(dialog);

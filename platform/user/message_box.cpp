@@ -138,8 +138,7 @@ LRESULT CALLBACK messageBoxProcedure(HWND window, UINT message, WPARAM wParam, L
   BoxState* state = stateFor(window);
   switch (message) {
     case WM_CREATE:
-      controls::attachState(window, std::make_unique<BoxState>());
-      return 0;
+      return controls::StateHandOver::adopt<BoxState>(window, lParam) ? 0 : -1;
     case WM_DESTROY:
       controls::detachState(window);
       return 0;
@@ -204,14 +203,18 @@ int runMessageBox(HWND owner, const std::wstring& text, const std::wstring& capt
   int width = kBoxWidth + 2, height = clientHeight + captionHeight + 2;
   int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
   int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
-  DWORD exStyle = WS_EX_TOPMOST;
-  HWND box = CreateWindowExW(exStyle, kMessageBoxClass, caption.c_str(), WS_POPUP | WS_CAPTION | WS_BORDER, x, y,
-                             width, height, top, nullptr, nullptr, nullptr);
-  if (!box) return 0;
-  BoxState* state = stateFor(box);
-  state->text = text;
-  state->style = style;
-  state->defaultButton = defaultButton(style, choices.size());
+  auto made = std::make_unique<BoxState>();
+  made->text = text;
+  made->style = style;
+  made->defaultButton = defaultButton(style, choices.size());
+  HWND box = nullptr;
+  {
+    controls::StateHandOver handOver(std::move(made));
+    box = CreateWindowExW(WS_EX_TOPMOST, kMessageBoxClass, caption.c_str(), WS_POPUP | WS_CAPTION | WS_BORDER, x, y,
+                          width, height, top, nullptr, nullptr, handOver.param());
+  }
+  BoxState* state = box ? stateFor(box) : nullptr;
+  if (!state) return 0;
   int total = static_cast<int>(choices.size()) * kButtonWidth + (static_cast<int>(choices.size()) - 1) * kButtonGap;
   int left = (kBoxWidth - total) / 2;
   for (const ButtonChoice& choice : choices) {

@@ -57,12 +57,6 @@ OpenPopups& openPopups() { return device::current().component<OpenPopups>(); }
 
 PopupState* stateFor(HWND window) { return controls::stateOf<PopupState>(window); }
 
-// The laid-out state of the popup being created, until its WM_CREATE takes it.
-std::unique_ptr<PopupState>& pendingPopup() {
-  static std::unique_ptr<PopupState> pending;
-  return pending;
-}
-
 bool choosable(const MenuItem& item) {
   return !item.isSeparator() && !item.isPopup() && !(item.flags & (MF_GRAYED | MF_DISABLED));
 }
@@ -134,11 +128,9 @@ SIZE layout(PopupState& state) {
 
 // The popup window of a laid-out menu at AT, owned by OWNER; the window takes the state.
 HWND createPopup(std::unique_ptr<PopupState> state, POINT at, SIZE size, HWND owner) {
-  pendingPopup() = std::move(state);
-  HWND popup = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kPopupMenuClass, L"", WS_POPUP, at.x, at.y, size.cx,
-                               size.cy, owner, nullptr, nullptr, nullptr);
-  pendingPopup().reset();
-  return popup;
+  controls::StateHandOver handOver(std::move(state));
+  return CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kPopupMenuClass, L"", WS_POPUP, at.x, at.y, size.cx,
+                         size.cy, owner, nullptr, nullptr, handOver.param());
 }
 
 RECT scrollArrowRect(const PopupState& state, bool down) {
@@ -334,9 +326,7 @@ LRESULT CALLBACK popupMenuProcedure(HWND window, UINT message, WPARAM wParam, LP
   switch (message) {
     case WM_CREATE:
       // Only the menu code makes popups, with their state laid out beforehand.
-      if (!pendingPopup()) return -1;
-      controls::attachState(window, std::move(pendingPopup()));
-      return 0;
+      return controls::StateHandOver::adopt<PopupState>(window, lParam) ? 0 : -1;
     case WM_DESTROY:
       controls::detachState(window);
       return 0;
