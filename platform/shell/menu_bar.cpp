@@ -79,17 +79,10 @@ void press(HWND bar, const BarButton& button) {
 }
 
 LRESULT CALLBACK barProcedure(HWND bar, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto answered = user::controls::commonMessage<BarState>(bar, message, wParam, lParam, paint,
+                                                              user::controls::StateMade::HandedOver))
+    return *answered;
   switch (message) {
-    case WM_CREATE:
-      return user::controls::StateHandOver::adopt<BarState>(bar, lParam) ? 0 : -1;
-    case WM_DESTROY:
-      user::controls::detachState(bar);
-      return 0;
-    case WM_PAINT:
-      paint(bar);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_LBUTTONDOWN: {
       BarState* state = stateFor(bar);
       if (!state) return 0;

@@ -94,12 +94,8 @@ void typeKey(wchar_t ch) {
 }
 
 LRESULT CALLBACK panelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto answered = user::controls::paintMessage(window, message, paint)) return *answered;
   switch (message) {
-    case WM_PAINT:
-      paint(window);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_LBUTTONDOWN: {
       POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
       for (int row = 0; row < kRows; ++row)

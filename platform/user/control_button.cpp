@@ -133,22 +133,9 @@ void setPressed(HWND window, ButtonState& state, bool pressed) {
 }  // namespace
 
 LRESULT CALLBACK buttonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto answered = commonMessage<ButtonState>(window, message, wParam, lParam, onPaint)) return *answered;
   ButtonState* state = stateFor(window);
   switch (message) {
-    case WM_CREATE:
-      attachState(window, std::make_unique<ButtonState>());
-      return 0;
-    case WM_DESTROY:
-      detachState(window);
-      return 0;
-    case WM_PAINT:
-      onPaint(window);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SETFONT:
-    case WM_GETFONT:
-      return fontMessage(window, state, message, wParam, lParam);
     case WM_SETTEXT:
       return setTextAndRedraw(window, wParam, lParam);
     case BM_GETCHECK:

@@ -1,6 +1,7 @@
 // The COMBOBOX control: a field with a drop-down list (CBS_DROPDOWNLIST, or CBS_DROPDOWN with a typed text),
 // the list as a popup with a scroll bar when it holds more than it shows, and the CBN_ notifications.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "kernel/wide_text.h"
@@ -314,72 +315,64 @@ void onKeyDown(HWND combo, ComboState& state, UINT key) {
   notifyParent(combo, CBN_SELCHANGE);
 }
 
-}  // namespace
+void onButtonDown(HWND combo) {
+  if (GetFocus() != combo) SetFocus(combo);
+  if (ComboState* state = comboState(combo)) {
+    if (state->list) closeList(combo, false, -1);
+    else openList(combo);
+  }
+}
 
-LRESULT CALLBACK comboBoxProcedure(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
-  ComboState* state = comboState(combo);
+// The focus coming or going: the field's highlight, and an open list closes with the focus.
+void onFocus(HWND combo, ComboState& state, bool gained) {
+  state.focused = gained;
+  if (!gained && state.list) closeList(combo, false, -1);
+  InvalidateRect(combo, nullptr, TRUE);
+  notifyParent(combo, gained ? CBN_SETFOCUS : CBN_KILLFOCUS);
+}
+
+// A drop-down combo box's field takes typing; the selection stays until one is chosen.
+void onChar(HWND combo, WCHAR typed) {
+  if (isDropDownList(combo)) return;
+  std::wstring text = windowText(combo);
+  if (typed >= L' ') text += typed;
+  else if (typed == L'\b' && !text.empty()) text.pop_back();
+  else return;
+  setTextAndRedraw(combo, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  notifyParent(combo, CBN_EDITCHANGE);
+}
+
+LRESULT deleteString(HWND combo, ComboState& state, WPARAM index) {
+  if (index >= state.items.size()) return CB_ERR;
+  int at = static_cast<int>(index);
+  state.items.erase(state.items.begin() + at);
+  if (state.selection == at) setSelection(combo, state, CB_ERR);
+  else if (state.selection > at) --state.selection;
+  return static_cast<LRESULT>(state.items.size());
+}
+
+LRESULT copyItemText(const ComboState& state, WPARAM index, LPARAM buffer) {
+  if (index >= state.items.size() || !buffer) return CB_ERR;
+  const std::wstring& item = state.items[index];
+  std::copy(item.c_str(), item.c_str() + item.size() + 1, reinterpret_cast<LPWSTR>(buffer));
+  return static_cast<LRESULT>(item.size());
+}
+
+// CB_FINDSTRINGEXACT: the first item after START (wrapping round) equal to TEXT ignoring case.
+LRESULT findExact(const ComboState& state, WPARAM start, LPARAM text) {
+  if (!text) return CB_ERR;
+  int count = static_cast<int>(state.items.size());
+  int from = static_cast<int>(static_cast<LONG>(start));
+  for (int n = 1; n <= count; ++n) {
+    int i = (from + n + count) % count;
+    if (device::equalsIgnoreCase(state.items[static_cast<size_t>(i)], reinterpret_cast<LPCWSTR>(text))) return i;
+  }
+  return CB_ERR;
+}
+
+// The CB_ messages on the items, the selection and the list; nothing for other messages.
+std::optional<LRESULT> itemMessage(HWND combo, ComboState* state, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      onCreate(combo, reinterpret_cast<const CREATESTRUCTW*>(lParam));
-      fitField(combo);
-      return 0;
-    case WM_DESTROY:
-      if (state && state->list && IsWindow(state->list)) DestroyWindow(state->list);
-      detachState(combo);
-      return 0;
-    case WM_PAINT:
-      paintField(combo);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SETFONT:
-      if (state) {
-        state->font = reinterpret_cast<HFONT>(wParam);
-        fitField(combo);
-      }
-      return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(state ? state->font : nullptr);
-    case WM_LBUTTONDOWN:
-      if (!state) return 0;
-      if (GetFocus() != combo) SetFocus(combo);
-      if ((state = comboState(combo))) {
-        if (state->list) closeList(combo, false, -1);
-        else openList(combo);
-      }
-      return 0;
-    case WM_SETFOCUS:
-      if (!state) return 0;
-      state->focused = true;
-      InvalidateRect(combo, nullptr, TRUE);
-      notifyParent(combo, CBN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      if (!state) return 0;
-      state->focused = false;
-      if (state->list) closeList(combo, false, -1);
-      InvalidateRect(combo, nullptr, TRUE);
-      notifyParent(combo, CBN_KILLFOCUS);
-      return 0;
-    case WM_KEYDOWN:
-      if (state) onKeyDown(combo, *state, static_cast<UINT>(wParam));
-      return 0;
-    case WM_CHAR: {
-      // A drop-down combo box's field takes typing; the selection stays until one is chosen.
-      if (!state || isDropDownList(combo)) return 0;
-      WCHAR typed = static_cast<WCHAR>(wParam);
-      std::wstring text = windowText(combo);
-      if (typed >= L' ') text += typed;
-      else if (typed == L'\b' && !text.empty()) text.pop_back();
-      else return 0;
-      setTextAndRedraw(combo, 0, reinterpret_cast<LPARAM>(text.c_str()));
-      notifyParent(combo, CBN_EDITCHANGE);
-      return 0;
-    }
-    case WM_SETTEXT:
-      if (state && isDropDownList(combo)) return CB_ERR;
-      InvalidateRect(combo, nullptr, TRUE);
-      return DefWindowProcW(combo, message, wParam, lParam);
     case CB_ADDSTRING:
       return state ? insertString(combo, *state, -1, reinterpret_cast<LPCWSTR>(lParam)) : CB_ERR;
     case CB_INSERTSTRING:
@@ -388,43 +381,23 @@ LRESULT CALLBACK comboBoxProcedure(HWND combo, UINT message, WPARAM wParam, LPAR
                                                      : static_cast<int>(wParam),
                                   reinterpret_cast<LPCWSTR>(lParam))
                    : CB_ERR;
-    case CB_DELETESTRING: {
-      if (!state || wParam >= state->items.size()) return CB_ERR;
-      int at = static_cast<int>(wParam);
-      state->items.erase(state->items.begin() + at);
-      if (state->selection == at) setSelection(combo, *state, CB_ERR);
-      else if (state->selection > at) --state->selection;
-      return static_cast<LRESULT>(state->items.size());
-    }
+    case CB_DELETESTRING:
+      return state ? deleteString(combo, *state, wParam) : CB_ERR;
     case CB_GETCOUNT:
       return state ? static_cast<LRESULT>(state->items.size()) : CB_ERR;
     case CB_GETCURSEL:
       return state ? state->selection : CB_ERR;
-    case CB_SETCURSEL: {
+    case CB_SETCURSEL:
       if (!state) return CB_ERR;
-      int index = static_cast<int>(static_cast<LONG>(wParam));
       // -1 (or an index past the end) clears the selection and the field; the result is CB_ERR then.
-      setSelection(combo, *state, index);
+      setSelection(combo, *state, static_cast<int>(static_cast<LONG>(wParam)));
       return state->selection;
-    }
-    case CB_GETLBTEXT: {
-      if (!state || wParam >= state->items.size() || !lParam) return CB_ERR;
-      const std::wstring& item = state->items[wParam];
-      std::copy(item.c_str(), item.c_str() + item.size() + 1, reinterpret_cast<LPWSTR>(lParam));
-      return static_cast<LRESULT>(item.size());
-    }
+    case CB_GETLBTEXT:
+      return state ? copyItemText(*state, wParam, lParam) : CB_ERR;
     case CB_GETLBTEXTLEN:
       return state && wParam < state->items.size() ? static_cast<LRESULT>(state->items[wParam].size()) : CB_ERR;
-    case CB_FINDSTRINGEXACT: {
-      if (!state || !lParam) return CB_ERR;
-      int count = static_cast<int>(state->items.size());
-      int start = static_cast<int>(static_cast<LONG>(wParam));
-      for (int n = 1; n <= count; ++n) {
-        int i = (start + n + count) % count;
-        if (device::equalsIgnoreCase(state->items[static_cast<size_t>(i)], reinterpret_cast<LPCWSTR>(lParam))) return i;
-      }
-      return CB_ERR;
-    }
+    case CB_FINDSTRINGEXACT:
+      return state ? findExact(*state, wParam, lParam) : CB_ERR;
     case CB_RESETCONTENT:
       if (!state) return CB_ERR;
       state->items.clear();
@@ -437,11 +410,57 @@ LRESULT CALLBACK comboBoxProcedure(HWND combo, UINT message, WPARAM wParam, LPAR
     case CB_GETDROPPEDSTATE:
       return state && state->list ? TRUE : FALSE;
     default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK comboBoxProcedure(HWND combo, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto answered = paintMessage(combo, message, paintField)) return *answered;
+  ComboState* state = comboState(combo);
+  if (auto answered = itemMessage(combo, state, message, wParam, lParam)) return *answered;
+  switch (message) {
+    case WM_CREATE:
+      onCreate(combo, reinterpret_cast<const CREATESTRUCTW*>(lParam));
+      fitField(combo);
+      return 0;
+    case WM_DESTROY:
+      if (state && state->list && IsWindow(state->list)) DestroyWindow(state->list);
+      detachState(combo);
+      return 0;
+    case WM_SETFONT:
+      if (state) {
+        state->font = reinterpret_cast<HFONT>(wParam);
+        fitField(combo);
+      }
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(state ? state->font : nullptr);
+    case WM_LBUTTONDOWN:
+      if (state) onButtonDown(combo);
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if (state) onFocus(combo, *state, message == WM_SETFOCUS);
+      return 0;
+    case WM_KEYDOWN:
+      if (state) onKeyDown(combo, *state, static_cast<UINT>(wParam));
+      return 0;
+    case WM_CHAR:
+      if (state) onChar(combo, static_cast<WCHAR>(wParam));
+      return 0;
+    case WM_SETTEXT:
+      if (state && isDropDownList(combo)) return CB_ERR;
+      InvalidateRect(combo, nullptr, TRUE);
+      return DefWindowProcW(combo, message, wParam, lParam);
+    default:
       return DefWindowProcW(combo, message, wParam, lParam);
   }
 }
 
 LRESULT CALLBACK comboListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto answered = paintMessage(list, message, paintList)) return *answered;
   ListState* ls = listState(list);
   switch (message) {
     case WM_CREATE: {
@@ -456,11 +475,6 @@ LRESULT CALLBACK comboListProcedure(HWND list, UINT message, WPARAM wParam, LPAR
       }
       detachState(list);
       return 0;
-    case WM_PAINT:
-      paintList(list);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_LBUTTONDOWN:
       if (ls && comboState(ls->combo))
         listButtonDown(list, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});

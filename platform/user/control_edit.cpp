@@ -152,6 +152,10 @@ void onKeyDown(HWND window, EditState& state, UINT key) {
   }
 }
 
+void placeCaretAtEnd(HWND window) {
+  if (EditState* state = stateFor(window)) state->caret = state->anchor = static_cast<size_t>(GetWindowTextLengthW(window));
+}
+
 // The caret position nearest to X (client coordinates).
 size_t positionAt(HWND window, EditState& state, int x) {
   std::wstring text = windowText(window);
@@ -166,25 +170,13 @@ size_t positionAt(HWND window, EditState& state, int x) {
 }  // namespace
 
 LRESULT CALLBACK editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto answered = commonMessage<EditState>(window, message, wParam, lParam, onPaint)) {
+    // The caret starts after the text the control was made with.
+    if (message == WM_CREATE) placeCaretAtEnd(window);
+    return *answered;
+  }
   EditState* state = stateFor(window);
   switch (message) {
-    case WM_CREATE: {
-      attachState(window, std::make_unique<EditState>());
-      size_t length = static_cast<size_t>(GetWindowTextLengthW(window));
-      stateFor(window)->caret = stateFor(window)->anchor = length;
-      return 0;
-    }
-    case WM_DESTROY:
-      detachState(window);
-      return 0;
-    case WM_PAINT:
-      onPaint(window);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SETFONT:
-    case WM_GETFONT:
-      return fontMessage(window, state, message, wParam, lParam);
     case WM_SETTEXT: {
       LRESULT result = DefWindowProcW(window, message, wParam, lParam);
       if (state) {

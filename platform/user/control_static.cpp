@@ -48,21 +48,8 @@ void onPaint(HWND window) {
 }  // namespace
 
 LRESULT CALLBACK staticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto answered = commonMessage<StaticState>(window, message, wParam, lParam, onPaint)) return *answered;
   switch (message) {
-    case WM_CREATE:
-      attachState(window, std::make_unique<StaticState>());
-      return 0;
-    case WM_DESTROY:
-      detachState(window);
-      return 0;
-    case WM_PAINT:
-      onPaint(window);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_SETFONT:
-    case WM_GETFONT:
-      return fontMessage(window, stateFor(window), message, wParam, lParam);
     case STM_SETICON: {
       StaticState* state = stateFor(window);
       if (!state) return 0;

@@ -91,6 +91,15 @@ LRESULT fontMessage(HWND window, ControlState* state, UINT message, WPARAM wPara
   return 0;
 }
 
+std::optional<LRESULT> paintMessage(HWND window, UINT message, void (*paint)(HWND)) {
+  if (message == WM_PAINT) {
+    paint(window);
+    return 0;
+  }
+  if (message == WM_ERASEBKGND) return 1;
+  return std::nullopt;
+}
+
 LRESULT setTextAndRedraw(HWND window, WPARAM wParam, LPARAM lParam) {
   LRESULT result = DefWindowProcW(window, WM_SETTEXT, wParam, lParam);
   InvalidateRect(window, nullptr, TRUE);

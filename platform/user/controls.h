@@ -1,6 +1,7 @@
 // What the standard controls share: per-window state, the font they draw with, notifications, colours.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "windows.h"
@@ -71,6 +72,37 @@ HWND topLevelOwner(HWND window);
 
 // WM_SETFONT (the font is kept, not owned; a redraw when lParam asks) and WM_GETFONT, as the controls answer them.
 LRESULT fontMessage(HWND window, ControlState* state, UINT message, WPARAM wParam, LPARAM lParam);
+
+// WM_PAINT given to PAINT, and WM_ERASEBKGND answered without erasing, as PAINT covers the whole client area;
+// nothing for any other message.
+std::optional<LRESULT> paintMessage(HWND window, UINT message, void (*paint)(HWND));
+
+// How a window of the device comes by its state at WM_CREATE.
+enum class StateMade {
+  Fresh,       // a new State of its own
+  HandedOver,  // the State its creator handed over (StateHandOver); creation fails without one
+};
+
+// The messages the device's own windows answer alike, before their own: WM_CREATE attaches their State,
+// WM_DESTROY drops it, paintMessage, and the font messages. Nothing for any other message.
+template <class State>
+std::optional<LRESULT> commonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, void (*paint)(HWND),
+                                     StateMade made = StateMade::Fresh) {
+  switch (message) {
+    case WM_CREATE:
+      if (made == StateMade::HandedOver) return StateHandOver::adopt<State>(window, lParam) ? 0 : -1;
+      attachState(window, std::make_unique<State>());
+      return 0;
+    case WM_DESTROY:
+      detachState(window);
+      return 0;
+    case WM_SETFONT:
+    case WM_GETFONT:
+      return fontMessage(window, findState(window), message, wParam, lParam);
+    default:
+      return paintMessage(window, message, paint);
+  }
+}
 // WM_SETTEXT through the default handling, then the control drawn again with its new text.
 LRESULT setTextAndRedraw(HWND window, WPARAM wParam, LPARAM lParam);
 

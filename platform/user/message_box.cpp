@@ -135,18 +135,11 @@ void logBox(const std::wstring& text, const std::wstring& caption, UINT style, i
 }  // namespace
 
 LRESULT CALLBACK messageBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (auto answered = controls::commonMessage<BoxState>(window, message, wParam, lParam, paint,
+                                                         controls::StateMade::HandedOver))
+    return *answered;
   BoxState* state = stateFor(window);
   switch (message) {
-    case WM_CREATE:
-      return controls::StateHandOver::adopt<BoxState>(window, lParam) ? 0 : -1;
-    case WM_DESTROY:
-      controls::detachState(window);
-      return 0;
-    case WM_PAINT:
-      paint(window);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_COMMAND:
       if (state && HIWORD(wParam) == BN_CLICKED) {
         int id = LOWORD(wParam);

@@ -322,19 +322,12 @@ void choose(HWND window, int row) {
 }  // namespace
 
 LRESULT CALLBACK popupMenuProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Only the menu code makes popups, with their state laid out beforehand.
+  if (auto answered = controls::commonMessage<PopupState>(window, message, wParam, lParam, paint,
+                                                           controls::StateMade::HandedOver))
+    return *answered;
   PopupState* state = stateFor(window);
   switch (message) {
-    case WM_CREATE:
-      // Only the menu code makes popups, with their state laid out beforehand.
-      return controls::StateHandOver::adopt<PopupState>(window, lParam) ? 0 : -1;
-    case WM_DESTROY:
-      controls::detachState(window);
-      return 0;
-    case WM_PAINT:
-      paint(window);
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_LBUTTONDOWN: {
       if (!state) return 0;
       POINT at = pointOf(lParam);
