@@ -1,5 +1,6 @@
 // SHInitDialog, SHHandleWMActivate and SHHandleWMSettingChange: what the shell does for a program's dialogs and windows.
 #include "aygshell.h"
+#include "kernel/api_boundary.h"
 #include "shell/menu_bar.h"
 #include "shell/sip.h"
 #include "shell/taskbar.h"
@@ -8,7 +9,7 @@
 extern "C" {
 
 BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi) {
-  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     if (!pshidi) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;

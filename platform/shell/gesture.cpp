@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "aygshell.h"
+#include "kernel/api_boundary.h"
 #include "user/controls.h"
 #include "user/input.h"
 #include "user/message_pump.h"
@@ -37,7 +38,7 @@ void drawHoldFeedback(POINT at) {
 }  // namespace
 
 extern "C" DWORD WINAPI SHRecognizeGesture(SHRGINFO* shrg) {
-  return user::guarded<DWORD>(0, [&]() -> DWORD {
+  return device::guarded<DWORD>(0, [&]() -> DWORD {
     if (!shrg || shrg->cbSize != sizeof(SHRGINFO)) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return 0;

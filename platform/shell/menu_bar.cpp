@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "aygshell.h"
+#include "kernel/api_boundary.h"
 #include "resources/byte_reader.h"
 #include "resources/module_resources.h"
 #include "shell/menu_bar.h"
@@ -69,7 +70,7 @@ void press(HWND bar, const BarButton& button) {
     // The drop-down opens upwards from the bar; the parent hears WM_INITMENUPOPUP with the drop-down's
     // position in the bar's menu first, and its command as WM_COMMAND.
     HWND parent = state->parent;
-    user::guarded<BOOL>(FALSE, [&] {
+    device::guarded<BOOL>(FALSE, [&] {
       return user::popups::trackPopupMenu(popup, TPM_LEFTALIGN | TPM_BOTTOMALIGN, corner.x, corner.y, parent,
                                           button.submenu);
     });
@@ -149,7 +150,7 @@ void placeButtons(std::vector<BarButton>& buttons) {
 }  // namespace
 
 extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
-  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     if (!pmbi || pmbi->cbSize != sizeof(SHMENUBARINFO)) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;

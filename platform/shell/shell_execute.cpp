@@ -1,6 +1,7 @@
 // ShellExecuteEx: an installed program is started; other files are recorded as launches and shown as a notice.
 #include <filesystem>
 
+#include "kernel/api_boundary.h"
 #include "kernel/device.h"
 #include "kernel/wide_text.h"
 #include "shell/programs.h"
@@ -50,7 +51,7 @@ bool isRomProgram(const std::wstring& file) { return lower(baseName(file)) == L"
 }  // namespace shell
 
 extern "C" BOOL WINAPI ShellExecuteExW(LPSHELLEXECUTEINFOW lpExecInfo) {
-  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     if (!lpExecInfo || lpExecInfo->cbSize != sizeof(SHELLEXECUTEINFOW) || !lpExecInfo->lpFile) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "aygshell.h"
+#include "kernel/api_boundary.h"
 #include "kernel/device.h"
 #include "shell/menu_bar.h"
 #include "sipapi.h"
@@ -167,14 +168,14 @@ bool sipKeyOnScreen(wchar_t ch, RECT* rect) {
 extern "C" {
 
 BOOL WINAPI SipShowIM(DWORD dwFlag) {
-  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     shell::setSip((dwFlag & SIPF_ON) != 0);
     return TRUE;
   });
 }
 
 BOOL WINAPI SHSipPreference(HWND hwnd, SIPSTATE st) {
-  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     if (hwnd && !user::windowOrError(hwnd)) return FALSE;
     switch (st) {
       case SIP_UP: shell::setSip(true); return TRUE;

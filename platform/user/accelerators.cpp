@@ -1,6 +1,7 @@
 // LoadAcceleratorsW and DestroyAcceleratorTable; tables read from RT_ACCELERATOR resources.
 #include "user/accelerators.h"
 
+#include "kernel/api_boundary.h"
 #include "resources/byte_reader.h"
 #include "resources/module_resources.h"
 #include "user/window_manager.h"
@@ -44,7 +45,7 @@ std::optional<uint16_t> findAccelerator(HACCEL handle, uint16_t key, uint8_t mod
 extern "C" {
 
 HACCEL WINAPI LoadAcceleratorsW(HINSTANCE hInstance, LPCWSTR lpTableName) {
-  return user::guarded<HACCEL>(nullptr, [&]() -> HACCEL {
+  return device::guarded<HACCEL>(nullptr, [&]() -> HACCEL {
     auto bytes = resources::findResourceBytes(hInstance, lpTableName, RT_ACCELERATOR);
     if (!bytes) return nullptr;
     auto table = std::make_unique<user::AcceleratorTable>();

@@ -1,4 +1,5 @@
 // Dialog API: modal dialogs from a module's template or from memory, EndDialog, and reaching a dialog's controls.
+#include "kernel/api_boundary.h"
 #include "resources/module_resources.h"
 #include "user/dialog_manager.h"
 #include "user/window_manager.h"
@@ -27,7 +28,7 @@ extern "C" {
 
 INT_PTR WINAPI DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
                                LPARAM dwInitParam) {
-  return user::guarded<INT_PTR>(-1, [&]() -> INT_PTR {
+  return device::guarded<INT_PTR>(-1, [&]() -> INT_PTR {
     if (!validOwner(hWndParent)) return -1;
     auto bytes = resources::findResourceBytes(hInstance, lpTemplateName, RT_DIALOG);
     if (!bytes) return -1;
@@ -37,7 +38,7 @@ INT_PTR WINAPI DialogBoxParamW(HINSTANCE hInstance, LPCWSTR lpTemplateName, HWND
 
 INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE hInstance, LPCDLGTEMPLATEW hDialogTemplate, HWND hWndParent,
                                        DLGPROC lpDialogFunc, LPARAM dwInitParam) {
-  return user::guarded<INT_PTR>(-1, [&]() -> INT_PTR {
+  return device::guarded<INT_PTR>(-1, [&]() -> INT_PTR {
     if (!hDialogTemplate) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return -1;

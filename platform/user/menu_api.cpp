@@ -1,4 +1,5 @@
 // CreateMenu, CreatePopupMenu, DestroyMenu, GetSubMenu and GetMenuItemCount over the menu model.
+#include "kernel/api_boundary.h"
 #include "user/menu_model.h"
 #include "user/window_manager.h"
 #include "winbase.h"
@@ -8,11 +9,11 @@
 extern "C" {
 
 HMENU WINAPI CreateMenu(void) {
-  return user::guarded<HMENU>(nullptr, [] { return user::createMenuObject(false); });
+  return device::guarded<HMENU>(nullptr, [] { return user::createMenuObject(false); });
 }
 
 HMENU WINAPI CreatePopupMenu(void) {
-  return user::guarded<HMENU>(nullptr, [] { return user::createMenuObject(true); });
+  return device::guarded<HMENU>(nullptr, [] { return user::createMenuObject(true); });
 }
 
 BOOL WINAPI DestroyMenu(HMENU hMenu) {

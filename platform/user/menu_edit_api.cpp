@@ -1,4 +1,5 @@
 // Editing and reading menus: AppendMenuW, DeleteMenu, EnableMenuItem, GetMenuItemInfoW, and DrawMenuBar.
+#include "kernel/api_boundary.h"
 #include "user/menu_model.h"
 #include "user/window_manager.h"
 
@@ -27,7 +28,7 @@ bool checkMenu(HMENU menu) {
 extern "C" {
 
 BOOL WINAPI AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem) {
-  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     user::Menu* menu = user::findMenu(hMenu);
     HMENU submenu = reinterpret_cast<HMENU>(uIDNewItem);
     // A submenu must be another menu: it belongs to this one from now on and goes when it is destroyed.
@@ -45,7 +46,7 @@ BOOL WINAPI AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR l
 }
 
 BOOL WINAPI DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags) {
-  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     if (!checkMenu(hMenu)) return FALSE;
     user::MenuItemLocation found = locate(hMenu, uPosition, (uFlags & MF_BYPOSITION) != 0);
     if (!found.item) return FALSE;
@@ -63,7 +64,7 @@ BOOL WINAPI EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable) {
 }
 
 BOOL WINAPI GetMenuItemInfoW(HMENU hMenu, UINT uItem, BOOL fByPosition, LPMENUITEMINFOW lpmii) {
-  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     if (!checkMenu(hMenu)) return FALSE;
     if (!lpmii || lpmii->cbSize < sizeof(MENUITEMINFOW)) {
       SetLastError(ERROR_INVALID_PARAMETER);

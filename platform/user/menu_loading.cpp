@@ -1,6 +1,7 @@
 // LoadMenuW: builds menus from plain (MENU) and extended (MENUEX) templates.
 #include <string>
 
+#include "kernel/api_boundary.h"
 #include "resources/byte_reader.h"
 #include "resources/module_resources.h"
 #include "user/menu_model.h"
@@ -79,7 +80,7 @@ bool readExtendedItems(ByteReader& reader, HMENU menu, int depth) {
 }  // namespace
 
 extern "C" HMENU WINAPI LoadMenuW(HINSTANCE hInstance, LPCWSTR lpMenuName) {
-  return user::guarded<HMENU>(nullptr, [&]() -> HMENU {
+  return device::guarded<HMENU>(nullptr, [&]() -> HMENU {
     auto bytes = resources::findResourceBytes(hInstance, lpMenuName, RT_MENU);
     if (!bytes) return nullptr;
     ByteReader reader(*bytes);

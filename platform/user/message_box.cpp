@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "kernel/api_boundary.h"
 #include "kernel/device.h"
 #include "kernel/wide_text.h"
 #include "user/controls.h"
@@ -249,7 +250,7 @@ int runMessageBox(HWND owner, const std::wstring& text, const std::wstring& capt
 }  // namespace user::popups
 
 extern "C" int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType) {
-  return user::guarded<int>(0, [&]() -> int {
+  return device::guarded<int>(0, [&]() -> int {
     if (hWnd && !user::windowOrError(hWnd)) return 0;
     // A missing caption is the device's "Error".
     return user::popups::runMessageBox(hWnd, lpText ? lpText : L"", lpCaption ? lpCaption : L"Error", uType);

@@ -1,5 +1,6 @@
 // Painting API: update regions, WM_PAINT on demand, BeginPaint / EndPaint and window DCs on the screen.
 #include "gdi/gdi_state.h"
+#include "kernel/api_boundary.h"
 #include "user/painting.h"
 
 using user::Window;
@@ -9,7 +10,7 @@ namespace {
 
 // GetDC (CLIENT) and GetWindowDC; no window gives the screen.
 HDC windowDC(HWND handle, bool client) {
-  return user::guarded<HDC>(nullptr, [&]() -> HDC {
+  return device::guarded<HDC>(nullptr, [&]() -> HDC {
     Window* window = nullptr;
     if (handle && !(window = user::windowOrError(handle))) return nullptr;
     return user::windowDC(window, client);
@@ -21,7 +22,7 @@ HDC windowDC(HWND handle, bool client) {
 extern "C" {
 
 BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
-  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     WindowManager& wm = user::windows();
     if (!hWnd) {
       // No window: every window is repainted, as the desktop does.
@@ -36,7 +37,7 @@ BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
 }
 
 BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect) {
-  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     Window* window = user::windowOrError(hWnd);
     if (!window) return FALSE;
     user::validate(window, lpRect);
@@ -45,14 +46,14 @@ BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect) {
 }
 
 BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase) {
-  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     Window* window = user::windowOrError(hWnd);
     return window && user::updateBounds(window, lpRect, bErase != FALSE);
   });
 }
 
 BOOL WINAPI UpdateWindow(HWND hWnd) {
-  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     Window* window = user::windowOrError(hWnd);
     if (!window) return FALSE;
     user::paintNow(window);
@@ -61,7 +62,7 @@ BOOL WINAPI UpdateWindow(HWND hWnd) {
 }
 
 HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint) {
-  return user::guarded<HDC>(nullptr, [&]() -> HDC {
+  return device::guarded<HDC>(nullptr, [&]() -> HDC {
     Window* window = user::windowOrError(hWnd);
     if (!window) return nullptr;
     if (!lpPaint) {
@@ -82,9 +83,13 @@ BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint) {
   return TRUE;
 }
 
-HDC WINAPI GetDC(HWND hWnd) { return windowDC(hWnd, true); }
+HDC WINAPI GetDC(HWND hWnd) {
+  return device::guarded<HDC>(nullptr, [&]() -> HDC { return windowDC(hWnd, true); });
+}
 
-HDC WINAPI GetWindowDC(HWND hWnd) { return windowDC(hWnd, false); }
+HDC WINAPI GetWindowDC(HWND hWnd) {
+  return device::guarded<HDC>(nullptr, [&]() -> HDC { return windowDC(hWnd, false); });
+}
 
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC) {
   (void)hWnd;  // the DC knows its window

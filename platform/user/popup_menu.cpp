@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "kernel/api_boundary.h"
 #include "kernel/device.h"
 #include "kernel/wide_text.h"
 #include "user/controls.h"
@@ -512,5 +513,5 @@ BOOL trackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, WORD posi
 extern "C" BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hWnd, LPTPMPARAMS lptpm) {
   (void)lptpm;  // the excluded rectangle only matters to menus that could cover it; the point decides here
   // A popup of its own is not an item of another menu: WM_INITMENUPOPUP reports position 0.
-  return user::guarded<BOOL>(FALSE, [&]() { return user::popups::trackPopupMenu(hMenu, uFlags, x, y, hWnd, 0); });
+  return device::guarded<BOOL>(FALSE, [&]() { return user::popups::trackPopupMenu(hMenu, uFlags, x, y, hWnd, 0); });
 }

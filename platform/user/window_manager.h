@@ -210,17 +210,6 @@ class WindowManager : public device::Component {
 // The window manager of the open device (created with its desktop window on first use).
 WindowManager& windows();
 
-// Runs F, turning an escaping exception into FALLBACK with ERROR_NOT_ENOUGH_MEMORY: nothing leaves the API.
-template <class R, class F>
-R guarded(R fallback, F&& f) {
-  try {
-    return f();
-  } catch (...) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return fallback;
-  }
-}
-
 // Looks up a window handle, setting ERROR_INVALID_WINDOW_HANDLE when it names no live window.
 Window* windowOrError(HWND handle);
 

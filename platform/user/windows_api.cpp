@@ -1,4 +1,5 @@
 // Window API: classes, creation and destruction, the tree, window data, geometry, showing, focus, text, metrics.
+#include "kernel/api_boundary.h"
 #include "user/window_data.h"
 #include "user/window_manager.h"
 
@@ -72,7 +73,7 @@ extern "C" {
 // ---------------------------------------------------------------- classes
 
 ATOM WINAPI RegisterClassW(const WNDCLASSW* lpWndClass) {
-  return user::guarded<ATOM>(0, [&]() -> ATOM {
+  return device::guarded<ATOM>(0, [&]() -> ATOM {
     if (!lpWndClass || !lpWndClass->lpszClassName || IS_INTRESOURCE(lpWndClass->lpszClassName) ||
         !lpWndClass->lpfnWndProc || lpWndClass->cbWndExtra < 0 || lpWndClass->cbClsExtra < 0) {
       SetLastError(ERROR_INVALID_PARAMETER);
@@ -107,7 +108,7 @@ BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance) {
 HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWindowName, DWORD dwStyle, int X, int Y,
                             int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                             LPVOID lpParam) {
-  return user::guarded<HWND>(nullptr, [&]() -> HWND {
+  return device::guarded<HWND>(nullptr, [&]() -> HWND {
     WindowManager& wm = user::windows();
     user::WindowClass* windowClass = lpClassName ? wm.findClass(lpClassName, hInstance, false) : nullptr;
     if (!windowClass) {
@@ -125,7 +126,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
 }
 
 BOOL WINAPI DestroyWindow(HWND hWnd) {
-  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     Window* window = windowOtherThanDesktop(hWnd);
     if (!window) return FALSE;
     user::windows().destroy(window);
@@ -220,7 +221,7 @@ BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint) { return shiftByClientOri
 BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint) { return shiftByClientOrigin(hWnd, lpPoint, -1); }
 
 BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint) {
-  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     Window* window = windowOtherThanDesktop(hWnd);
     if (!window) return FALSE;
     user::windows().moveWindow(window, RECT{X, Y, X + nWidth, Y + nHeight}, bRepaint != FALSE);
@@ -229,7 +230,7 @@ BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bR
 }
 
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags) {
-  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     Window* window = windowOtherThanDesktop(hWnd);
     if (!window) return FALSE;
     Window* after = nullptr;
@@ -244,7 +245,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
 // ---------------------------------------------------------------- showing and activation
 
 BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
-  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     Window* window = user::windowOrError(hWnd);
     if (!window) return FALSE;
     bool was = window->visibleFlag();
@@ -269,11 +270,13 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow) {
 }
 
 HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName) {
-  return handleOf(user::windows().findTopLevel(lpClassName, lpWindowName));
+  return device::guarded<HWND>(nullptr, [&]() -> HWND {
+    return handleOf(user::windows().findTopLevel(lpClassName, lpWindowName));
+  });
 }
 
 BOOL WINAPI SetForegroundWindow(HWND hWnd) {
-  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     // The lowest bit set means the window together with its owned windows: they follow it anyway.
     HWND handle = reinterpret_cast<HWND>(reinterpret_cast<UINT_PTR>(hWnd) & ~static_cast<UINT_PTR>(1));
     Window* window = user::windowOrError(handle);
@@ -286,7 +289,7 @@ BOOL WINAPI SetForegroundWindow(HWND hWnd) {
 HWND WINAPI GetForegroundWindow(void) { return handleOf(user::windows().active()); }
 
 HWND WINAPI SetActiveWindow(HWND hWnd) {
-  return user::guarded<HWND>(nullptr, [&]() -> HWND {
+  return device::guarded<HWND>(nullptr, [&]() -> HWND {
     WindowManager& wm = user::windows();
     Window* window = user::windowOrError(hWnd);
     if (!window) return nullptr;
@@ -302,7 +305,7 @@ HWND WINAPI GetDesktopWindow(void) { return user::windows().desktop()->handle; }
 // ---------------------------------------------------------------- focus, capture, enabling
 
 HWND WINAPI SetFocus(HWND hWnd) {
-  return user::guarded<HWND>(nullptr, [&]() -> HWND {
+  return device::guarded<HWND>(nullptr, [&]() -> HWND {
     Window* window = nullptr;
     if (hWnd && !(window = user::windowOrError(hWnd))) return nullptr;
     return handleOf(user::windows().setFocus(window));
@@ -312,20 +315,24 @@ HWND WINAPI SetFocus(HWND hWnd) {
 HWND WINAPI GetFocus(void) { return handleOf(user::windows().focus()); }
 
 HWND WINAPI SetCapture(HWND hWnd) {
-  Window* window = user::windowOrError(hWnd);
-  if (!window) return nullptr;
-  return handleOf(user::windows().setCapture(window));
+  return device::guarded<HWND>(nullptr, [&]() -> HWND {
+    Window* window = user::windowOrError(hWnd);
+    if (!window) return nullptr;
+    return handleOf(user::windows().setCapture(window));
+  });
 }
 
 BOOL WINAPI ReleaseCapture(void) {
-  user::windows().releaseCapture();
-  return TRUE;
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
+    user::windows().releaseCapture();
+    return TRUE;
+  });
 }
 
 HWND WINAPI GetCapture(void) { return handleOf(user::windows().capture()); }
 
 BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable) {
-  return user::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     Window* window = user::windowOrError(hWnd);
     if (!window) return FALSE;
     return user::windows().enable(window, bEnable != FALSE);
@@ -340,23 +347,29 @@ BOOL WINAPI IsWindowEnabled(HWND hWnd) {
 // ---------------------------------------------------------------- text
 
 BOOL WINAPI SetWindowTextW(HWND hWnd, LPCWSTR lpString) {
-  Window* window = user::windowOrError(hWnd);
-  if (!window) return FALSE;
-  return user::send(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString)) ? TRUE : FALSE;
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
+    Window* window = user::windowOrError(hWnd);
+    if (!window) return FALSE;
+    return user::send(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString)) ? TRUE : FALSE;
+  });
 }
 
 int WINAPI GetWindowTextW(HWND hWnd, LPWSTR lpString, int nMaxCount) {
-  if (lpString && nMaxCount > 0) lpString[0] = L'\0';
-  Window* window = user::windowOrError(hWnd);
-  if (!window || !lpString || nMaxCount <= 0) return 0;
-  return static_cast<int>(user::send(window, WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
-                                     reinterpret_cast<LPARAM>(lpString)));
+  return device::guarded<int>(0, [&]() -> int {
+    if (lpString && nMaxCount > 0) lpString[0] = L'\0';
+    Window* window = user::windowOrError(hWnd);
+    if (!window || !lpString || nMaxCount <= 0) return 0;
+    return static_cast<int>(user::send(window, WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
+                                       reinterpret_cast<LPARAM>(lpString)));
+  });
 }
 
 int WINAPI GetWindowTextLengthW(HWND hWnd) {
-  Window* window = user::windowOrError(hWnd);
-  if (!window) return 0;
-  return static_cast<int>(user::send(window, WM_GETTEXTLENGTH, 0, 0));
+  return device::guarded<int>(0, [&]() -> int {
+    Window* window = user::windowOrError(hWnd);
+    if (!window) return 0;
+    return static_cast<int>(user::send(window, WM_GETTEXTLENGTH, 0, 0));
+  });
 }
 
 // ---------------------------------------------------------------- metrics

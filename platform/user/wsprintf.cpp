@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kernel/api_boundary.h"
 #include "windows.h"
 
 namespace {
@@ -155,18 +156,20 @@ std::wstring format(const wchar_t* pattern, va_list& args) {
 }  // namespace
 
 extern "C" int WINAPI wvsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, va_list arglist) {
-  if (!lpOut || !lpFmt) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  va_list args;
-  va_copy(args, arglist);
-  std::wstring text = format(lpFmt, args);
-  va_end(args);
-  if (text.size() > kMaxOutput - 1) text.resize(kMaxOutput - 1);
-  text.copy(lpOut, text.size());
-  lpOut[text.size()] = L'\0';
-  return static_cast<int>(text.size());
+  return device::guarded<int>(0, [&]() -> int {
+    if (!lpOut || !lpFmt) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
+    va_list args;
+    va_copy(args, arglist);
+    std::wstring text = format(lpFmt, args);
+    va_end(args);
+    if (text.size() > kMaxOutput - 1) text.resize(kMaxOutput - 1);
+    text.copy(lpOut, text.size());
+    lpOut[text.size()] = L'\0';
+    return static_cast<int>(text.size());
+  });
 }
 
 extern "C" int WINAPIV wsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, ...) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <new>
+#include <stdexcept>
 
 #include "user_fixture.h"
 
@@ -49,6 +51,42 @@ TEST_F(UserTest, LoopTakesPostedThenInputThenPaintThenTimers) {
   std::vector<UINT> expected = {WM_USER, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_PAINT, WM_TIMER};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(source.calls, 1);  // asked only once everything else was done
+}
+
+// A window procedure that fails inside a call: the call fails with the boundary's error and nothing
+// thrown reaches its caller (out of memory reads as ERROR_NOT_ENOUGH_MEMORY, any other fault as
+// ERROR_INVALID_PARAMETER).
+TEST_F(UserTest, WhatAProcedureThrowsEndsAtTheCall) {
+  HWND window = make(0, 0, 0, 10, 10);
+  constexpr UINT kOutOfMemory = WM_USER, kFault = WM_USER + 1;
+  handler() = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (message == kOutOfMemory || message == WM_SETTEXT || message == WM_GETTEXTLENGTH) throw std::bad_alloc();
+    if (message == kFault) throw std::runtime_error("fault");
+    return std::nullopt;
+  };
+  MSG posted{window, kOutOfMemory, 0, 0, 0, {0, 0}};
+  struct Row {
+    const char* call;
+    std::function<LRESULT()> run;
+    DWORD error;
+  } rows[] = {
+      {"SendMessageW", [&] { return SendMessageW(window, kOutOfMemory, 0, 0); }, ERROR_NOT_ENOUGH_MEMORY},
+      {"SendMessageW, a fault", [&] { return SendMessageW(window, kFault, 0, 0); }, ERROR_INVALID_PARAMETER},
+      {"DispatchMessageW", [&] { return DispatchMessageW(&posted); }, ERROR_NOT_ENOUGH_MEMORY},
+      {"CallWindowProcW", [&] { return CallWindowProcW(recordingProcedure, window, kFault, 0, 0); },
+       ERROR_INVALID_PARAMETER},
+      {"SetWindowTextW", [&] { return static_cast<LRESULT>(SetWindowTextW(window, L"title")); },
+       ERROR_NOT_ENOUGH_MEMORY},
+      {"GetWindowTextLengthW", [&] { return static_cast<LRESULT>(GetWindowTextLengthW(window)); },
+       ERROR_NOT_ENOUGH_MEMORY},
+  };
+  for (auto& row : rows) {
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(row.run(), 0) << row.call;
+    EXPECT_EQ(GetLastError(), row.error) << row.call;
+  }
+  handler() = nullptr;
+  EXPECT_TRUE(IsWindow(window));
 }
 
 TEST_F(UserTest, QuitComesAfterPostedMessagesAndCarriesTheCode) {
