@@ -48,23 +48,18 @@ const wchar_t* keyLabel(wchar_t ch) {
 }
 
 void paint(HWND window) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
-  RECT client;
-  GetClientRect(window, &client);
-  user::controls::fillRect(dc, client, user::controls::kButtonFaceColour);
-  user::controls::FontSelection font(dc, nullptr);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, user::controls::kTextColour);
-  for (int row = 0; row < kRows; ++row) {
-    for (int column = 0; kKeyRows[row][column]; ++column) {
-      RECT key = keyRect(row, column);
-      user::controls::frameRect(dc, key, user::controls::kFrameColour);
-      const wchar_t* label = keyLabel(kKeyRows[row][column]);
-      DrawTextW(dc, label, static_cast<int>(wcslen(label)), &key, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+  user::controls::paintClient(window, user::controls::kButtonFaceColour, [](HDC dc, const RECT&) {
+    user::controls::FontSelection font(dc, nullptr);
+    SetTextColor(dc, user::controls::kTextColour);
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; kKeyRows[row][column]; ++column) {
+        RECT key = keyRect(row, column);
+        user::controls::frameRect(dc, key, user::controls::kFrameColour);
+        const wchar_t* label = keyLabel(kKeyRows[row][column]);
+        DrawTextW(dc, label, static_cast<int>(wcslen(label)), &key, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+      }
     }
-  }
-  EndPaint(window, &ps);
+  });
 }
 
 UINT virtualKeyFor(wchar_t ch) {

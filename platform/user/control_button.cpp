@@ -77,15 +77,10 @@ void paintGroupBox(HWND window, HDC dc, const RECT& client) {
 }
 
 void onPaint(HWND window) {
-  ButtonState* state = stateFor(window);
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
-  if (state) {
-    RECT client;
-    GetClientRect(window, &client);
-    fillRect(dc, client, kWindowColour);
+  paintClient(window, kWindowColour, [&](HDC dc, const RECT& client) {
+    ButtonState* state = stateFor(window);
+    if (!state) return;
     FontSelection font(dc, state->font);
-    SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, IsWindowEnabled(window) ? kTextColour : kGrayTextColour);
     LONG type = buttonType(window);
     if (isCheckBox(type))
@@ -94,8 +89,7 @@ void onPaint(HWND window) {
       paintGroupBox(window, dc, client);
     else
       paintPushButton(window, dc, client, *state);
-  }
-  EndPaint(window, &ps);
+  });
   paintBorder(window);
 }
 

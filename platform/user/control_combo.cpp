@@ -78,27 +78,21 @@ void setSelection(HWND combo, ComboState& state, int index) {
 }
 
 void paintField(HWND combo) {
-  ComboState* state = comboState(combo);
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(combo, &ps);
-  if (state) {
-    RECT client;
-    GetClientRect(combo, &client);
-    fillRect(dc, client, kWindowColour);
+  paintClient(combo, kWindowColour, [&](HDC dc, const RECT& client) {
+    ComboState* state = comboState(combo);
+    if (!state) return;
     frameRect(dc, client, kFrameColour);
     RECT arrow{client.right - kArrowWidth, client.top, client.right, client.bottom};
     paintScrollArrow(dc, arrow, true, true);
     RECT text{client.left + 2, client.top + 1, arrow.left - 1, client.bottom - 1};
     FontSelection font(dc, state->font);
-    SetBkMode(dc, TRANSPARENT);
     bool highlighted = state->focused && isDropDownList(combo) && !state->list;
     if (highlighted) fillRect(dc, text, kHighlightColour);
     SetTextColor(dc, highlighted ? kHighlightTextColour : (IsWindowEnabled(combo) ? kTextColour : kGrayTextColour));
     std::wstring shown = windowText(combo);
     RECT inner{text.left + 1, text.top, text.right, text.bottom};
     DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &inner, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  }
-  EndPaint(combo, &ps);
+  });
 }
 
 void closeList(HWND combo, bool chosen, int index) {
@@ -167,18 +161,14 @@ RECT scrollArrowRect(HWND list, bool down) {
 }
 
 void paintList(HWND list) {
-  ListState* ls = listState(list);
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(list, &ps);
-  ComboState* state = ls ? comboState(ls->combo) : nullptr;
-  if (state) {
-    RECT client = listClient(list);
-    fillRect(dc, client, kWindowColour);
+  paintClient(list, kWindowColour, [&](HDC dc, const RECT& client) {
+    ListState* ls = listState(list);
+    ComboState* state = ls ? comboState(ls->combo) : nullptr;
+    if (!state) return;
     ListShape shape = listShape(ls->combo);
     int width = client.right - (shape.scrollBar ? kScrollBarWidth : 0);
     int height = itemHeight(ls->combo);
     FontSelection font(dc, state->font);
-    SetBkMode(dc, TRANSPARENT);
     for (int i = 0; i < shape.shown && ls->top + i < static_cast<int>(state->items.size()); ++i) {
       int index = ls->top + i;
       RECT row{0, i * height, width, (i + 1) * height};
@@ -203,8 +193,7 @@ void paintList(HWND list) {
       paintScrollArrow(dc, down, true, true);
       paintScrollArrow(dc, up, false, true);
     }
-  }
-  EndPaint(list, &ps);
+  });
   paintBorder(list);
 }
 

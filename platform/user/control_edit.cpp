@@ -47,14 +47,8 @@ void scrollToCaret(HWND window, EditState& state, const std::vector<int>& offset
   if (at < state.scroll) state.scroll = at;
 }
 
-void onPaint(HWND window) {
-  EditState* state = stateFor(window);
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
+void paintText(HWND window, HDC dc, const RECT& client, const EditState* state) {
   if (state) {
-    RECT client;
-    GetClientRect(window, &client);
-    fillRect(dc, client, kWindowColour);
     LONG style = GetWindowLongW(window, GWL_STYLE);
     std::wstring text = windowText(window);
     if (style & ES_PASSWORD) text.assign(text.size(), L'*');
@@ -65,7 +59,6 @@ void onPaint(HWND window) {
     int top = std::max(0, (static_cast<int>(client.bottom) - static_cast<int>(metrics.tmHeight)) / 2);
     int left = kTextInset - state->scroll;
     size_t from = std::min(state->caret, state->anchor), to = std::max(state->caret, state->anchor);
-    SetBkMode(dc, TRANSPARENT);
     if (state->focused && from != to) {
       fillRect(dc, RECT{left + offsets[from], top, left + offsets[to], top + metrics.tmHeight}, kHighlightColour);
     }
@@ -79,7 +72,11 @@ void onPaint(HWND window) {
       LineTo(dc, x, top + metrics.tmHeight);
     }
   }
-  EndPaint(window, &ps);
+}
+
+void onPaint(HWND window) {
+  paintClient(window, kWindowColour,
+              [&](HDC dc, const RECT& client) { paintText(window, dc, client, stateFor(window)); });
   paintBorder(window);
 }
 

@@ -25,23 +25,18 @@ UINT textFormat(LONG style) {
 }
 
 void onPaint(HWND window) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
-  RECT client;
-  GetClientRect(window, &client);
-  fillRect(dc, client, kWindowColour);
-  LONG style = GetWindowLongW(window, GWL_STYLE);
-  StaticState* state = stateFor(window);
-  if ((style & 0x1F) == SS_ICON) {
-    if (state && state->icon) DrawIconEx(dc, 0, 0, state->icon, 0, 0, 0, nullptr, DI_NORMAL);
-  } else {
+  paintClient(window, kWindowColour, [&](HDC dc, RECT client) {
+    LONG style = GetWindowLongW(window, GWL_STYLE);
+    StaticState* state = stateFor(window);
+    if ((style & 0x1F) == SS_ICON) {
+      if (state && state->icon) DrawIconEx(dc, 0, 0, state->icon, 0, 0, 0, nullptr, DI_NORMAL);
+      return;
+    }
     std::wstring text = windowText(window);
     FontSelection font(dc, state ? state->font : nullptr);
-    SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, (style & WS_DISABLED) ? kGrayTextColour : kTextColour);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client, textFormat(style));
-  }
-  EndPaint(window, &ps);
+  });
   paintBorder(window);
 }
 

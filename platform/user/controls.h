@@ -157,6 +157,18 @@ class PaintScope {
 };
 
 void fillRect(HDC dc, const RECT& rect, COLORREF colour);
+
+// One paint of a window of the device: BeginPaint, the client area filled with BACKGROUND, then
+// DRAW(dc, client) with text drawn over what is there, EndPaint.
+template <class Draw>
+void paintClient(HWND window, COLORREF background, Draw&& draw) {
+  PaintScope paint(window);
+  RECT client;
+  GetClientRect(window, &client);
+  fillRect(paint.dc(), client, background);
+  SetBkMode(paint.dc(), TRANSPARENT);
+  draw(paint.dc(), client);
+}
 // A one-pixel frame just inside RECT.
 void frameRect(HDC dc, const RECT& rect, COLORREF colour);
 // An arrow button (a combo box's drop-down, a list's or a tall menu's scroll arrows): the face, a frame

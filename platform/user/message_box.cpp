@@ -104,15 +104,10 @@ int measureText(const std::wstring& text, UINT style, int width) {
 }
 
 void paint(HWND window) {
-  BoxState* state = stateFor(window);
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
-  if (state) {
-    RECT client;
-    GetClientRect(window, &client);
-    controls::fillRect(dc, client, controls::kWindowColour);
+  controls::paintClient(window, controls::kWindowColour, [&](HDC dc, const RECT& client) {
+    BoxState* state = stateFor(window);
+    if (!state) return;
     controls::FontSelection font(dc, nullptr);
-    SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, controls::kTextColour);
     if (const wchar_t* sign = iconSign(state->style)) {
       RECT icon{kMargin, kMargin, kMargin + kIconSize, kMargin + kIconSize};
@@ -122,8 +117,7 @@ void paint(HWND window) {
     RECT area = textArea(state->style, client.right);
     area.bottom = client.bottom - kButtonHeight - kMargin;
     DrawTextW(dc, state->text.c_str(), static_cast<int>(state->text.size()), &area, DT_WORDBREAK | DT_NOPREFIX);
-  }
-  EndPaint(window, &ps);
+  });
 }
 
 void logBox(const std::wstring& text, const std::wstring& caption, UINT style, int answer, bool arranged) {

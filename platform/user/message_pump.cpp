@@ -19,14 +19,7 @@ DWORD tickAt(int64_t utcMs) {
 }
 
 MSG makeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD time, POINT pt) {
-  MSG msg{};
-  msg.hwnd = hwnd;
-  msg.message = message;
-  msg.wParam = wParam;
-  msg.lParam = lParam;
-  msg.time = time;
-  msg.pt = pt;
-  return msg;
+  return MSG{hwnd, message, wParam, lParam, time, pt};
 }
 
 // A raw event as the message it becomes; false when no window takes it (it is dropped).

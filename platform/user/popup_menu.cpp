@@ -153,16 +153,11 @@ bool scrollRows(PopupState& state, bool down) {
 }
 
 void paint(HWND window) {
-  PopupState* state = stateFor(window);
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
-  if (state) {
-    RECT client;
-    GetClientRect(window, &client);
-    controls::fillRect(dc, client, controls::kWindowColour);
+  controls::paintClient(window, controls::kWindowColour, [&](HDC dc, const RECT& client) {
+    PopupState* state = stateFor(window);
+    if (!state) return;
     controls::frameRect(dc, client, controls::kFrameColour);
     controls::FontSelection font(dc, nullptr);
-    SetBkMode(dc, TRANSPARENT);
     if (state->scrolls) {
       controls::paintScrollArrow(dc, scrollArrowRect(*state, false), false, false);
       controls::paintScrollArrow(dc, scrollArrowRect(*state, true), true, false);
@@ -193,8 +188,7 @@ void paint(HWND window) {
       RECT text{r.left + kTextIndent, r.top, r.right - 4, r.bottom};
       DrawTextW(dc, row.item.text.c_str(), static_cast<int>(row.item.text.size()), &text, DT_SINGLELINE | DT_VCENTER);
     }
-  }
-  EndPaint(window, &ps);
+  });
 }
 
 int rowAt(PopupState& state, POINT client) {
