@@ -1,10 +1,8 @@
-// LoadAcceleratorsW and DestroyAcceleratorTable; tables read from RT_ACCELERATOR resources.
+// Accelerator tables: read from RT_ACCELERATOR resources, kept behind HACCEL, searched for a key stroke.
 #include "user/accelerators.h"
 
-#include "kernel/api_boundary.h"
 #include "resources/byte_reader.h"
-#include "resources/module_resources.h"
-#include "user/window_manager.h"
+#include "user/input.h"
 #include "winbase.h"
 #include "winerror.h"
 #include "winresources.h"
@@ -40,45 +38,42 @@ std::optional<uint16_t> findAccelerator(HACCEL handle, uint16_t key, uint8_t mod
   return std::nullopt;
 }
 
+std::unique_ptr<AcceleratorTable> readAcceleratorTable(std::span<const uint8_t> bytes) {
+  auto table = std::make_unique<AcceleratorTable>();
+  resources::ByteReader reader(bytes);
+  bool ended = false;
+  while (!ended && reader.remaining() >= kEntrySize) {
+    uint16_t flags = reader.u16();
+    AcceleratorEntry entry;
+    entry.flags = static_cast<uint8_t>(flags & 0xFF & ~kLastEntry);
+    entry.key = reader.u16();
+    entry.command = reader.u16();
+    reader.skip(2);
+    table->entries.push_back(entry);
+    ended = flags & kLastEntry;
+  }
+  return ended ? std::move(table) : nullptr;
+}
+
+HACCEL addAcceleratorTable(std::unique_ptr<AcceleratorTable> table) {
+  HACCEL handle = device::toHandle<HACCEL>(acceleratorState().tables.add(std::move(table)));
+  device::accounting().opened(device::Counted::Accelerator);
+  return handle;
+}
+
+bool removeAcceleratorTable(HACCEL table) {
+  if (!acceleratorState().tables.remove(table)) return false;
+  device::accounting().closed(device::Counted::Accelerator);
+  return true;
+}
+
+uint8_t heldModifiers(bool keyPress) {
+  uint8_t modifiers = keyPress ? FVIRTKEY : 0;
+  if (keyIsDown(VK_SHIFT)) modifiers |= FSHIFT;
+  if (keyIsDown(VK_CONTROL)) modifiers |= FCONTROL;
+  if (keyIsDown(VK_MENU)) modifiers |= FALT;
+  return modifiers;
+}
+
 }  // namespace user
 
-extern "C" {
-
-HACCEL WINAPI LoadAcceleratorsW(HINSTANCE hInstance, LPCWSTR lpTableName) {
-  return device::guarded<HACCEL>(nullptr, [&]() -> HACCEL {
-    auto bytes = resources::findResourceBytes(hInstance, lpTableName, RT_ACCELERATOR);
-    if (!bytes) return nullptr;
-    auto table = std::make_unique<user::AcceleratorTable>();
-    resources::ByteReader reader(*bytes);
-    bool ended = false;
-    while (!ended && reader.remaining() >= kEntrySize) {
-      uint16_t flags = reader.u16();
-      user::AcceleratorEntry entry;
-      entry.flags = static_cast<uint8_t>(flags & 0xFF & ~kLastEntry);
-      entry.key = reader.u16();
-      entry.command = reader.u16();
-      reader.skip(2);
-      table->entries.push_back(entry);
-      ended = flags & kLastEntry;
-    }
-    // The table ends with the entry flagged as last; running out of bytes before it is a malformed table.
-    if (!ended) {
-      SetLastError(ERROR_BAD_FORMAT);
-      return nullptr;
-    }
-    HACCEL handle = device::toHandle<HACCEL>(user::acceleratorState().tables.add(std::move(table)));
-    device::accounting().opened(device::Counted::Accelerator);
-    return handle;
-  });
-}
-
-BOOL WINAPI DestroyAcceleratorTable(HACCEL hAccel) {
-  if (!user::acceleratorState().tables.remove(hAccel)) {
-    SetLastError(ERROR_INVALID_ACCEL_HANDLE);
-    return FALSE;
-  }
-  device::accounting().closed(device::Counted::Accelerator);
-  return TRUE;
-}
-
-}  // extern "C"

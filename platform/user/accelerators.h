@@ -1,7 +1,9 @@
 // Accelerator tables behind HACCEL and the key lookup TranslateAcceleratorW makes in them.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "kernel/device.h"
@@ -25,6 +27,15 @@ struct AcceleratorState : device::Component {
 };
 
 AcceleratorTable* findAcceleratorTable(HACCEL table);
+// The table of an RT_ACCELERATOR resource; null when the bytes end before the entry flagged as last.
+std::unique_ptr<AcceleratorTable> readAcceleratorTable(std::span<const uint8_t> bytes);
+// A handle for TABLE, counted as a live accelerator table.
+HACCEL addAcceleratorTable(std::unique_ptr<AcceleratorTable> table);
+// Frees the table; false for an unknown handle.
+bool removeAcceleratorTable(HACCEL table);
+
+// The FSHIFT, FCONTROL and FALT keys as they are held, with FVIRTKEY for a key press (not a character).
+uint8_t heldModifiers(bool keyPress);
 
 // The command of the first entry matching a key stroke. With FVIRTKEY in MODIFIERS, KEY is a virtual key
 // and FSHIFT, FCONTROL and FALT must be exactly those held; without it KEY is a character (WM_CHAR), whose

@@ -77,29 +77,34 @@ bool readExtendedItems(ByteReader& reader, HMENU menu, int depth) {
   }
 }
 
+// The menu of an RT_MENU resource in the plain or the extended form; null with ERROR_BAD_FORMAT when the
+// template is broken (nothing of it is left behind).
+HMENU readMenuTemplate(std::span<const uint8_t> bytes) {
+  ByteReader reader(bytes);
+  uint16_t version = reader.u16();
+  uint16_t headerSize = reader.u16();  // plain: extra header bytes; extended: offset of the items
+  reader.skip(headerSize);
+  if (!reader.ok() || (version != kPlainVersion && version != kExtendedVersion)) {
+    SetLastError(ERROR_BAD_FORMAT);
+    return nullptr;
+  }
+  HMENU menu = user::createMenuObject(false);
+  // A template without items is an empty menu.
+  bool ok = reader.atEnd() || (version == kPlainVersion ? readPlainItems(reader, menu, 0)
+                                                         : readExtendedItems(reader, menu, 0));
+  if (!ok) {
+    user::destroyMenuObject(menu);
+    SetLastError(ERROR_BAD_FORMAT);
+    return nullptr;
+  }
+  return menu;
+}
+
 }  // namespace
 
 extern "C" HMENU WINAPI LoadMenuW(HINSTANCE hInstance, LPCWSTR lpMenuName) {
   return device::guarded<HMENU>(nullptr, [&]() -> HMENU {
     auto bytes = resources::findResourceBytes(hInstance, lpMenuName, RT_MENU);
-    if (!bytes) return nullptr;
-    ByteReader reader(*bytes);
-    uint16_t version = reader.u16();
-    uint16_t headerSize = reader.u16();  // plain: extra header bytes; extended: offset of the items
-    reader.skip(headerSize);
-    if (!reader.ok() || (version != kPlainVersion && version != kExtendedVersion)) {
-      SetLastError(ERROR_BAD_FORMAT);
-      return nullptr;
-    }
-    HMENU menu = user::createMenuObject(false);
-    // A template without items is an empty menu.
-    bool ok = reader.atEnd() || (version == kPlainVersion ? readPlainItems(reader, menu, 0)
-                                                           : readExtendedItems(reader, menu, 0));
-    if (!ok) {
-      user::destroyMenuObject(menu);
-      SetLastError(ERROR_BAD_FORMAT);
-      return nullptr;
-    }
-    return menu;
+    return bytes ? readMenuTemplate(*bytes) : nullptr;
   });
 }
