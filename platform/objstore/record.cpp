@@ -80,67 +80,100 @@ struct Reader {
 
 }  // namespace
 
+void appendEncoded(std::vector<uint8_t>& out, const Property& p) {
+  put32(out, p.id);
+  switch (p.type()) {
+    case CEVT_R8: {
+      uint64_t bits;
+      std::memcpy(&bits, &p.real, 8);
+      put64(out, bits);
+      break;
+    }
+    case CEVT_LPWSTR: {
+      std::string utf8 = device::narrow(p.text);
+      put32(out, uint32_t(utf8.size()));
+      put(out, utf8.data(), utf8.size());
+      break;
+    }
+    case CEVT_BLOB:
+      put32(out, uint32_t(p.bytes.size()));
+      put(out, p.bytes.data(), p.bytes.size());
+      break;
+    default:
+      put64(out, uint64_t(p.number));
+      break;
+  }
+}
+
 std::vector<uint8_t> encodeRecord(const Record& record) {
   std::vector<uint8_t> out;
-  for (const auto& p : record) {
-    put32(out, p.id);
-    switch (p.type()) {
-      case CEVT_R8: {
-        uint64_t bits;
-        std::memcpy(&bits, &p.real, 8);
-        put64(out, bits);
-        break;
-      }
-      case CEVT_LPWSTR: {
-        std::string utf8 = device::narrow(p.text);
-        put32(out, uint32_t(utf8.size()));
-        put(out, utf8.data(), utf8.size());
-        break;
-      }
-      case CEVT_BLOB:
-        put32(out, uint32_t(p.bytes.size()));
-        put(out, p.bytes.data(), p.bytes.size());
-        break;
-      default:
-        put64(out, uint64_t(p.number));
-        break;
-    }
-  }
+  for (const auto& p : record) appendEncoded(out, p);
   return out;
 }
+
+namespace {
+
+// Reads the property at IN; false when the bytes end early or hold an unknown type.
+bool readProperty(Reader& in, Property* p) {
+  if (!in.get32(&p->id) || !isKnownType(p->type())) return false;
+  switch (p->type()) {
+    case CEVT_R8: {
+      uint64_t bits;
+      if (!in.get64(&bits)) return false;
+      std::memcpy(&p->real, &bits, 8);
+      return true;
+    }
+    case CEVT_LPWSTR:
+    case CEVT_BLOB: {
+      uint32_t length;
+      if (!in.get32(&length) || size_t(in.end - in.at) < length) return false;
+      if (p->type() == CEVT_LPWSTR)
+        p->text = device::widen(std::string_view(reinterpret_cast<const char*>(in.at), length));
+      else
+        p->bytes.assign(in.at, in.at + length);
+      in.at += length;
+      return true;
+    }
+    default: {
+      uint64_t value;
+      if (!in.get64(&value)) return false;
+      p->number = int64_t(value);
+      return true;
+    }
+  }
+}
+
+}  // namespace
 
 std::optional<Record> decodeRecord(const uint8_t* data, size_t size) {
   Record record;
   Reader in{data, data + size};
   while (in.at < in.end) {
     Property p;
-    if (!in.get32(&p.id) || !isKnownType(p.type())) return std::nullopt;
-    switch (p.type()) {
-      case CEVT_R8: {
-        uint64_t bits;
-        if (!in.get64(&bits)) return std::nullopt;
-        std::memcpy(&p.real, &bits, 8);
-        break;
-      }
-      case CEVT_LPWSTR:
-      case CEVT_BLOB: {
-        uint32_t length;
-        if (!in.get32(&length) || size_t(in.end - in.at) < length) return std::nullopt;
-        if (p.type() == CEVT_LPWSTR)
-          p.text = device::widen(std::string_view(reinterpret_cast<const char*>(in.at), length));
-        else
-          p.bytes.assign(in.at, in.at + length);
-        in.at += length;
-        break;
-      }
-      default: {
-        uint64_t value;
-        if (!in.get64(&value)) return std::nullopt;
-        p.number = int64_t(value);
-        break;
-      }
-    }
+    if (!readProperty(in, &p)) return std::nullopt;
     record.push_back(std::move(p));
+  }
+  return record;
+}
+
+Record decodeProperties(const uint8_t* data, size_t size, std::span<const CEPROPID> wanted) {
+  Record record;
+  Reader in{data, data + size};
+  while (in.at < in.end) {
+    const uint8_t* at = in.at;
+    CEPROPID id;
+    if (!in.get32(&id)) break;
+    if (std::find(wanted.begin(), wanted.end(), id) != wanted.end()) {
+      in.at = at;
+      Property p;
+      if (!readProperty(in, &p)) break;
+      record.push_back(std::move(p));
+      continue;
+    }
+    uint32_t length = 8;
+    if ((TypeFromPropID(id) == CEVT_LPWSTR || TypeFromPropID(id) == CEVT_BLOB) && !in.get32(&length)) break;
+    if (size_t(in.end - in.at) < length) break;
+    in.at += length;
   }
   return record;
 }
@@ -158,6 +191,22 @@ bool isWellFormedRecord(const uint8_t* data, size_t size) {
     in.at += length;
   }
   return true;
+}
+
+bool hasRepeatedProperty(const uint8_t* data, size_t size) {
+  std::vector<CEPROPID> seen;
+  Reader in{data, data + size};
+  while (in.at < in.end) {
+    CEPROPID id;
+    if (!in.get32(&id)) return false;
+    if (std::find(seen.begin(), seen.end(), id) != seen.end()) return true;
+    seen.push_back(id);
+    uint32_t length = 8;
+    if ((TypeFromPropID(id) == CEVT_LPWSTR || TypeFromPropID(id) == CEVT_BLOB) && !in.get32(&length)) return false;
+    if (size_t(in.end - in.at) < length) return false;
+    in.at += length;
+  }
+  return false;
 }
 
 }  // namespace objstore

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,15 @@ void setProperty(Record& record, Property property);
 void removeProperty(Record& record, CEPROPID id);
 
 std::vector<uint8_t> encodeRecord(const Record& record);
+// Appends one property in its stored form: a record's form is its properties' forms one after another.
+void appendEncoded(std::vector<uint8_t>& out, const Property& property);
 std::optional<Record> decodeRecord(const uint8_t* data, size_t size);
+// The properties of a well-formed record that WANTED lists, the others skipped unread.
+Record decodeProperties(const uint8_t* data, size_t size, std::span<const CEPROPID> wanted);
 // Whether decodeRecord would succeed, without building the record.
 bool isWellFormedRecord(const uint8_t* data, size_t size);
+// Whether a well-formed record holds two properties of one identifier.
+bool hasRepeatedProperty(const uint8_t* data, size_t size);
 
 inline Property textProperty(CEPROPID id, std::wstring text) {
   Property p;

@@ -84,14 +84,14 @@ void Service::poll() {
   notify(store_->refresh());
 }
 
-bool Service::commit(const std::vector<Change>& changes, std::vector<CEOID>* oids, std::string* error) {
+bool Service::commit(std::vector<Change> changes, std::vector<CEOID>* oids, std::string* error) {
   Store* s = store();
   if (!s) {
     *error = "the object store cannot be opened";
     return false;
   }
   std::vector<ChangeEvent> events;
-  bool ok = s->apply(changes, oids, &events, error);
+  bool ok = s->apply(std::move(changes), oids, &events, error);
   notify(events);
   return ok;
 }

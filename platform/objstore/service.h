@@ -38,7 +38,7 @@ class Service : public device::Component {
   // Takes in other processes' commits and notifies their changes.
   void poll();
   // Commits a batch and then notifies every handle registered on the databases it changed.
-  bool commit(const std::vector<Change>& changes, std::vector<CEOID>* oids, std::string* error);
+  bool commit(std::vector<Change> changes, std::vector<CEOID>* oids, std::string* error);
 
   device::HandleTable<OpenDatabase> databases{device::HandleSpace::Database};
   device::HandleTable<DatabaseEnumeration> enumerations{device::HandleSpace::DatabaseFind};

@@ -70,13 +70,26 @@ StoredRecord StoredRecord::encoded(const uint8_t* data, size_t size) {
   return stored;
 }
 
+StoredRecord StoredRecord::encoded(std::vector<uint8_t> bytes) {
+  StoredRecord stored;
+  stored.size_ = bytes.size();
+  stored.encoded_ = std::move(bytes);
+  return stored;
+}
+
+void StoredRecord::decode() const {
+  // The bytes were checked when read from the file, so this decoding succeeds.
+  decoded_ = std::make_shared<const Record>(decodeRecord(encoded_.data(), encoded_.size()).value_or(Record{}));
+  std::vector<uint8_t>().swap(encoded_);
+}
+
 const Record& StoredRecord::value() const {
-  if (!decodedYet_) {
-    // The bytes were checked when read from the file, so this decoding succeeds.
-    decoded_ = decodeRecord(encoded_.data(), encoded_.size()).value_or(Record{});
-    decodedYet_ = true;
-    std::vector<uint8_t>().swap(encoded_);
-  }
+  if (!decoded_) decode();
+  return *decoded_;
+}
+
+std::shared_ptr<const Record> StoredRecord::shared() const {
+  if (!decoded_) decode();
   return decoded_;
 }
 
@@ -316,6 +329,13 @@ const Record* Store::record(CEOID oid) const {
   return it == d->records.end() ? nullptr : &it->second.value();
 }
 
+std::shared_ptr<const Record> Store::sharedRecord(CEOID oid) const {
+  const Database* d = databaseOfRecord(oid);
+  if (!d) return nullptr;
+  auto it = d->records.find(oid);
+  return it == d->records.end() ? nullptr : it->second.shared();
+}
+
 bool Store::allocateOid(CEOID* oid) {
   // Identifiers are handed out once per volume, never again, whichever connection asks.
   Statement next(db_, "SELECT value FROM meta WHERE key = 'next_oid'");
@@ -363,7 +383,7 @@ CEOID Store::createDatabase(const std::wstring& name, DWORD type, DWORD* error) 
   return oid;
 }
 
-bool Store::apply(const std::vector<Change>& changes, std::vector<CEOID>* oids, std::vector<ChangeEvent>* events,
+bool Store::apply(std::vector<Change> changes, std::vector<CEOID>* oids, std::vector<ChangeEvent>* events,
                   std::string* error) {
   if (!exec("BEGIN IMMEDIATE", error)) return false;
   // Others' commits first, so merges build on the newest records and their events come before ours.
@@ -388,7 +408,7 @@ bool Store::apply(const std::vector<Change>& changes, std::vector<CEOID>* oids, 
     return false;
   };
   std::vector<CEOID> made;
-  for (const Change& change : changes) {
+  for (Change& change : changes) {
     const Database* d = database(change.database);
     if (!d) return fail("no database " + std::to_string(change.database));
     CEOID oid = change.record;
@@ -413,25 +433,43 @@ bool Store::apply(const std::vector<Change>& changes, std::vector<CEOID>* oids, 
         if (!existing || (!madeHere && owner != d)) return fail("no record " + std::to_string(oid));
         if (change.kind == Change::Kind::Write) value = *existing;
       }
-      for (CEPROPID id : change.removed) removeProperty(value, id);
-      for (const Property& p : change.properties) setProperty(value, p);
-      std::vector<uint8_t> encoded = encodeRecord(value);
+      std::vector<uint8_t> encoded;
+      if (change.kind == Change::Kind::Replace && !change.encoded.empty()) {
+        if (!isWellFormedRecord(change.encoded.data(), change.encoded.size()))
+          return fail("a damaged record for " + std::to_string(oid));
+        if (hasRepeatedProperty(change.encoded.data(), change.encoded.size())) {
+          Record given = decodeRecord(change.encoded.data(), change.encoded.size()).value_or(Record{});
+          for (Property& p : given) setProperty(value, std::move(p));
+          encoded = encodeRecord(value);
+        } else {
+          encoded = std::move(change.encoded);
+        }
+      } else {
+        for (CEPROPID id : change.removed) removeProperty(value, id);
+        for (const Property& p : change.properties) setProperty(value, p);
+        encoded = encodeRecord(value);
+      }
       Statement put(db_, "INSERT OR REPLACE INTO records(oid, db, props) VALUES(?, ?, ?)");
       if (!put.bind(1, oid).bind(2, change.database).bindBlob(3, encoded).run()) return fail(sqlite3_errmsg(db_));
-      touched[oid] = {change.database, StoredRecord::encoded(encoded.data(), encoded.size())};
+      touched[oid] = {change.database, StoredRecord::encoded(std::move(encoded))};
       made.push_back(oid);
     }
     ChangeEvent event{change.database, kind, oid};
     if (!logChange(event)) return fail(sqlite3_errmsg(db_));
     events->push_back(event);
   }
+  std::vector<Change>().swap(changes);  // what the batch holds now is in `touched`
   Statement trim(db_, "DELETE FROM changes WHERE seq <= (SELECT MAX(seq) FROM changes) - ?");
   if (!trim.bind(1, keptChanges_).run()) return fail(sqlite3_errmsg(db_));
   if (!exec("COMMIT", error)) return fail(*error);
   Statement seq(db_, "SELECT COALESCE(MAX(seq), 0) FROM changes");
   if (seq.step()) lastSeq_ = seq.integer(0);
   dataVersion_ = dataVersion();
-  for (auto& [oid, entry] : touched) {
+  // Each taken over as it goes, so a large batch is not held twice.
+  while (!touched.empty()) {
+    auto node = touched.extract(touched.begin());
+    CEOID oid = node.key();
+    Touched& entry = node.mapped();
     Database& d = databases_[entry.database];
     d.recordChanged(oid);
     if (entry.value) {

@@ -22,26 +22,30 @@ class StoredRecord {
   StoredRecord() = default;
   // Bytes that isWellFormedRecord accepted.
   static StoredRecord encoded(const uint8_t* data, size_t size);
+  static StoredRecord encoded(std::vector<uint8_t> bytes);
 
   const Record& value() const;
   operator const Record&() const { return value(); }
-  // Calls READ with the record, decoded for the call only unless it was read before: a pass over every record
-  // (an index, a query) leaves them in their compact form.
+  // The decoded record, shared: a holder keeps this version however the store changes after.
+  std::shared_ptr<const Record> shared() const;
+  // Calls READ with the record, decoded for the call only unless it was read before, and then only the properties
+  // WANTED lists: a pass over every record (an index, a query) leaves them in their compact form and decodes
+  // only what it looks at.
   template <typename Read>
-  void read(Read&& read) const {
-    if (decodedYet_) {
-      read(decoded_);
+  void read(std::span<const CEPROPID> wanted, Read&& read) const {
+    if (decoded_) {
+      read(*decoded_);
       return;
     }
-    const Record passing = decodeRecord(encoded_.data(), encoded_.size()).value_or(Record{});
+    const Record passing = decodeProperties(encoded_.data(), encoded_.size(), wanted);
     read(passing);
   }
   size_t encodedSize() const { return size_; }
 
  private:
+  void decode() const;
   mutable std::vector<uint8_t> encoded_;
-  mutable Record decoded_;
-  mutable bool decodedYet_ = false;
+  mutable std::shared_ptr<const Record> decoded_;  // none until first read
   size_t size_ = 0;
 };
 
@@ -85,6 +89,9 @@ struct Change {
   CEOID record = 0;
   Record properties;
   std::vector<CEPROPID> removed;
+  // A Replace may bring its properties in their stored form instead (encodeRecord's, an identifier repeated
+  // counting as in `properties`), so a large batch is held compact until it is written.
+  std::vector<uint8_t> encoded;
 };
 
 class Store {
@@ -107,12 +114,13 @@ class Store {
   // The database holding a record, or nullptr.
   const Database* databaseOfRecord(CEOID record) const;
   const Record* record(CEOID oid) const;
+  std::shared_ptr<const Record> sharedRecord(CEOID oid) const;
 
   // Creates an empty database; 0 with a Win32 error code in *error (ERROR_DUP_NAME...).
   CEOID createDatabase(const std::wstring& name, DWORD type, DWORD* error);
   // Applies a batch in one transaction. On success the new or changed identifiers are in *oids (in order)
   // and the events (after what refresh found first) in *events; on failure nothing changed.
-  bool apply(const std::vector<Change>& changes, std::vector<CEOID>* oids, std::vector<ChangeEvent>* events,
+  bool apply(std::vector<Change> changes, std::vector<CEOID>* oids, std::vector<ChangeEvent>* events,
              std::string* error);
 
  private:

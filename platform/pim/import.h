@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,12 +12,23 @@
 
 namespace pim {
 
-// One item read from a file; its UID (or a digest of its fields when it has none) finds it again on re-import.
+// One item read from a file, held in the compact form it is written in until the import commits; its UID (or a
+// digest of its fields when it has none) finds it again on re-import.
 struct ImportedItem {
+  Kind kind = Kind::Appointment;
+  std::vector<uint8_t> fields;  // its properties in their stored form (objstore::encodeRecord)
+  std::string uid;              // UTF-8
+  std::vector<std::wstring> categories;  // joined into the item's categories text when it is written
+};
+
+// An item while a reader builds it.
+struct ItemDraft {
   Kind kind = Kind::Appointment;
   objstore::Record properties;
   std::wstring uid;
-  std::vector<std::wstring> categories;  // joined into the item's categories text when it is written
+  std::vector<std::wstring> categories;
+
+  ImportedItem packed() &&;
 };
 
 // How a reader treats a component the device cannot hold (no start, an unreadable date, an end before its

@@ -117,12 +117,14 @@ class CalendarReader {
       return false;
     }
     for (auto& item : *items) {
-      auto it = overridden.find(device::narrow(item.uid));
+      auto it = overridden.find(item.uid);
       if (it == overridden.end() || item.kind != Kind::Appointment) continue;
-      const auto* existing = objstore::findProperty(item.properties, kExceptionDates);
+      objstore::Record properties = objstore::decodeRecord(item.fields.data(), item.fields.size()).value_or(objstore::Record{});
+      const auto* existing = objstore::findProperty(properties, kExceptionDates);
       std::vector<double> dates = existing ? parseDateList(existing->text) : std::vector<double>{};
       dates.insert(dates.end(), it->second.begin(), it->second.end());
-      objstore::setProperty(item.properties, objstore::textProperty(kExceptionDates, formatDateList(dates)));
+      objstore::setProperty(properties, objstore::textProperty(kExceptionDates, formatDateList(dates)));
+      item.fields = objstore::encodeRecord(properties);
     }
     return true;
   }
@@ -138,10 +140,10 @@ class CalendarReader {
 
   // Converts one component; false (with error_) only when a strict import refuses the file for it.
   bool convert(const Component& c, std::vector<ImportedItem>* items, std::map<std::string, std::vector<double>>* overridden) {
-    ImportedItem item;
+    ItemDraft item;
     bool ok = c.name == "VEVENT" ? event(c, &item, overridden) : task(c, &item);
     if (ok) {
-      items->push_back(std::move(item));
+      items->push_back(std::move(item).packed());
       return true;
     }
     if (notes_->strict) return false;
@@ -222,7 +224,7 @@ class CalendarReader {
     return true;
   }
 
-  void common(const Component& c, ImportedItem* item) {
+  void common(const Component& c, ItemDraft* item) {
     for (const auto& l : c.lines) {
       if (l.name == "CATEGORIES")
         for (const std::string& name : splitEscaped(l.value, ','))
@@ -237,7 +239,7 @@ class CalendarReader {
       item->properties.push_back(objstore::textProperty(kNotes, device::widen(unescapeText(description->value))));
   }
 
-  bool event(const Component& c, ImportedItem* item, std::map<std::string, std::vector<double>>* overridden) {
+  bool event(const Component& c, ItemDraft* item, std::map<std::string, std::vector<double>>* overridden) {
     item->kind = Kind::Appointment;
     const ContentLine* dtstart = c.find("DTSTART");
     if (!dtstart) return fail(c.line, "VEVENT without DTSTART");
@@ -326,7 +328,7 @@ class CalendarReader {
     return true;
   }
 
-  bool task(const Component& c, ImportedItem* item) {
+  bool task(const Component& c, ItemDraft* item) {
     item->kind = Kind::Task;
     if (const ContentLine* due = c.find("DUE")) {
       double date;

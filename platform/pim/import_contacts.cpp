@@ -86,7 +86,7 @@ class CardBuilder {
     return true;
   }
 
-  ImportedItem finish() {
+  ItemDraft finish() {
     if (!haveName_ && !fullName_.empty()) {
       size_t space = fullName_.find(' ');
       first_ = fullName_.substr(0, space);
@@ -111,7 +111,7 @@ class CardBuilder {
  private:
   void set(CEPROPID id, const std::string& text) { objstore::setProperty(item_.properties, objstore::textProperty(id, wide(text))); }
 
-  ImportedItem item_;
+  ItemDraft item_;
   std::string first_, last_, fullName_;
   bool haveName_ = false, mobile_ = false;
   int homes_ = 0, emails_ = 0;
@@ -161,7 +161,7 @@ bool readContacts(const std::string& text, const std::string& file, std::vector<
     }
     if (l.name == "END" && upper(l.value) == "VCARD") {
       if (!card) return fail("END:VCARD without BEGIN:VCARD");
-      if (!skipping) items->push_back(card->finish());
+      if (!skipping) items->push_back(card->finish().packed());
       card.reset();
       ++cards;
       continue;

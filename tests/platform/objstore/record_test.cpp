@@ -36,4 +36,37 @@ TEST(RecordTest, WellFormedCheckAgreesWithDecoding) {
   }
 }
 
+TEST(RecordTest, PartialDecodingReadsTheWantedPropertiesInRecordOrder) {
+  constexpr CEPROPID kWhen = (3u << 16) | CEVT_R8;
+  constexpr CEPROPID kData = (4u << 16) | CEVT_BLOB;
+  objstore::Property data;
+  data.id = kData;
+  data.bytes = {1, 2, 3};
+  objstore::Record all = {objstore::textProperty(kName, L"Åsa"), objstore::numberProperty(kCount, 7),
+                          objstore::realProperty(kWhen, 46000.5), data};
+  std::vector<uint8_t> bytes = objstore::encodeRecord(all);
+  struct Case {
+    std::vector<CEPROPID> wanted;
+    objstore::Record expected;
+  } cases[] = {
+      {{}, {}},
+      {{kWhen}, {all[2]}},
+      {{kData, kName}, {all[0], all[3]}},
+      {{kCount, (9u << 16) | CEVT_I4}, {all[1]}},
+      {{kName, kCount, kWhen, kData}, all},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(objstore::decodeProperties(bytes.data(), bytes.size(), c.wanted), c.expected) << c.wanted.size();
+}
+
+TEST(RecordTest, AppendedPropertiesAndRepeatedIdentifiers) {
+  std::vector<uint8_t> bytes = objstore::encodeRecord({objstore::textProperty(kName, L"a")});
+  EXPECT_FALSE(objstore::hasRepeatedProperty(bytes.data(), bytes.size()));
+  objstore::appendEncoded(bytes, objstore::numberProperty(kCount, 1));
+  EXPECT_EQ(bytes, objstore::encodeRecord({objstore::textProperty(kName, L"a"), objstore::numberProperty(kCount, 1)}));
+  EXPECT_FALSE(objstore::hasRepeatedProperty(bytes.data(), bytes.size()));
+  objstore::appendEncoded(bytes, objstore::textProperty(kName, L"b"));
+  EXPECT_TRUE(objstore::hasRepeatedProperty(bytes.data(), bytes.size()));
+}
+
 }  // namespace

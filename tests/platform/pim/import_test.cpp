@@ -1,6 +1,7 @@
 // Import of calendar and address-book files as common programs write them, and of broken ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "../objstore/notification_recorder.h"
@@ -371,9 +372,36 @@ TEST_F(ImportTest, LenientImportSkipsWhatTheDeviceCannotHoldAndSaysSo) {
                               }));
   EXPECT_EQ(summary.skipped, 5u);
   EXPECT_EQ(summary.appointments + summary.tasks + summary.contacts, 3u);
+  EXPECT_EQ((std::vector<size_t>{summary.appointments, summary.tasks, summary.contacts}), (std::vector<size_t>{1, 1, 1}));
   EXPECT_EQ(find(Kind::Appointment, L"[Oid] <> 0"), Names{"Kept@2026-01-20 10:00"});
   EXPECT_EQ(find(Kind::Task, L"[Oid] <> 0"), Names{"Kept task"});
   EXPECT_EQ(find(Kind::Contact, L"[Oid] <> 0"), Names{"Ann"});
+}
+
+TEST_F(ImportTest, AnItemGivenTwiceIsWrittenOnceWithWhatCameLast) {
+  // One UID in two files, an event without UID (found again by its fields) and a card with two birthdays.
+  auto first = write("first.ics",
+                     "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:same\nSUMMARY:Draft\nCATEGORIES:Old\nDTSTART:20260120T100000\n"
+                     "END:VEVENT\nBEGIN:VEVENT\nSUMMARY:No UID\nCATEGORIES:Loose\nDTSTART:20260121T100000\nEND:VEVENT\n"
+                     "END:VCALENDAR\n");
+  auto second = write("second.ics",
+                      "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:same\nSUMMARY:Final\nCATEGORIES:New\n"
+                      "DTSTART:20260122T100000\nEND:VEVENT\nEND:VCALENDAR\n");
+  auto cards = write("twice.vcf", "BEGIN:VCARD\nVERSION:3.0\nN:Twice;Tim\nBDAY:1990-01-01\nBDAY:1991-02-02\nEND:VCARD\n");
+  pim::ImportSummary summary;
+  std::string error;
+  ASSERT_TRUE(pim::importFiles({first, second, cards}, &summary, &error)) << error;
+  EXPECT_EQ(summary.created, 3u);
+  EXPECT_EQ(find(Kind::Appointment, L"[Oid] <> 0"), (Names{"No UID@2026-01-21 10:00", "Final@2026-01-22 10:00"}));
+  EXPECT_EQ(text(only(Kind::Appointment, L"[Subject] = 'Final'"), pim::kCategories), L"New");
+  const auto& tim = only(Kind::Contact, L"[FirstName] = 'Tim'");
+  EXPECT_EQ(date(tim, pim::kBirthday), "1991-02-02 00:00");
+  EXPECT_EQ(std::count_if(tim.begin(), tim.end(), [](const auto& p) { return p.id == pim::kBirthday; }), 1);
+
+  ASSERT_TRUE(pim::importFiles({first, second, cards}, &summary, &error)) << error;
+  EXPECT_EQ(summary.created, 0u);
+  EXPECT_EQ(summary.updated, 3u);
+  EXPECT_EQ(find(Kind::Appointment, L"[Oid] <> 0").size(), 2u);
 }
 
 TEST_F(ImportTest, ZonesRulesAndSeparatorsAsProducersWriteThem) {
