@@ -20,9 +20,8 @@ ItemState::ItemState(Kind kind, CEOID oid, const Found* found) : kind_(kind), oi
   if (oid_) {
     // Whoever makes the item (a Find, FindNext's Find, GetItemFromOid) has just taken in others' commits.
     objstore::Store* store = objstore::service().store();
-    const objstore::Record* record = store ? store->record(oid_) : nullptr;
-    if (record) record_ = *record;
-    recurring_ = kind_ == Kind::Appointment && isRecurringRecord(record_);
+    stored_ = store ? store->sharedRecord(oid_) : nullptr;
+    recurring_ = kind_ == Kind::Appointment && isRecurringRecord(record());
   } else if (kind_ == Kind::Appointment) {
     double start = defaultStart();
     set(objstore::realProperty(kStart, start));
@@ -35,16 +34,24 @@ ItemState::ItemState(Kind kind, CEOID oid, const Found* found) : kind_(kind), oi
   }
 }
 
+objstore::Record& ItemState::editable() {
+  if (stored_) {
+    record_ = *stored_;
+    stored_.reset();
+  }
+  return record_;
+}
+
 void ItemState::set(objstore::Property p) {
   changed_.insert(p.id);
   removed_.erase(p.id);
-  objstore::setProperty(record_, std::move(p));
+  objstore::setProperty(editable(), std::move(p));
 }
 
 HRESULT ItemState::getText(CEPROPID id, BSTR* out) const {
   return guarded([&] {
     if (!out) return E_POINTER;
-    const objstore::Property* p = objstore::findProperty(record_, id);
+    const objstore::Property* p = objstore::findProperty(record(), id);
     *out = SysAllocString(p ? p->text.c_str() : L"");
     return *out ? S_OK : E_OUTOFMEMORY;
   });
@@ -62,7 +69,7 @@ HRESULT ItemState::getDate(CEPROPID id, DATE* out) const {
     if (!out) return E_POINTER;
     if (occurrence_ && id == kStart) *out = occurrenceStart_;
     else if (occurrence_ && id == kEnd) *out = occurrenceEnd_;
-    else if (const objstore::Property* p = objstore::findProperty(record_, id)) *out = p->real;
+    else if (const objstore::Property* p = objstore::findProperty(record(), id)) *out = p->real;
     else *out = kNoDate;
     return S_OK;
   });
@@ -71,7 +78,7 @@ HRESULT ItemState::getDate(CEPROPID id, DATE* out) const {
 HRESULT ItemState::putDate(CEPROPID id, DATE value) {
   return guarded([&] {
     if (value == kNoDate && id != kStart && id != kEnd) {
-      objstore::removeProperty(record_, id);
+      objstore::removeProperty(editable(), id);
       changed_.erase(id);
       removed_.insert(id);
       return S_OK;
@@ -85,7 +92,7 @@ HRESULT ItemState::putDate(CEPROPID id, DATE value) {
 HRESULT ItemState::getBool(CEPROPID id, VARIANT_BOOL* out) const {
   return guarded([&] {
     if (!out) return E_POINTER;
-    const objstore::Property* p = objstore::findProperty(record_, id);
+    const objstore::Property* p = objstore::findProperty(record(), id);
     *out = p && p->number ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
   });
@@ -101,7 +108,7 @@ HRESULT ItemState::putBool(CEPROPID id, VARIANT_BOOL value) {
 HRESULT ItemState::getLong(CEPROPID id, LONG* out, LONG fallback) const {
   return guarded([&] {
     if (!out) return E_POINTER;
-    const objstore::Property* p = objstore::findProperty(record_, id);
+    const objstore::Property* p = objstore::findProperty(record(), id);
     *out = p ? LONG(p->number) : fallback;
     return S_OK;
   });
@@ -134,7 +141,7 @@ HRESULT ItemState::getIsRecurring(VARIANT_BOOL* out) const {
 
 std::wstring ItemState::title() const {
   auto text = [&](CEPROPID id) {
-    const objstore::Property* p = objstore::findProperty(record_, id);
+    const objstore::Property* p = objstore::findProperty(record(), id);
     return p ? p->text : std::wstring();
   };
   if (kind_ != Kind::Contact) return text(kSubject);
@@ -145,7 +152,7 @@ std::wstring ItemState::title() const {
 HRESULT ItemState::save() {
   return guarded([&] {
     objstore::Record changes;
-    for (const auto& p : record_) {
+    for (const auto& p : record()) {
       if (!oid_ || changed_.count(p.id)) {
         // Saving one occurrence keeps the series' times.
         if (occurrence_ && (p.id == kStart || p.id == kEnd)) continue;
@@ -153,8 +160,8 @@ HRESULT ItemState::save() {
       }
     }
     if (kind_ == Kind::Appointment) {
-      const auto* start = objstore::findProperty(record_, kStart);
-      const auto* end = objstore::findProperty(record_, kEnd);
+      const auto* start = objstore::findProperty(record(), kStart);
+      const auto* end = objstore::findProperty(record(), kEnd);
       if (start && end && end->real < start->real) return E_INVALIDARG;
     }
     bool completing = kind_ == Kind::Task && oid_ && changed_.count(kComplete);
@@ -192,7 +199,7 @@ HRESULT ItemState::display() const {
     Found found{oid_, recurring_, occurrence_, occurrenceStart_, occurrenceEnd_};
     device::eventLog().append("pim display " + std::string(kindName(kind_)) + " " + std::to_string(oid_) + " \"" +
                               device::narrow(title()) + "\"");
-    showItemCard(itemCard(kind_, record_, &found, title()));
+    showItemCard(itemCard(kind_, record(), &found, title()));
     return S_OK;
   });
 }

@@ -95,8 +95,12 @@ class ItemState {
 
  private:
   void set(objstore::Property p);
+  // The record as read, shared with the store until a change makes it the item's own.
+  const objstore::Record& record() const { return stored_ ? *stored_ : record_; }
+  objstore::Record& editable();
   Kind kind_;
   CEOID oid_;
+  std::shared_ptr<const objstore::Record> stored_;
   objstore::Record record_;
   std::set<CEPROPID> changed_;
   std::set<CEPROPID> removed_;

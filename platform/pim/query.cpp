@@ -78,6 +78,10 @@ SeriesSpan seriesSpan(const objstore::Record& record) {
   return span;
 }
 
+// What indexing an appointment reads: its times, whether it recurs, and how.
+constexpr CEPROPID kIndexedProperties[] = {kStart, kEnd, kAllDay, kRecurrenceRule, kExceptionDates, kExtraDates,
+                                           kRecurrenceZone};
+
 void indexAppointment(AppointmentIndex& index, CEOID oid, const objstore::Record& record) {
   if (isRecurringRecord(record)) {
     index.recurring.push_back(oid);
@@ -119,7 +123,7 @@ const AppointmentIndex& appointmentIndex(const objstore::Database& db) {
       unindexAppointment(index, oid);
       auto record = db.records.find(oid);
       if (record != db.records.end())
-        record->second.read([&](const objstore::Record& r) { indexAppointment(index, oid, r); });
+        record->second.read(kIndexedProperties, [&](const objstore::Record& r) { indexAppointment(index, oid, r); });
     }
     index.generation = db.generation;
     return index;
@@ -128,7 +132,7 @@ const AppointmentIndex& appointmentIndex(const objstore::Database& db) {
   index.database = db.oid;
   index.generation = db.generation;
   for (const auto& [oid, record] : db.records)
-    record.read([&, oid = oid](const objstore::Record& r) { indexAppointment(index, oid, r); });
+    record.read(kIndexedProperties, [&, oid = oid](const objstore::Record& r) { indexAppointment(index, oid, r); });
   return index;
 }
 
@@ -199,9 +203,14 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
   }
 
   if (kind != Kind::Appointment) {
+    if (!restriction) {
+      for (const auto& entry : db->records) out.push_back({entry.first});
+      return out;
+    }
+    std::vector<CEPROPID> compared = restriction->properties();
     for (const auto& [oid, record] : db->records)
-      record.read([&, oid = oid](const objstore::Record& r) {
-        if (!restriction || restriction->matches({&r, oid, false, std::nullopt, std::nullopt})) out.push_back({oid});
+      record.read(compared, [&, oid = oid](const objstore::Record& r) {
+        if (restriction->matches({&r, oid, false, std::nullopt, std::nullopt})) out.push_back({oid});
       });
     return out;
   }

@@ -2,6 +2,7 @@
 // without a time compare by calendar day; a property that is not set fails every comparison.
 #include "pim/restriction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwctype>
 #include <vector>
@@ -407,7 +408,23 @@ std::optional<Restriction> Restriction::parse(Kind kind, std::wstring_view text,
   return r;
 }
 
+namespace {
+
+void collectProperties(const RestrictionNode& node, std::vector<CEPROPID>* out) {
+  for (const auto& operand : node.operands) collectProperties(*operand, out);
+  if (node.type == RestrictionNode::Type::Compare && node.pseudo == Pseudo::None && node.field &&
+      std::find(out->begin(), out->end(), node.field->property) == out->end())
+    out->push_back(node.field->property);
+}
+
+}  // namespace
+
 bool Restriction::matches(const Candidate& candidate) const { return evaluate(*root_, candidate); }
+std::vector<CEPROPID> Restriction::properties() const {
+  std::vector<CEPROPID> out;
+  collectProperties(*root_, &out);
+  return out;
+}
 TimeBounds Restriction::bounds() const { return boundsOf(*root_); }
 
 }  // namespace pim

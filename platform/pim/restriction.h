@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "objstore/record.h"
 #include "pim/schema.h"
@@ -39,6 +40,8 @@ class Restriction {
 
   bool matches(const Candidate& candidate) const;
   TimeBounds bounds() const;
+  // The record properties it compares, so a pass can decode only those.
+  std::vector<CEPROPID> properties() const;
 
  private:
   Restriction();

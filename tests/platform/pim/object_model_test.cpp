@@ -166,6 +166,15 @@ TEST_F(ObjectModelTest, SaveAndDeleteWriteThroughTheStoreAndNotify) {
   ASSERT_EQ(tasks->Find(const_cast<BSTR>(byOid.c_str()), &found), S_OK);
   auto again = as<ITask>(found, IID_ITask);
   ASSERT_TRUE(again);
+  // A change not saved stays in its object: another object of the same task reads the stored subject.
+  again->put_Subject(const_cast<BSTR>(L"Call Bob now"));
+  IDispatch* third = nullptr;
+  ASSERT_EQ(tasks->Find(const_cast<BSTR>(byOid.c_str()), &third), S_OK);
+  BSTR stored = nullptr;
+  as<ITask>(third, IID_ITask)->get_Subject(&stored);
+  EXPECT_STREQ(stored, L"Call Bob");
+  SysFreeString(stored);
+  again->put_Subject(const_cast<BSTR>(L"Call Bob"));
   again->put_Complete(VARIANT_TRUE);
   ASSERT_EQ(again->Save(), S_OK);
   ASSERT_EQ(again->Delete(), S_OK);
