@@ -48,6 +48,9 @@ bool encode(png_structp png, png_infop info, std::vector<unsigned char>* out, in
   png_set_write_fn(png, out, appendBytes, flushNothing);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
+  // Screens are flat colours: the quickest deflate and one filter keep them small at a fraction of the time.
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_write_info(png, info);
   png_write_image(png, rows);
   png_write_end(png, nullptr);

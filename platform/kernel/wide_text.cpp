@@ -6,9 +6,14 @@
 namespace device {
 
 std::wstring widen(std::string_view utf8) {
-  std::wstring out;
+  // Most text is ASCII: that part is copied straight into a string of its final size.
+  size_t ascii = 0;
+  while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+  std::wstring out(ascii, L'\0');
+  for (size_t i = 0; i < ascii; ++i) out[i] = static_cast<wchar_t>(utf8[i]);
+  if (ascii == utf8.size()) return out;
   out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
+  for (size_t i = ascii; i < utf8.size();) {
     unsigned char c = static_cast<unsigned char>(utf8[i]);
     char32_t cp;
     size_t extra;
