@@ -1,6 +1,7 @@
 // The device clock and the calendar conversions in the device's time zone.
 #include "kernel/clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -22,6 +23,22 @@ int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
   return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
+// The inverse of daysFromCivil: the proleptic Gregorian date of a day counted from 1970-01-01.
+void civilFromDays(int64_t days, int64_t* y, unsigned* m, unsigned* d) {
+  days += 719468;
+  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(days - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  *d = doy - (153 * mp + 2) / 5 + 1;
+  *m = mp < 10 ? mp + 3 : mp - 9;
+  *y = static_cast<int64_t>(yoe) + era * 400 + (*m <= 2);
+}
+
+// Zone changes move this on, so a remembered local time is not used across one.
+std::atomic<unsigned> zoneGeneration{0};
+
 SYSTEMTIME fromFields(const std::tm& t, int ms) {
   SYSTEMTIME st{};
   st.wYear = static_cast<WORD>(t.tm_year + 1900);
@@ -34,6 +51,8 @@ SYSTEMTIME fromFields(const std::tm& t, int ms) {
   st.wMilliseconds = static_cast<WORD>(ms);
   return st;
 }
+
+constexpr int64_t kMsPerDay = 86400000;
 
 int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
@@ -83,6 +102,7 @@ void setTimeZone(const std::string& zone) {
   // An empty zone keeps the host's TZ, the device default.
   if (!zone.empty()) setenv("TZ", zone.c_str(), 1);
   tzset();
+  ++zoneGeneration;
 }
 
 int64_t localToUtcMs(const SYSTEMTIME& local) {
@@ -99,17 +119,36 @@ int64_t localToUtcMs(const SYSTEMTIME& local) {
 }
 
 SYSTEMTIME utcMsToLocal(int64_t utcMs) {
+  // The clock is read many times within one second (every GetLocalTime of a drawing): the zone's answer for
+  // the last second asked is kept.
+  thread_local time_t lastSeconds = 0;
+  thread_local unsigned lastGeneration = ~0u;
+  thread_local std::tm last{};
   time_t seconds = static_cast<time_t>(floorDiv(utcMs, 1000));
-  std::tm t{};
-  localtime_r(&seconds, &t);
-  return fromFields(t, static_cast<int>(utcMs - static_cast<int64_t>(seconds) * 1000));
+  if (seconds != lastSeconds || lastGeneration != zoneGeneration) {
+    localtime_r(&seconds, &last);
+    lastSeconds = seconds;
+    lastGeneration = zoneGeneration;
+  }
+  return fromFields(last, static_cast<int>(utcMs - static_cast<int64_t>(seconds) * 1000));
 }
 
 SYSTEMTIME utcMsToSystemTime(int64_t utcMs) {
-  time_t seconds = static_cast<time_t>(floorDiv(utcMs, 1000));
-  std::tm t{};
-  gmtime_r(&seconds, &t);
-  return fromFields(t, static_cast<int>(utcMs - static_cast<int64_t>(seconds) * 1000));
+  const int64_t days = floorDiv(utcMs, kMsPerDay);
+  const int64_t ms = utcMs - days * kMsPerDay;
+  int64_t year;
+  unsigned month, day;
+  civilFromDays(days, &year, &month, &day);
+  SYSTEMTIME st{};
+  st.wYear = static_cast<WORD>(year);
+  st.wMonth = static_cast<WORD>(month);
+  st.wDay = static_cast<WORD>(day);
+  st.wDayOfWeek = static_cast<WORD>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
+  st.wHour = static_cast<WORD>(ms / 3600000);
+  st.wMinute = static_cast<WORD>(ms / 60000 % 60);
+  st.wSecond = static_cast<WORD>(ms / 1000 % 60);
+  st.wMilliseconds = static_cast<WORD>(ms % 1000);
+  return st;
 }
 
 int64_t systemTimeToUtcMs(const SYSTEMTIME& utc) {

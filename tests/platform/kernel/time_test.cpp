@@ -1,7 +1,11 @@
 // Last error, the clock API, Sleep and FILETIME conversions.
 #include <windows.h>
 
+#include <ctime>
 #include <fstream>
+#include <vector>
+
+#include "kernel/clock.h"
 
 #include "support/device_fixture.h"
 
@@ -94,6 +98,20 @@ TEST_F(TimeTest, FileTimeRoundTripsThroughSystemTime) {
   SystemTimeToFileTime(&rows[3].time, &ft);
   FileTimeToSystemTime(&ft, &leapDay);
   EXPECT_EQ(leapDay.wDayOfWeek, 4);  // computed, 2024-02-29 was a Thursday
+}
+
+TEST(CalendarArithmetic, UtcFieldsAgreeWithTheCLibraryFrom1601To9999) {
+  // 1601-01-01 to 9999-12-31 in steps that reach every day of the week, month and leap rule.
+  for (int64_t ms = -11644473600000LL; ms < 253402300800000LL; ms += 3'300'000'123LL) {
+    time_t seconds = static_cast<time_t>(ms / 1000 - (ms % 1000 < 0));
+    std::tm t{};
+    gmtime_r(&seconds, &t);
+    SYSTEMTIME st = device::utcMsToSystemTime(ms);
+    ASSERT_EQ((std::vector<int>{st.wYear, st.wMonth, st.wDay, st.wDayOfWeek, st.wHour, st.wMinute, st.wSecond}),
+              (std::vector<int>{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_wday, t.tm_hour, t.tm_min, t.tm_sec}))
+        << ms;
+    ASSERT_EQ(st.wMilliseconds, ((ms % 1000) + 1000) % 1000) << ms;
+  }
 }
 
 TEST_F(TimeTest, InvalidSystemTimesAndFileTimesAreRefused) {
