@@ -199,7 +199,7 @@ bool Store::loadAll(std::string* error) {
     }
     CEOID oid = CEOID(records.integer(0));
     owner->second.putRecord(oid, StoredRecord::encoded(data, size));
-    recordOwner_[oid] = owner->first;
+    recordOwner_.emplace_hint(recordOwner_.end(), oid, owner->first);
   }
   dataVersion_ = dataVersion();
   return true;

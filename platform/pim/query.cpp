@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <unordered_map>
 
@@ -25,6 +26,16 @@ struct SeriesSpan {
   std::optional<double> ruleLast;   // the rule's own last start, so a rule with COUNT expands from the range
 };
 
+// The starts of a series within one range, as expandStarts gave them: the Today screen asks the same days
+// at each of its loads.
+struct Expansion {
+  double from = 0;
+  double until = 0;
+  std::vector<double> starts;
+  bool cut = false;
+};
+constexpr size_t kExpansionsKept = 16;  // ranges kept per series, the oldest going first
+
 struct AppointmentIndex {
   uint64_t generation = ~uint64_t(0);
   CEOID database = 0;
@@ -34,6 +45,7 @@ struct AppointmentIndex {
   std::vector<CEOID> recurring;
   std::unordered_map<CEOID, SeriesSpan> spanOf;  // of each recurring series
   std::unordered_map<CEOID, double> startOf;  // where each appointment of byStart sits
+  std::unordered_map<CEOID, std::deque<Expansion>> expansions;  // of recurring series, dropped when one changes
 };
 
 class IndexCache : public device::Component {
@@ -112,10 +124,26 @@ void unindexAppointment(AppointmentIndex& index, CEOID oid) {
   }
   std::erase(index.longer, oid);
   if (index.spanOf.erase(oid)) std::erase(index.recurring, oid);
+  index.expansions.erase(oid);
+}
+
+// The starts of a series in [FROM, UNTIL), expanded once per range while the series is unchanged.
+const Expansion& expansionOf(AppointmentIndex& index, CEOID oid, const objstore::Record& record, double start,
+                             double from, double until, const SeriesSpan& span) {
+  std::deque<Expansion>& kept = index.expansions[oid];
+  for (const Expansion& e : kept)
+    if (e.from == from && e.until == until) return e;
+  if (kept.size() == kExpansionsKept) kept.pop_front();
+  Expansion& e = kept.emplace_back();
+  e.from = from;
+  e.until = until;
+  e.starts = expandStarts(start, recurrenceOf(record), from, until, propertyFlag(record, kAllDay), kExpansionLimit,
+                          &e.cut, span.ruleLast);
+  return e;
 }
 
 // The index as of the database's last change: a few changed records are moved, anything more rebuilds it.
-const AppointmentIndex& appointmentIndex(const objstore::Database& db) {
+AppointmentIndex& appointmentIndex(const objstore::Database& db) {
   AppointmentIndex& index = device::current().component<IndexCache>().appointments;
   std::vector<CEOID> changed;
   if (index.database == db.oid && db.changesSince(index.generation, &changed)) {
@@ -145,7 +173,7 @@ double today() {
 // series had more occurrences in the range than one expansion yields.
 void addAppointment(std::vector<Found>& out, const Restriction* restriction, CEOID oid,
                     const objstore::Record& record, bool includeRecurrences, const TimeBounds& bounds,
-                    const SeriesSpan* span, bool* cut) {
+                    AppointmentIndex* index, const SeriesSpan* span, bool* cut) {
   double start = propertyDate(record, kStart, 0), end = propertyDate(record, kEnd, start);
   bool recurring = isRecurringRecord(record);
   if (!recurring || !includeRecurrences) {
@@ -158,10 +186,18 @@ void addAppointment(std::vector<Found>& out, const Restriction* restriction, CEO
   double until = bounds.startBefore ? *bounds.startBefore : today() + kHorizonDaysAhead;
   if (span && (span->earliestStart >= until || (span->latestEnd && *span->latestEnd < from + duration))) return;
   bool seriesCut = false;
-  std::vector<double> starts = expandStarts(start, recurrenceOf(record), from, until, propertyFlag(record, kAllDay),
-                                            kExpansionLimit, &seriesCut, span ? span->ruleLast : std::nullopt);
+  std::vector<double> expanded;
+  const std::vector<double>* starts = &expanded;
+  if (index && span) {
+    const Expansion& e = expansionOf(*index, oid, record, start, from, until, *span);
+    starts = &e.starts;
+    seriesCut = e.cut;
+  } else {
+    expanded = expandStarts(start, recurrenceOf(record), from, until, propertyFlag(record, kAllDay), kExpansionLimit,
+                            &seriesCut, span ? span->ruleLast : std::nullopt);
+  }
   if (seriesCut && cut) *cut = true;
-  for (double s : starts) {
+  for (double s : *starts) {
     Candidate c{&record, oid, true, s, s + duration};
     if (!restriction || restriction->matches(c)) out.push_back({oid, true, true, s, s + duration});
   }
@@ -192,9 +228,9 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
     auto it = db->records.find(*bounds.oid);
     if (it == db->records.end()) return out;
     if (kind == Kind::Appointment) {
-      const AppointmentIndex& index = appointmentIndex(*db);
+      AppointmentIndex& index = appointmentIndex(*db);
       auto span = index.spanOf.find(it->first);
-      addAppointment(out, restriction, it->first, it->second, includeRecurrences, bounds,
+      addAppointment(out, restriction, it->first, it->second, includeRecurrences, bounds, &index,
                      span == index.spanOf.end() ? nullptr : &span->second, cut);
     } else if (restriction->matches({&it->second.value(), it->first, false, std::nullopt, std::nullopt})) {
       out.push_back({it->first});
@@ -215,7 +251,7 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
     return out;
   }
 
-  const AppointmentIndex& index = appointmentIndex(*db);
+  AppointmentIndex& index = appointmentIndex(*db);
   auto first = bounds.endFrom ? index.byStart.lower_bound(*bounds.endFrom - index.longest - kSecond)
                               : index.byStart.begin();
   auto last = bounds.startBefore ? index.byStart.lower_bound(*bounds.startBefore) : index.byStart.end();
@@ -223,17 +259,18 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
   for (auto it = first; it != last; ++it) {
     auto record = db->records.find(it->second);
     if (record != db->records.end())
-      addAppointment(out, restriction, it->second, record->second, includeRecurrences, bounds, nullptr, cut);
+      addAppointment(out, restriction, it->second, record->second, includeRecurrences, bounds, nullptr, nullptr, cut);
   }
   for (CEOID oid : index.longer) {
     auto record = db->records.find(oid);
     if (record != db->records.end())
-      addAppointment(out, restriction, oid, record->second, includeRecurrences, bounds, nullptr, cut);
+      addAppointment(out, restriction, oid, record->second, includeRecurrences, bounds, nullptr, nullptr, cut);
   }
   for (CEOID oid : index.recurring) {
     auto record = db->records.find(oid);
     if (record != db->records.end())
-      addAppointment(out, restriction, oid, record->second, includeRecurrences, bounds, &index.spanOf.at(oid), cut);
+      addAppointment(out, restriction, oid, record->second, includeRecurrences, bounds, &index, &index.spanOf.at(oid),
+                     cut);
   }
   std::stable_sort(out.begin(), out.end(), [](const Found& a, const Found& b) {
     return a.start != b.start ? a.start < b.start : a.oid < b.oid;

@@ -77,6 +77,23 @@ TEST_F(RecurrenceTest, SeriesOutsideTheRangeAreLeftOutAndFollowEdits) {
   EXPECT_EQ(find(Kind::Appointment, week + L" AND [Subject] = 'Ended'", true).size(), 7u);
 }
 
+TEST_F(RecurrenceTest, TheSameRangeAskedAgainFollowsAnEditOfTheSeries) {
+  CEOID gym = daily(L"Gym", "2026-01-10 18:00", "2026-01-10 19:00");
+  daily(L"Walk", "2026-01-10 07:00", "2026-01-10 08:00");
+  const std::wstring day = L"[Start] <= 1/16/2026 AND [End] >= 1/16/2026";
+  const Names both{"Walk@2026-01-16 07:00", "Gym@2026-01-16 18:00"};
+  EXPECT_EQ(find(Kind::Appointment, day, true), both);
+  EXPECT_EQ(find(Kind::Appointment, day, true), both);
+  std::string error;
+  ASSERT_NE(pim::saveItem(Kind::Appointment, gym,
+                          {objstore::textProperty(pim::kExceptionDates, L"2026-01-16 18:00")}, {}, &error), 0u)
+      << error;
+  EXPECT_EQ(find(Kind::Appointment, day, true), Names{"Walk@2026-01-16 07:00"});
+  ASSERT_TRUE(pim::deleteItem(Kind::Appointment, gym, &error)) << error;
+  daily(L"Gym", "2026-01-10 19:00", "2026-01-10 20:00");
+  EXPECT_EQ(find(Kind::Appointment, day, true), (Names{"Walk@2026-01-16 07:00", "Gym@2026-01-16 19:00"}));
+}
+
 TEST_F(RecurrenceTest, UnboundedQueryExpandsOverTheHorizon) {
   daily(L"Forever", "2020-01-01 07:00", "2020-01-01 07:30", L"FREQ=YEARLY");
   auto found = find(Kind::Appointment, L"[Subject] = 'Forever'", true);
