@@ -9,6 +9,7 @@
 #include "shell/taskbar.h"
 #include "today/today_screen.h"
 #include "todaycmn.h"
+#include "unique_handle.h"
 #include "windows.h"
 
 namespace emulator {
@@ -22,32 +23,30 @@ constexpr wchar_t kItemName[] = L"Norvane";
 std::wstring itemKeyPath() { return std::wstring(today::kItemsKey) + L"\\" + kItemName; }
 
 bool isRegistered() {
-  HKEY key;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, itemKeyPath().c_str(), 0, 0, &key) != ERROR_SUCCESS) return false;
+  UniqueKey key;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, itemKeyPath().c_str(), 0, 0, key.put()) != ERROR_SUCCESS) return false;
   DWORD type = 0;
-  bool registered = RegQueryValueExW(key, L"DLL", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS;
-  RegCloseKey(key);
-  return registered;
+  return RegQueryValueExW(key.get(), L"DLL", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 bool registerItem(std::string* error) {
-  HKEY key;
-  LONG result = RegCreateKeyExW(HKEY_LOCAL_MACHINE, itemKeyPath().c_str(), 0, nullptr, 0, 0, nullptr, &key, nullptr);
+  UniqueKey key;
+  LONG result =
+      RegCreateKeyExW(HKEY_LOCAL_MACHINE, itemKeyPath().c_str(), 0, nullptr, 0, 0, nullptr, key.put(), nullptr);
   if (result != ERROR_SUCCESS) {
     *error = "cannot register the Today item (error " + std::to_string(result) + ")";
     return false;
   }
   auto dword = [&](const wchar_t* name, DWORD value) {
-    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegSetValueExW(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
   };
   std::wstring dll = std::wstring(L"\\Windows\\") + kPluginFile;
-  RegSetValueExW(key, L"DLL", 0, REG_SZ, reinterpret_cast<const BYTE*>(dll.c_str()),
+  RegSetValueExW(key.get(), L"DLL", 0, REG_SZ, reinterpret_cast<const BYTE*>(dll.c_str()),
                  static_cast<DWORD>((dll.size() + 1) * sizeof(wchar_t)));
   dword(L"Enabled", 1);
   dword(L"Order", 0);
   dword(L"Type", tlitCustom);
   dword(L"Options", 1);
-  RegCloseKey(key);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "kernel/wide_text.h"
 #include "registry_text.h"
 #include "script.h"
+#include "unique_handle.h"
 #include "verbs.h"
 
 namespace emulator {
@@ -13,21 +14,6 @@ namespace {
 constexpr DWORD initialNameChars = 256;
 constexpr DWORD initialDataBytes = 1024;
 constexpr size_t maxNameChars = 1 << 16;
-
-class OpenKey {
- public:
-  OpenKey() = default;
-  OpenKey(const OpenKey&) = delete;
-  OpenKey& operator=(const OpenKey&) = delete;
-  ~OpenKey() {
-    if (key_) RegCloseKey(key_);
-  }
-  HKEY* out() { return &key_; }
-  HKEY get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
 
 std::string statusText(LONG status) {
   switch (status) {
@@ -44,15 +30,15 @@ bool report(LONG status, const std::string& what, std::string* error) {
   return false;
 }
 
-bool openKey(const Args& args, KeyPath* path, OpenKey* key, std::string* error) {
+bool openKey(const Args& args, KeyPath* path, UniqueKey* key, std::string* error) {
   if (!parseKeyPath(args.text("KEY"), path, error)) return false;
-  return report(RegOpenKeyExW(path->root, path->subkey.c_str(), 0, 0, key->out()), "key " + args.text("KEY"), error);
+  return report(RegOpenKeyExW(path->root, path->subkey.c_str(), 0, 0, key->put()), "key " + args.text("KEY"), error);
 }
 
 // The value NAME of KEY, its type and bytes.
 bool readValue(const Args& args, DWORD* type, std::vector<uint8_t>* data, std::string* error) {
   KeyPath path;
-  OpenKey key;
+  UniqueKey key;
   if (!openKey(args, &path, &key, error)) return false;
   std::wstring name = device::widen(args.text("NAME"));
   DWORD size = 0;
@@ -70,9 +56,9 @@ bool readValue(const Args& args, DWORD* type, std::vector<uint8_t>* data, std::s
 bool verbRegSet(Script&, const Args& args, std::string* error) {
   KeyPath path;
   if (!parseKeyPath(args.text("KEY"), &path, error)) return false;
-  OpenKey key;
+  UniqueKey key;
   DWORD disposition = 0;
-  LONG status = RegCreateKeyExW(path.root, path.subkey.c_str(), 0, nullptr, 0, 0, nullptr, key.out(), &disposition);
+  LONG status = RegCreateKeyExW(path.root, path.subkey.c_str(), 0, nullptr, 0, 0, nullptr, key.put(), &disposition);
   if (!report(status, "key " + args.text("KEY"), error)) return false;
   std::wstring name = device::widen(args.text("NAME"));
   if (args.has("dword")) {
@@ -109,9 +95,9 @@ bool verbExpectReg(Script&, const Args& args, std::string* error) {
 
 bool verbExpectNoReg(Script&, const Args& args, std::string* error) {
   KeyPath path;
-  OpenKey key;
+  UniqueKey key;
   if (!parseKeyPath(args.text("KEY"), &path, error)) return false;
-  LONG status = RegOpenKeyExW(path.root, path.subkey.c_str(), 0, 0, key.out());
+  LONG status = RegOpenKeyExW(path.root, path.subkey.c_str(), 0, 0, key.put());
   if (status == ERROR_FILE_NOT_FOUND) return true;
   if (!report(status, "key " + args.text("KEY"), error)) return false;
   if (!args.has("NAME")) {
@@ -136,7 +122,7 @@ bool verbRegDelete(Script&, const Args& args, std::string* error) {
     }
     return report(RegDeleteKeyW(path.root, path.subkey.c_str()), "key " + args.text("KEY"), error);
   }
-  OpenKey key;
+  UniqueKey key;
   if (!openKey(args, &path, &key, error)) return false;
   std::wstring name = device::widen(args.text("NAME"));
   return report(RegDeleteValueW(key.get(), name.c_str()), "value " + bareOrQuoted(args.text("NAME")), error);
@@ -144,7 +130,7 @@ bool verbRegDelete(Script&, const Args& args, std::string* error) {
 
 bool verbRegDump(Script& script, const Args& args, std::string* error) {
   KeyPath path;
-  OpenKey key;
+  UniqueKey key;
   if (!openKey(args, &path, &key, error)) return false;
   std::vector<WCHAR> name(initialNameChars);
   std::vector<uint8_t> data(initialDataBytes);

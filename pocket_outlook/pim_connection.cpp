@@ -6,9 +6,9 @@ namespace {
 // The item a Find yielded, as the interface asked for; the yielded reference is released either way.
 bool takeAs(IDispatch* found, REFIID iid, void** item) {
   *item = NULL;
-  if (!found) return false;
-  HRESULT hr = found->QueryInterface(iid, item);
-  found->Release();
+  UniqueComPtr<IDispatch> yielded(found);
+  if (!yielded) return false;
+  HRESULT hr = yielded->QueryInterface(iid, item);
   return SUCCEEDED(hr) && *item != NULL;
 }
 
@@ -27,8 +27,8 @@ void copyCut(const WCHAR* text, WCHAR* buffer, size_t capacity) {
 
 PimConnection::PimConnection() : loggedOn_(false) {
   HRESULT hr = CoCreateInstance(CLSID_Application, NULL, CLSCTX_INPROC_SERVER, IID_IPOutlookApp,
-                                reinterpret_cast<void**>(application_.receive()));
-  if (FAILED(hr) || application_.empty()) {
+                                reinterpret_cast<void**>(application_.put()));
+  if (FAILED(hr) || !application_) {
     application_.reset();
     return;
   }
@@ -39,10 +39,10 @@ PimConnection::~PimConnection() {
   if (loggedOn_) application_->Logoff();
 }
 
-bool PimConnection::openItems(int folder, ComRef<IFolder>& folderRef, ComRef<IPOutlookItemCollection>& items) const {
+bool PimConnection::openItems(int folder, UniqueComPtr<IFolder>& folderRef, UniqueComPtr<IPOutlookItemCollection>& items) const {
   if (!loggedOn_) return false;
-  if (FAILED(application_->GetDefaultFolder(folder, folderRef.receive())) || folderRef.empty()) return false;
-  return SUCCEEDED(folderRef->get_Items(items.receive())) && !items.empty();
+  if (FAILED(application_->GetDefaultFolder(folder, folderRef.put())) || !folderRef) return false;
+  return SUCCEEDED(folderRef->get_Items(items.put())) && items;
 }
 
 bool findFirst(IPOutlookItemCollection* items, const WCHAR* restriction, REFIID iid, void** item) {

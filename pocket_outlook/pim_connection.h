@@ -1,51 +1,11 @@
-// Pocket Outlook access for one operation: the connection, owned COM references and strings, item lookups.
+// Pocket Outlook access for one operation: the connection, item lookups and the text of returned strings.
 #pragma once
 #include <windows.h>
 #include <pimstore.h>
+#include <unique_handle.h>
 
-// One owned COM reference, released when it goes (or is replaced).
-template <class T>
-class ComRef {
- public:
-  ComRef() : pointer_(NULL) {}
-  ~ComRef() { reset(); }
-  ComRef(const ComRef&) = delete;
-  ComRef& operator=(const ComRef&) = delete;
-
-  void reset() {
-    if (pointer_) pointer_->Release();
-    pointer_ = NULL;
-  }
-  // The address to receive a new reference into (the old one is released first).
-  T** receive() {
-    reset();
-    return &pointer_;
-  }
-  T* get() const { return pointer_; }
-  T* operator->() const { return pointer_; }
-  bool empty() const { return pointer_ == NULL; }
-
- private:
-  T* pointer_;
-};
-
-// A string the object model allocated, freed when it goes.
-class OwnedBstr {
- public:
-  OwnedBstr() : text_(NULL) {}
-  ~OwnedBstr() { SysFreeString(text_); }
-  OwnedBstr(const OwnedBstr&) = delete;
-  OwnedBstr& operator=(const OwnedBstr&) = delete;
-  BSTR* receive() {
-    SysFreeString(text_);
-    text_ = NULL;
-    return &text_;
-  }
-  const WCHAR* text() const { return text_ ? text_ : L""; }
-
- private:
-  BSTR text_;
-};
+// The text of a string the object model allocated; empty for none.
+inline const WCHAR* textOf(const UniqueBstr& text) { return text ? text.get() : L""; }
 
 // Copies TEXT into a buffer of CAPACITY characters, cut to CAPACITY - 1 and terminated.
 void copyCut(const WCHAR* text, WCHAR* buffer, size_t capacity);
@@ -64,10 +24,10 @@ class PimConnection {
   IPOutlookApp* application() const { return application_.get(); }
 
   // The item collection of a default folder (olFolderCalendar, olFolderContacts, olFolderTasks).
-  bool openItems(int folder, ComRef<IFolder>& folderRef, ComRef<IPOutlookItemCollection>& items) const;
+  bool openItems(int folder, UniqueComPtr<IFolder>& folderRef, UniqueComPtr<IPOutlookItemCollection>& items) const;
 
  private:
-  ComRef<IPOutlookApp> application_;
+  UniqueComPtr<IPOutlookApp> application_;
   bool loggedOn_;
 };
 

@@ -1,7 +1,6 @@
 // Drawing helpers of the application: filled rectangles, pen lines, text in a described font, bitmaps in DCs.
 #pragma once
 #include <windows.h>
-
 #include <unique_handle.h>
 
 // Fills [left, right) x [top, bottom) with COLOUR.

@@ -1,6 +1,8 @@
 // The search switches in the registry: one reader and one writer per value over one open-or-create routine.
 #include "options/search_options.h"
 
+#include <unique_handle.h>
+
 const WCHAR kSearchOptionsKey[] = L"Software\\ZENTHRA\\Norvane";
 
 namespace {
@@ -12,32 +14,22 @@ const WCHAR kMobile[] = L"SearchContactMobileNum";
 const WCHAR kCompany[] = L"SearchContactComapnyName";
 const WCHAR kEmail[] = L"SearchContactEmailAddr";
 
-// The options key, opened or created; closed when it goes.
-class OptionsKey {
- public:
-  OptionsKey() : key_(NULL) {
-    DWORD disposition = 0;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSearchOptionsKey, 0, NULL, 0, 0, NULL, &key_, &disposition) !=
-        ERROR_SUCCESS)
-      key_ = NULL;
-  }
-  ~OptionsKey() {
-    if (key_) RegCloseKey(key_);
-  }
-  OptionsKey(const OptionsKey&) = delete;
-  OptionsKey& operator=(const OptionsKey&) = delete;
-  HKEY get() const { return key_; }
-
- private:
-  HKEY key_;
-};
+// The options key, opened or created; empty when neither works.
+UniqueKey openOptionsKey() {
+  HKEY key = NULL;
+  DWORD disposition = 0;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSearchOptionsKey, 0, NULL, 0, 0, NULL, &key, &disposition) !=
+      ERROR_SUCCESS)
+    return UniqueKey();
+  return UniqueKey(key);
+}
 
 void writeValue(HKEY key, const WCHAR* name, DWORD value) {
   RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
 }
 
 bool readSwitch(const WCHAR* name) {
-  OptionsKey key;
+  UniqueKey key = openOptionsKey();
   if (!key.get()) return true;
   BYTE data[4] = {0, 0, 0, 0};
   DWORD size = sizeof data;
@@ -53,7 +45,7 @@ bool readSwitch(const WCHAR* name) {
 }
 
 void writeSwitch(const WCHAR* name, bool on) {
-  OptionsKey key;
+  UniqueKey key = openOptionsKey();
   if (key.get()) writeValue(key.get(), name, on ? 1 : 0);
 }
 

@@ -2,7 +2,6 @@
 // and the options button, drawn into its own 236 x 20 surface whenever it changes.
 #pragma once
 #include <windows.h>
-
 #include <unique_handle.h>
 
 class FilterStrip {

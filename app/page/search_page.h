@@ -2,10 +2,10 @@
 // separator and the result list; it turns taps into searches, clears, flag changes and the options dialog.
 #pragma once
 #include <windows.h>
+#include <unique_handle.h>
 
 #include "options/search_options.h"
 #include "page/filter_strip.h"
-#include <unique_handle.h>
 #include "results/results_list.h"
 
 class SearchPage {

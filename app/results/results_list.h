@@ -2,11 +2,10 @@
 // wrapped text drawn once into a content surface, two held arrows that scroll it, and taps that open a row.
 #pragma once
 #include <windows.h>
+#include <unique_handle.h>
 
 #include <memory>
 #include <vector>
-
-#include <unique_handle.h>
 
 enum ResultKind { ResultContact = 1, ResultAppointment = 2, ResultTask = 3 };
 

@@ -26,9 +26,9 @@ bool initialiseCom() {
 // Reads one of an item's strings into a 256-character buffer (cut), freeing the object model's copy.
 template <class Item>
 void readText(Item* item, HRESULT (STDMETHODCALLTYPE Item::*getter)(BSTR*), WCHAR (&buffer)[kSearchTextChars]) {
-  OwnedBstr text;
-  if (FAILED((item->*getter)(text.receive()))) text.receive();
-  copyCut(text.text(), buffer, kSearchTextChars);
+  UniqueBstr text;
+  if (FAILED((item->*getter)(text.put()))) text.reset();
+  copyCut(textOf(text), buffer, kSearchTextChars);
 }
 
 template <class Item>
@@ -42,12 +42,12 @@ DWORD oidOf(Item* item) {
 template <class Item, class Match>
 int everyItemPass(IPOutlookItemCollection* items, REFIID iid, ResultsList& results, Match match) {
   int found = 0;
-  ComRef<Item> item;
-  bool more = findFirst(items, kEveryItem, iid, reinterpret_cast<void**>(item.receive()));
+  UniqueComPtr<Item> item;
+  bool more = findFirst(items, kEveryItem, iid, reinterpret_cast<void**>(item.put()));
   while (more) {
     results.busyTick();
     if (match(item.get())) ++found;
-    more = findNext(items, iid, reinterpret_cast<void**>(item.receive()));
+    more = findNext(items, iid, reinterpret_cast<void**>(item.put()));
   }
   return found;
 }
@@ -115,8 +115,8 @@ int tasksPass(IPOutlookItemCollection* items, const WCHAR* query, bool matchStar
 
 template <class Item>
 void displayFirst(IPOutlookItemCollection* items, const WCHAR* restriction, REFIID iid) {
-  ComRef<Item> item;
-  if (findFirst(items, restriction, iid, reinterpret_cast<void**>(item.receive()))) item->Display();
+  UniqueComPtr<Item> item;
+  if (findFirst(items, restriction, iid, reinterpret_cast<void**>(item.put()))) item->Display();
 }
 
 }  // namespace
@@ -142,20 +142,20 @@ void RunSearch(HWND editBox, HWND pageWindow, DWORD flags, const SearchOptions& 
   LoadStringW(instance, IDS_NO_SUBJECT, noSubject, kSearchTextChars);
   int contacts = 0, appointments = 0, tasks = 0;
   if (flags & InContacts) {
-    ComRef<IFolder> folder;
-    ComRef<IPOutlookItemCollection> items;
+    UniqueComPtr<IFolder> folder;
+    UniqueComPtr<IPOutlookItemCollection> items;
     if (connection.openItems(olFolderContacts, folder, items))
       contacts = contactsPass(items.get(), query, matchStart, options, results);
   }
   if (flags & InCalendar) {
-    ComRef<IFolder> folder;
-    ComRef<IPOutlookItemCollection> items;
+    UniqueComPtr<IFolder> folder;
+    UniqueComPtr<IPOutlookItemCollection> items;
     if (connection.openItems(olFolderCalendar, folder, items))
       appointments = appointmentsPass(items.get(), query, matchStart, noSubject, results);
   }
   if (flags & InTasks) {
-    ComRef<IFolder> folder;
-    ComRef<IPOutlookItemCollection> items;
+    UniqueComPtr<IFolder> folder;
+    UniqueComPtr<IPOutlookItemCollection> items;
     if (connection.openItems(olFolderTasks, folder, items))
       tasks = tasksPass(items.get(), query, matchStart, noSubject, results);
   }
@@ -167,8 +167,8 @@ void OpenItem(ResultKind kind, DWORD oid) {
   if (!connection.isOpen()) return;
   const int folderId = kind == ResultContact ? olFolderContacts : kind == ResultAppointment ? olFolderCalendar
                                                                                             : olFolderTasks;
-  ComRef<IFolder> folder;
-  ComRef<IPOutlookItemCollection> items;
+  UniqueComPtr<IFolder> folder;
+  UniqueComPtr<IPOutlookItemCollection> items;
   if (!connection.openItems(folderId, folder, items)) return;
   WCHAR restriction[64];
   wsprintfW(restriction, L"[Oid] = %lu", static_cast<unsigned long>(oid));

@@ -1,7 +1,6 @@
 // The 240 x 28 band at the top of the main window: today's long date and the search tab, drawn once.
 #pragma once
 #include <windows.h>
-
 #include <unique_handle.h>
 
 class TitleBand {

@@ -1,5 +1,6 @@
 // Program entry: one instance (a second start brings the first forward), the main window, the message loop.
 #include <windows.h>
+#include <unique_handle.h>
 
 #include "resources/app_resources.h"
 #include "shell/main_window.h"
@@ -9,21 +10,6 @@
 namespace {
 
 constexpr int kNameChars = 100;
-
-// The accelerator table, destroyed when the loop is over.
-class Accelerators {
- public:
-  explicit Accelerators(HACCEL table) : table_(table) {}
-  ~Accelerators() {
-    if (table_) DestroyAcceleratorTable(table_);
-  }
-  Accelerators(const Accelerators&) = delete;
-  Accelerators& operator=(const Accelerators&) = delete;
-  HACCEL get() const { return table_; }
-
- private:
-  HACCEL table_;
-};
 
 // The main window, or null when the set-up failed or another copy runs.
 HWND setUpInstance(HINSTANCE instance, int show) {
@@ -58,7 +44,7 @@ HWND setUpInstance(HINSTANCE instance, int show) {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
   HWND mainWindow = setUpInstance(instance, show);
   if (!mainWindow) return 0;
-  Accelerators accelerators(LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDA_MAIN)));
+  UniqueAccelerators accelerators(LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDA_MAIN)));
   MSG message;
   while (GetMessageW(&message, NULL, 0, 0)) {
     // The commands go to the main window whichever of its children has the focus (the edit box, the page);

@@ -3,6 +3,7 @@
 #include "objbase.h"
 #include "pim/com_objects.h"
 #include "pimstore.h"
+#include "unique_handle.h"
 
 namespace {
 // CoInitializeEx calls not yet balanced by CoUninitialize.
@@ -27,9 +28,7 @@ STDAPI CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext
   if (!(dwClsContext & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
   if (!device::Device::isOpen()) return E_FAIL;
   return pim::guarded([&] {
-    IUnknown* app = pim::createApplication();
-    HRESULT hr = app->QueryInterface(riid, ppv);
-    app->Release();
-    return hr;
+    UniqueComPtr<IUnknown> app(pim::createApplication());
+    return app->QueryInterface(riid, ppv);
   });
 }

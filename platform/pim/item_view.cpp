@@ -26,7 +26,7 @@ void drawLine(HDC dc, const std::wstring& text, RECT area, UINT flags) {
 }
 
 void onPaint(HWND hwnd) {
-  user::controls::PaintScope paint(hwnd);
+  PaintScope paint(hwnd);
   HDC dc = paint.dc();
   RECT client;
   GetClientRect(hwnd, &client);

@@ -24,12 +24,13 @@ void CALLBACK onHoldTimer(HWND, UINT, UINT_PTR, DWORD) {}
 // The circle of dots the device draws when a hold is recognised, then given back to the windows under it.
 void drawHoldFeedback(POINT at) {
   static const int kOffsets[kFeedbackDots][2] = {{12, 0}, {8, 8}, {0, 12}, {-8, 8}, {-12, 0}, {-8, -8}, {0, -12}, {8, -8}};
-  HDC screen = GetDC(nullptr);
-  for (const auto& offset : kOffsets) {
-    RECT dot{at.x + offset[0] - 1, at.y + offset[1] - 1, at.x + offset[0] + 2, at.y + offset[1] + 2};
-    user::controls::fillRect(screen, dot, kFeedbackColour);
+  {
+    WindowDC screen(nullptr);
+    for (const auto& offset : kOffsets) {
+      RECT dot{at.x + offset[0] - 1, at.y + offset[1] - 1, at.x + offset[0] + 2, at.y + offset[1] + 2};
+      user::controls::fillRect(screen.get(), dot, kFeedbackColour);
+    }
   }
-  ReleaseDC(nullptr, screen);
   RECT area{at.x - kFeedbackRadius - 2, at.y - kFeedbackRadius - 2, at.x + kFeedbackRadius + 3,
             at.y + kFeedbackRadius + 3};
   user::windows().invalidateScreenArea(gdi::Region(area), nullptr);

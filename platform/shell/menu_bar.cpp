@@ -28,11 +28,8 @@ struct BarButton {
 };
 
 struct BarState : user::controls::ControlState {
-  ~BarState() override {
-    if (menu) DestroyMenu(menu);
-  }
   HWND parent = nullptr;
-  HMENU menu = nullptr;
+  UniqueMenu menu;
   std::vector<BarButton> buttons;
 };
 
@@ -40,8 +37,8 @@ BarState* stateFor(HWND bar) { return user::controls::stateOf<BarState>(bar); }
 
 void paint(HWND bar) {
   BarState* state = stateFor(bar);
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(bar, &ps);
+  PaintScope painting(bar);
+  HDC dc = painting.dc();
   RECT client;
   GetClientRect(bar, &client);
   user::controls::fillRect(dc, client, user::controls::kButtonFaceColour);
@@ -56,14 +53,13 @@ void paint(HWND bar) {
                 DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     }
   }
-  EndPaint(bar, &ps);
 }
 
 void press(HWND bar, const BarButton& button) {
   BarState* state = stateFor(bar);
   if (!(button.state & TBSTATE_ENABLED)) return;
   if (button.submenu != kNoMenu && state->menu) {
-    HMENU popup = GetSubMenu(state->menu, button.submenu);
+    HMENU popup = GetSubMenu(state->menu.get(), button.submenu);
     if (!popup) return;
     POINT corner{button.rect.left, 0};
     ClientToScreen(bar, &corner);
@@ -133,18 +129,15 @@ bool readButtons(HINSTANCE instance, UINT id, uint16_t* menuId, std::vector<BarB
 
 // Each button as wide as its text and padding, side by side from the left.
 void placeButtons(std::vector<BarButton>& buttons) {
-  HDC screen = GetDC(nullptr);
-  {
-    user::controls::FontSelection font(screen, nullptr);
-    int x = 0;
-    for (BarButton& button : buttons) {
-      SIZE extent{};
-      GetTextExtentPoint32W(screen, button.text.c_str(), static_cast<int>(button.text.size()), &extent);
-      button.rect = RECT{x, 1, x + extent.cx + 2 * kButtonPadding, shell::kMenuBarHeight};
-      x = button.rect.right;
-    }
+  WindowDC screen(nullptr);
+  user::controls::FontSelection font(screen.get(), nullptr);
+  int x = 0;
+  for (BarButton& button : buttons) {
+    SIZE extent{};
+    GetTextExtentPoint32W(screen.get(), button.text.c_str(), static_cast<int>(button.text.size()), &extent);
+    button.rect = RECT{x, 1, x + extent.cx + 2 * kButtonPadding, shell::kMenuBarHeight};
+    x = button.rect.right;
   }
-  ReleaseDC(nullptr, screen);
 }
 
 }  // namespace
@@ -161,8 +154,11 @@ extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
     std::vector<BarButton> buttons;
     if (!(pmbi->dwFlags & SHCMBF_EMPTYBAR) && !readButtons(pmbi->hInstRes, pmbi->nToolBarId, &menuId, &buttons))
       return FALSE;
-    HMENU menu = nullptr;
-    if (!buttons.empty() && !(menu = LoadMenuW(pmbi->hInstRes, MAKEINTRESOURCEW(menuId)))) return FALSE;
+    UniqueMenu menu;
+    if (!buttons.empty()) {
+      menu.reset(LoadMenuW(pmbi->hInstRes, MAKEINTRESOURCEW(menuId)));
+      if (!menu) return FALSE;
+    }
 
     WNDCLASSW wc{};
     wc.lpfnWndProc = barProcedure;
@@ -170,7 +166,7 @@ extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
     RegisterClassW(&wc);  // registered once per device; later calls find it
     auto state = std::make_unique<BarState>();
     state->parent = pmbi->hwndParent;
-    state->menu = menu;  // the bar's from now on
+    state->menu = std::move(menu);  // the bar's from now on
     state->buttons = std::move(buttons);
     placeButtons(state->buttons);
     // The bar takes the bottom band of the work area.

@@ -60,6 +60,7 @@ void CALLBACK runPending(HWND, UINT, UINT_PTR, DWORD) {
   if (all.pending.empty()) return;
   PendingStart start = std::move(all.pending.front());
   all.pending.pop_front();
+  UniqueModule loaded(start.module);  // freed last, once the program has ended and its windows are gone
   std::vector<wchar_t> commandLine(start.commandLine.begin(), start.commandLine.end());
   commandLine.push_back(L'\0');
   device::setMainModule(start.module);
@@ -74,14 +75,13 @@ void CALLBACK runPending(HWND, UINT, UINT_PTR, DWORD) {
   bool lastCopy = std::find(after.running.begin(), after.running.end(), start.module) == after.running.end();
   if (lastCopy) cleanUpAfter(start.module);
   device::setMainModule(after.running.empty() ? nullptr : after.running.back());
-  FreeLibrary(start.module);
 }
 
 LRESULT CALLBACK noticeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(window, &ps);
+      PaintScope painting(window);
+      HDC dc = painting.dc();
       RECT client;
       GetClientRect(window, &client);
       user::controls::fillRect(dc, client, RGB(255, 255, 225));
@@ -91,7 +91,6 @@ LRESULT CALLBACK noticeProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       std::wstring text = user::controls::windowText(window);
       RECT inner{client.left + 4, client.top, client.right - 4, client.bottom};
       DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inner, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-      EndPaint(window, &ps);
       return 0;
     }
     case WM_ERASEBKGND:
@@ -110,19 +109,17 @@ LRESULT CALLBACK noticeProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 }  // namespace
 
 bool startProgram(const std::wstring& modulePath, const std::wstring& commandLine) {
-  HMODULE module = LoadLibraryW(modulePath.c_str());
+  UniqueModule module(LoadLibraryW(modulePath.c_str()));
   if (!module) return false;
   WinMainProcedure entry = nullptr;
   for (const char* name : kEntryNames) {
     std::wstring wide = device::widen(name);
-    if ((entry = reinterpret_cast<WinMainProcedure>(reinterpret_cast<void*>(GetProcAddressW(module, wide.c_str()))))) break;
+    if ((entry = reinterpret_cast<WinMainProcedure>(reinterpret_cast<void*>(GetProcAddressW(module.get(), wide.c_str()))))) break;
   }
-  if (!entry) {
-    FreeLibrary(module);
-    return false;
-  }
+  if (!entry) return false;
   std::wstring name = modulePath.substr(modulePath.find_last_of(L'\\') + 1);
-  programs().pending.push_back(PendingStart{module, entry, name, commandLine});
+  programs().pending.push_back(PendingStart{module.get(), entry, name, commandLine});
+  module.release();  // the pending start holds it now
   // A posted timer message with its procedure: it runs as soon as the loop has finished the current message.
   PostMessageW(nullptr, WM_TIMER, 0, reinterpret_cast<LPARAM>(runPending));
   return true;

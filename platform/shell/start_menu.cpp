@@ -8,6 +8,7 @@
 #include "shell/programs.h"
 #include "today/today_screen.h"
 #include "today/today_settings.h"
+#include "unique_handle.h"
 #include "user/window_manager.h"
 
 namespace shell {
@@ -31,15 +32,14 @@ bool lessIgnoringCase(const StartEntry& a, const StartEntry& b) {
 std::vector<StartEntry> installedPrograms() {
   std::vector<StartEntry> found;
   WIN32_FIND_DATAW data{};
-  HANDLE search = FindFirstFileW(kProgramsPattern, &data);
-  if (search == INVALID_HANDLE_VALUE) return found;
+  UniqueFindFile search(FindFirstFileW(kProgramsPattern, &data));
+  if (!search) return found;
   do {
     std::wstring file = data.cFileName;
     if (isRomProgram(file)) continue;
     std::wstring name = file.substr(0, file.size() - 4);  // without ".exe"
     found.push_back(StartEntry{name, L"\\Windows\\" + file, L"", StartIcon::Program});
-  } while (FindNextFileW(search, &data));
-  FindClose(search);
+  } while (FindNextFileW(search.get(), &data));
   return found;
 }
 

@@ -60,7 +60,7 @@ RECT clockRect() {
 }
 
 void paint(HWND window, Taskbar& t) {
-  user::controls::PaintScope paint(window);
+  PaintScope paint(window);
   HDC dc = paint.dc();
   RECT band{0, 0, screenWidth(), kTaskbarHeight};
   t.shownTitle = taskbarTitle();

@@ -69,14 +69,12 @@ void paintOkButton(HDC dc, const RECT& button) {
 }
 
 void paintCloseButton(HDC dc, const RECT& button) {
-  HPEN pen = CreatePen(PS_SOLID, 1, kTextColour);
-  HGDIOBJ previous = SelectObject(dc, pen);
+  UniquePen pen(CreatePen(PS_SOLID, 1, kTextColour));
+  SelectedObject selected(dc, pen.get());
   int cx = (button.left + button.right) / 2 - 1, cy = (button.top + button.bottom) / 2;
   constexpr int kArm = 5;
   line(dc, cx - kArm, cy - kArm, cx + kArm + 1, cy + kArm + 1, 2);
   line(dc, cx - kArm, cy + kArm, cx + kArm + 1, cy - kArm - 1, 2);
-  SelectObject(dc, previous);
-  DeleteObject(pen);
 }
 
 }  // namespace shell

@@ -5,25 +5,10 @@
 
 #include "kernel/wide_text.h"
 #include "today/today_screen.h"
+#include "unique_handle.h"
 
 namespace today {
 namespace {
-
-class KeyHolder {
- public:
-  KeyHolder(HKEY parent, const std::wstring& path) {
-    if (RegOpenKeyExW(parent, path.c_str(), 0, 0, &key_) != ERROR_SUCCESS) key_ = nullptr;
-  }
-  ~KeyHolder() {
-    if (key_) RegCloseKey(key_);
-  }
-  KeyHolder(const KeyHolder&) = delete;
-  KeyHolder& operator=(const KeyHolder&) = delete;
-  HKEY get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
 
 DWORD readDword(HKEY key, const wchar_t* name, DWORD fallback) {
   DWORD value = 0, size = sizeof value, type = 0;
@@ -46,16 +31,16 @@ std::wstring readText(HKEY key, const wchar_t* name) {
 
 std::vector<RegisteredItem> readRegisteredItems() {
   std::vector<RegisteredItem> items;
-  KeyHolder root(HKEY_LOCAL_MACHINE, kItemsKey);
-  if (!root.get()) return items;
+  UniqueKey root;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kItemsKey, 0, 0, root.put()) != ERROR_SUCCESS) return items;
   for (DWORD index = 0;; ++index) {
     WCHAR name[MAX_PATH];
     DWORD length = MAX_PATH;
     LONG result = RegEnumKeyExW(root.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
     if (result == ERROR_MORE_DATA) continue;
     if (result != ERROR_SUCCESS) break;
-    KeyHolder key(root.get(), name);
-    if (!key.get()) continue;
+    UniqueKey key;
+    if (RegOpenKeyExW(root.get(), name, 0, 0, key.put()) != ERROR_SUCCESS) continue;
     RegisteredItem item;
     item.name = name;
     item.dll = readText(key.get(), L"DLL");

@@ -55,10 +55,9 @@ void followDay(Screen& s) {
 }
 
 LRESULT paint(Screen& s, HWND window) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
+  PaintScope painting(window);
+  HDC dc = painting.dc();
   if (dc) paintDateBand(s, dc);
-  EndPaint(window, &ps);
   return 0;
 }
 

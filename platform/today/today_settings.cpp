@@ -122,11 +122,10 @@ void onTap(Settings& s, POINT at) {
 
 void writeEnabled(const Row& row) {
   std::wstring path = std::wstring(kItemsKey) + L"\\" + row.item.name;
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, 0, &key) != ERROR_SUCCESS) return;
+  UniqueKey key;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, 0, key.put()) != ERROR_SUCCESS) return;
   DWORD value = row.checked ? 1 : 0;
-  RegSetValueExW(key, L"Enabled", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
-  RegCloseKey(key);
+  RegSetValueExW(key.get(), L"Enabled", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
 }
 
 // OK: changed check boxes are written and the Today screen reloads its items.

@@ -7,35 +7,12 @@
 #include "gdi/gdi_state.h"
 #include "kernel/device.h"
 #include "today/today_screen.h"
+#include "unique_handle.h"
 
 namespace today {
 namespace {
 
 constexpr int kBandWidth = 12;  // pixels of each diagonal band
-
-// Selects a bitmap into a memory DC for one copy and puts the DC's own bitmap back afterwards.
-class MemoryBitmap {
- public:
-  MemoryBitmap(HDC compatible, HBITMAP bitmap) : bitmap_(bitmap) {
-    if (bitmap_) dc_ = CreateCompatibleDC(compatible);
-    if (dc_) previous_ = SelectObject(dc_, bitmap_);
-  }
-  ~MemoryBitmap() {
-    if (dc_) {
-      SelectObject(dc_, previous_);
-      DeleteDC(dc_);
-    }
-    if (bitmap_) DeleteObject(bitmap_);
-  }
-  MemoryBitmap(const MemoryBitmap&) = delete;
-  MemoryBitmap& operator=(const MemoryBitmap&) = delete;
-  HDC dc() const { return dc_; }
-
- private:
-  HBITMAP bitmap_ = nullptr;
-  HDC dc_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-};
 
 // The fade runs over the screen's height, at least 2 rows.
 int fadeHeight() { return std::max(2, device::current().settings().screenHeight); }
@@ -94,8 +71,8 @@ bool paintWatermark(HDC dc, const RECT& rect, POINT offset) {
       }
     }
   }
-  MemoryBitmap picture(dc, gdi::createBitmapFromPixels(width, height, pixels.data()));
-  if (!picture.dc()) return false;
+  BitmapDC picture;
+  if (!picture.adopt(dc, gdi::createBitmapFromPixels(width, height, pixels.data()))) return false;
   return BitBlt(dc, rect.left, rect.top, width, height, picture.dc(), 0, 0, SRCCOPY) != FALSE;
 }
 

@@ -41,14 +41,12 @@ void paintCheckBox(HWND window, HDC dc, const RECT& client, ButtonState& state) 
   frameRect(dc, box, kFrameColour);
   if (state.check != BST_UNCHECKED) {
     // A tick of two strokes inside the box.
-    HPEN pen = CreatePen(PS_SOLID, 1, kTextColour);
-    HGDIOBJ previous = SelectObject(dc, pen);
+    UniquePen pen(CreatePen(PS_SOLID, 1, kTextColour));
+    SelectedObject selected(dc, pen.get());
     for (int dy = 0; dy < 2; ++dy) {
       POINT tick[] = {{box.left + 3, box.top + 6 + dy}, {box.left + 5, box.top + 8 + dy}, {box.left + 10, box.top + 3 + dy}};
       Polyline(dc, tick, 3);
     }
-    SelectObject(dc, previous);
-    DeleteObject(pen);
   }
   RECT text = leftText ? RECT{0, 0, box.left - kBoxGap, client.bottom} : RECT{box.right + kBoxGap, 0, client.right, client.bottom};
   std::wstring caption = windowText(window);

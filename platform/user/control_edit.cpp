@@ -24,7 +24,8 @@ EditState* stateFor(HWND window) { return stateOf<EditState>(window); }
 // Pixel offsets of each caret position of TEXT in the control's font.
 std::vector<int> caretOffsets(HWND window, const std::wstring& text) {
   std::vector<int> offsets(text.size() + 1, 0);
-  HDC dc = GetDC(window);
+  WindowDC dcGuard(window);
+  HDC dc = dcGuard.get();
   {
     FontSelection font(dc, stateFor(window)->font);
     for (size_t i = 1; i <= text.size(); ++i) {
@@ -33,7 +34,6 @@ std::vector<int> caretOffsets(HWND window, const std::wstring& text) {
       offsets[i] = size.cx;
     }
   }
-  ReleaseDC(window, dc);
   return offsets;
 }
 

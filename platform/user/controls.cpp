@@ -115,9 +115,7 @@ void notifyParent(HWND control, UINT code) {
 
 LOGFONTW systemFontDescription(int points, bool bold) {
   LOGFONTW font{};
-  HDC screen = GetDC(nullptr);
-  int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  int dpi = GetDeviceCaps(WindowDC(nullptr).get(), LOGPIXELSY);
   font.lfHeight = -((points * dpi + 36) / 72);
   font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
   const wchar_t face[] = L"Tahoma";
@@ -125,26 +123,23 @@ LOGFONTW systemFontDescription(int points, bool bold) {
   return font;
 }
 
-FontSelection::FontSelection(HDC dc, HFONT font) : dc_(dc) {
-  if (!font) {
-    LOGFONTW description = systemFontDescription();
-    font = owned_ = CreateFontIndirectW(&description);
-  }
-  previous_ = SelectObject(dc_, font);
+namespace {
+
+HFONT createSystemFont() {
+  LOGFONTW description = systemFontDescription();
+  return CreateFontIndirectW(&description);
 }
+
+}  // namespace
+
+FontSelection::FontSelection(HDC dc, HFONT font)
+    : owned_(font ? nullptr : createSystemFont()), selection_(dc, font ? font : owned_.get()) {}
 
 FontSelection::FontSelection(HDC dc, const LOGFONTW& description)
-    : dc_(dc), owned_(CreateFontIndirectW(&description)) {
-  if (owned_) previous_ = SelectObject(dc_, owned_);
-}
-
-FontSelection::~FontSelection() {
-  if (previous_) SelectObject(dc_, previous_);
-  if (owned_) DeleteObject(owned_);
-}
+    : owned_(CreateFontIndirectW(&description)), selection_(dc, owned_.get()) {}
 
 void fillRect(HDC dc, const RECT& rect, COLORREF colour) {
-  SolidBrush brush(colour);
+  UniqueBrush brush(CreateSolidBrush(colour));
   FillRect(dc, &rect, brush.get());
 }
 
@@ -172,11 +167,10 @@ void paintBorder(HWND window) {
   if (!(style & WS_BORDER) && !(exStyle & WS_EX_CLIENTEDGE)) return;
   RECT rect;
   GetWindowRect(window, &rect);
-  HDC dc = GetWindowDC(window);
-  frameRect(dc, RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top}, kFrameColour);
+  WholeWindowDC dc(window);
+  frameRect(dc.get(), RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top}, kFrameColour);
   if (exStyle & WS_EX_CLIENTEDGE)
-    frameRect(dc, RECT{1, 1, rect.right - rect.left - 1, rect.bottom - rect.top - 1}, kWindowColour);
-  ReleaseDC(window, dc);
+    frameRect(dc.get(), RECT{1, 1, rect.right - rect.left - 1, rect.bottom - rect.top - 1}, kWindowColour);
 }
 
 std::wstring windowText(HWND window) {
@@ -188,13 +182,10 @@ std::wstring windowText(HWND window) {
 }
 
 int lineHeight(HFONT font) {
-  HDC screen = GetDC(nullptr);
+  WindowDC screen(nullptr);
   TEXTMETRICW metrics{};
-  {
-    FontSelection selection(screen, font);
-    GetTextMetricsW(screen, &metrics);
-  }
-  ReleaseDC(nullptr, screen);
+  FontSelection selection(screen.get(), font);
+  GetTextMetricsW(screen.get(), &metrics);
   return metrics.tmHeight;
 }
 

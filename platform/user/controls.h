@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "unique_handle.h"
 #include "windows.h"
 
 namespace user::controls {
@@ -118,42 +119,11 @@ class FontSelection {
   FontSelection(HDC dc, HFONT font);
   // A font made from DESCRIPTION for one drawing, deleted when it goes.
   FontSelection(HDC dc, const LOGFONTW& description);
-  ~FontSelection();
-  FontSelection(const FontSelection&) = delete;
-  FontSelection& operator=(const FontSelection&) = delete;
 
  private:
-  HDC dc_;
-  HFONT owned_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-};
-
-// A solid brush that is deleted when it goes.
-class SolidBrush {
- public:
-  explicit SolidBrush(COLORREF colour) : brush_(CreateSolidBrush(colour)) {}
-  ~SolidBrush() { if (brush_) DeleteObject(brush_); }
-  SolidBrush(const SolidBrush&) = delete;
-  SolidBrush& operator=(const SolidBrush&) = delete;
-  HBRUSH get() const { return brush_; }
-
- private:
-  HBRUSH brush_;
-};
-
-// BeginPaint and its EndPaint.
-class PaintScope {
- public:
-  explicit PaintScope(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
-  ~PaintScope() { EndPaint(window_, &paint_); }
-  PaintScope(const PaintScope&) = delete;
-  PaintScope& operator=(const PaintScope&) = delete;
-  HDC dc() const { return dc_; }
-
- private:
-  HWND window_;
-  PAINTSTRUCT paint_{};
-  HDC dc_;
+  // Order matters: the old font goes back into the DC before the owned one is deleted.
+  UniqueFont owned_;
+  SelectedObject selection_;
 };
 
 void fillRect(HDC dc, const RECT& rect, COLORREF colour);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "user/dialog_manager.h"
+#include "unique_handle.h"
 
 namespace user {
 
@@ -46,8 +47,7 @@ LRESULT defaultProcedure(Window* window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_ERASEBKGND:
       return eraseBackground(window, reinterpret_cast<HDC>(wParam));
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      if (BeginPaint(handle, &ps)) EndPaint(handle, &ps);
+      PaintScope validated(handle);
       return 0;
     }
     case WM_SETTEXT:

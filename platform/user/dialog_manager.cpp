@@ -34,11 +34,8 @@ constexpr wchar_t kAverageWidthSample[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij
 constexpr uint32_t kStaticWordId = 0xFFFF;
 
 struct DialogState : ControlState {
-  ~DialogState() override {
-    if (ownedFont) DeleteObject(ownedFont);
-  }
   DLGPROC procedure = nullptr;
-  HFONT ownedFont = nullptr;
+  UniqueFont ownedFont;
   SIZE units{4, 8};
   bool ended = false;
   INT_PTR result = 0;
@@ -68,7 +65,8 @@ HFONT createDialogFont(const resources::DialogTemplate& dialog) {
 }
 
 SIZE measureUnits(HFONT font) {
-  HDC screen = GetDC(nullptr);
+  WindowDC screenGuard(nullptr);
+  HDC screen = screenGuard.get();
   SIZE units{4, 8};
   {
     controls::FontSelection selection(screen, font);
@@ -79,7 +77,6 @@ SIZE measureUnits(HFONT font) {
     units.cx = (extent.cx / 26 + 1) / 2;
     units.cy = metrics.tmHeight;
   }
-  ReleaseDC(nullptr, screen);
   return units;
 }
 
@@ -181,13 +178,13 @@ bool contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right &&
 
 void paintCaption(HWND window) {
   if (!hasCaption(window)) return;
-  HDC dc = GetWindowDC(window);
+  WholeWindowDC dcGuard(window);
+  HDC dc = dcGuard.get();
   RECT caption = captionRect(window);
   controls::fillRect(dc, caption, kCaptionColour);
   LOGFONTW description = controls::systemFontDescription(9);
   description.lfWeight = FW_BOLD;
-  HFONT font = CreateFontIndirectW(&description);
-  HGDIOBJ previous = SelectObject(dc, font);
+  controls::FontSelection font(dc, description);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kCaptionTextColour);
   std::wstring title = controls::windowText(window);
@@ -202,14 +199,11 @@ void paintCaption(HWND window) {
     SetTextColor(dc, pressed ? kCaptionColour : kCaptionTextColour);
     DrawTextW(dc, kOkButtonText, 2, &button, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
   }
-  SelectObject(dc, previous);
-  DeleteObject(font);
   // A frame under the title bar, as the window's border.
   RECT whole;
   GetWindowRect(window, &whole);
   if (GetWindowLongW(window, GWL_STYLE) & WS_BORDER)
     controls::frameRect(dc, RECT{0, 0, whole.right - whole.left, whole.bottom - whole.top}, controls::kFrameColour);
-  ReleaseDC(window, dc);
 }
 
 std::optional<RECT> captionOkButtonOnScreen(HWND dialog) {
@@ -267,10 +261,10 @@ HWND createDialog(HINSTANCE instance, const resources::DialogTemplate& dialogTem
                   LPARAM initParam) {
   auto state = std::make_unique<DialogState>();
   state->procedure = procedure;
-  state->ownedFont = createDialogFont(dialogTemplate);
-  state->units = measureUnits(state->ownedFont);
+  state->ownedFont.reset(createDialogFont(dialogTemplate));
+  state->units = measureUnits(state->ownedFont.get());
   state->caption = dialogTemplate.title;
-  HFONT font = state->ownedFont;
+  HFONT font = state->ownedFont.get();
   SIZE units = state->units;
 
   DWORD style = dialogTemplate.style & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD);
@@ -411,9 +405,7 @@ LRESULT defaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
       return 1;
     }
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(dialog, &ps);
-      EndPaint(dialog, &ps);
+      PaintScope validated(dialog);  // the controls draw themselves: the paint only validates
       return 0;
     }
     case WM_CLOSE:

@@ -93,13 +93,13 @@ RECT textArea(UINT style, int width) {
 }
 
 int measureText(const std::wstring& text, UINT style, int width) {
-  HDC screen = GetDC(nullptr);
+  WindowDC screenGuard(nullptr);
+  HDC screen = screenGuard.get();
   RECT area = textArea(style, width);
   {
     controls::FontSelection font(screen, nullptr);
     DrawTextW(screen, text.c_str(), static_cast<int>(text.size()), &area, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
   }
-  ReleaseDC(nullptr, screen);
   return std::max<int>(area.bottom - area.top, iconSign(style) ? kIconSize : 0);
 }
 

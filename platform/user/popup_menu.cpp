@@ -99,7 +99,8 @@ void place(PopupState& state) {
 SIZE layout(PopupState& state) {
   Menu* menu = findMenu(state.menu);
   state.rows.clear();
-  HDC screen = GetDC(nullptr);
+  WindowDC screenGuard(nullptr);
+  HDC screen = screenGuard.get();
   int width = kMinimumWidth, total = 2;
   {
     controls::FontSelection font(screen, nullptr);
@@ -118,7 +119,6 @@ SIZE layout(PopupState& state) {
       total += height;
     }
   }
-  ReleaseDC(nullptr, screen);
   state.width = width;
   int screenHeight = GetSystemMetrics(SM_CYSCREEN);
   state.scrolls = total > screenHeight;

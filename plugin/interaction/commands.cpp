@@ -70,7 +70,7 @@ void confirmAndDelete(HWND window) {
 
 void startSearchProgram(HWND window) {
   // The search handle is closed before the launch.
-  if (!FileSearch(kSearchProgramPath).found()) {
+  if (!fileFound(kSearchProgramPath)) {
     MessageBoxW(window, kSearchMissingText, kSearchMissingCaption, MB_OK);
     return;
   }

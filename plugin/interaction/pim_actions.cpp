@@ -34,27 +34,27 @@ void actOnTask(ITask* task, PimAction action) {
 
 // The item is released before the collection, the folder and the connection (declared in that order).
 template <class Item>
-bool findItem(IPOutlookItemCollection* items, const WCHAR* restriction, REFIID iid, ComRef<Item>& item) {
-  return findFirst(items, restriction, iid, reinterpret_cast<void**>(item.receive()));
+bool findItem(IPOutlookItemCollection* items, const WCHAR* restriction, REFIID iid, UniqueComPtr<Item>& item) {
+  return findFirst(items, restriction, iid, reinterpret_cast<void**>(item.put()));
 }
 
 }  // namespace
 
 void openPimItem(DWORD oid, DWORD kind, PimAction action) {
   PimConnection connection;
-  ComRef<IFolder> folder;
-  ComRef<IPOutlookItemCollection> items;
+  UniqueComPtr<IFolder> folder;
+  UniqueComPtr<IPOutlookItemCollection> items;
   if (!connection.isOpen() || !connection.openItems(folderOf(kind), folder, items)) return;
   WCHAR restriction[kRestrictionChars];
   wsprintfW(restriction, kOidRestriction, oid);  // the device's %lu is 32 bits wide, as a DWORD
   if (kind == kAppointmentKind) {
-    ComRef<IAppointment> appointment;
+    UniqueComPtr<IAppointment> appointment;
     if (findItem(items.get(), restriction, IID_IAppointment, appointment)) actOnAppointment(appointment.get(), action);
   } else if (kind == kTaskKind) {
-    ComRef<ITask> task;
+    UniqueComPtr<ITask> task;
     if (findItem(items.get(), restriction, IID_ITask, task)) actOnTask(task.get(), action);
   } else if (kind == kContactKind) {
-    ComRef<IContact> contact;
+    UniqueComPtr<IContact> contact;
     if (findItem(items.get(), restriction, IID_IContact, contact) && action == kDisplayItem) contact->Display();
   }
 }

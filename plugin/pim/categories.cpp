@@ -2,46 +2,13 @@
 #include "pim/categories.h"
 
 #include <wchar.h>
+#include <unique_handle.h>
 
 #include <memory>
 
 const WCHAR kCategoriesDatabaseMark[] = L"Categories Database";
 
 namespace {
-
-// An enumeration of the object store's databases, closed when it ends.
-class DatabaseEnumeration {
- public:
-  explicit DatabaseEnumeration(DWORD type) : handle_(CeFindFirstDatabase(type)) {}
-  DatabaseEnumeration(const DatabaseEnumeration&) = delete;
-  DatabaseEnumeration& operator=(const DatabaseEnumeration&) = delete;
-  ~DatabaseEnumeration() {
-    if (started()) CloseHandle(handle_);
-  }
-  bool started() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != NULL; }
-  CEOID next() { return CeFindNextDatabase(handle_); }
-
- private:
-  HANDLE handle_;
-};
-
-// The record buffer CeReadRecordPropsEx allocates and grows, freed when it ends.
-class RecordBuffer {
- public:
-  RecordBuffer() = default;
-  RecordBuffer(const RecordBuffer&) = delete;
-  RecordBuffer& operator=(const RecordBuffer&) = delete;
-  ~RecordBuffer() {
-    if (bytes_) LocalFree(bytes_);
-  }
-  LPBYTE* bytes() { return &bytes_; }
-  DWORD* size() { return &size_; }
-  const CEPROPVAL* values() const { return reinterpret_cast<const CEPROPVAL*>(bytes_); }
-
- private:
-  LPBYTE bytes_ = nullptr;
-  DWORD size_ = 0;
-};
 
 bool nameHasMark(const WCHAR* name) {
   // The name buffer may be full without a terminator: compare within its bounds.
@@ -53,9 +20,9 @@ bool nameHasMark(const WCHAR* name) {
 }  // namespace
 
 CategoriesSearch findCategoriesDatabase(CategoriesDatabase* found) {
-  DatabaseEnumeration databases(0);
-  if (!databases.started()) return CategoriesSearch::kNone;
-  for (CEOID oid = databases.next(); oid != 0; oid = databases.next()) {
+  UniqueDatabase databases(CeFindFirstDatabase(0));  // an enumeration of the store's databases
+  if (!databases) return CategoriesSearch::kNone;
+  for (CEOID oid = CeFindNextDatabase(databases.get()); oid != 0; oid = CeFindNextDatabase(databases.get())) {
     CEOIDINFO info = {};
     if (!CeOidGetInfo(oid, &info)) return CategoriesSearch::kFailed;
     if (info.wObjType != OBJTYPE_DATABASE || !nameHasMark(info.infDatabase.szDbaseName)) continue;
@@ -74,12 +41,14 @@ void readCategories(ItemStore& store, CEOID oid, HANDLE database) {
   if (!CeOidGetInfo(oid, &info) || info.wObjType != OBJTYPE_DATABASE) return;
   DWORD index = 0;
   CeSeekDatabase(database, CEDB_SEEK_BEGINNING, 0, &index);
-  RecordBuffer buffer;
+  // The record buffer CeReadRecordPropsEx allocates and grows.
+  UniqueLocalMemory<BYTE> buffer;
+  DWORD bufferSize = 0;
   for (WORD record = 0; record < info.infDatabase.wNumRecords; ++record) {
     WORD count = 0;
-    if (CeReadRecordPropsEx(database, CEDB_ALLOWREALLOC, &count, NULL, buffer.bytes(), buffer.size(), NULL) == 0)
+    if (CeReadRecordPropsEx(database, CEDB_ALLOWREALLOC, &count, NULL, buffer.addressOf(), &bufferSize, NULL) == 0)
       continue;
-    const CEPROPVAL* values = buffer.values();
+    const CEPROPVAL* values = reinterpret_cast<const CEPROPVAL*>(buffer.get());
     for (WORD i = 0; i < count; ++i) {
       if (TypeFromPropID(values[i].propid) != CEVT_LPWSTR || (values[i].wFlags & CEDB_PROPNOTFOUND) ||
           !values[i].val.lpwstr)

@@ -31,8 +31,8 @@ void shortDateOf(DATE today, int offset, WCHAR (&text)[kDateTextChars]) {
 // Every occurrence that touches the window goes into each day slot from its start day to its end day.
 bool reloadAppointment(ItemStore& store, DWORD oid) {
   PimConnection connection;
-  ComRef<IFolder> folder;
-  ComRef<IPOutlookItemCollection> items;
+  UniqueComPtr<IFolder> folder;
+  UniqueComPtr<IPOutlookItemCollection> items;
   if (!connection.isOpen() || !connection.openItems(olFolderCalendar, folder, items)) return false;
   items->put_IncludeRecurrences(VARIANT_TRUE);
 
@@ -46,8 +46,8 @@ bool reloadAppointment(ItemStore& store, DWORD oid) {
 
   const LONG todayNumber = dayNumberOf(today);
   bool added = false;
-  ComRef<IAppointment> item;
-  bool more = findFirst(items.get(), restriction, IID_IAppointment, reinterpret_cast<void**>(item.receive()));
+  UniqueComPtr<IAppointment> item;
+  bool more = findFirst(items.get(), restriction, IID_IAppointment, reinterpret_cast<void**>(item.put()));
   while (more) {
     VARIANT_BOOL recurring = VARIANT_FALSE;
     item->get_IsRecurring(&recurring);
@@ -62,7 +62,7 @@ bool reloadAppointment(ItemStore& store, DWORD oid) {
       added = true;
     }
     item.reset();
-    more = recurring && findNext(items.get(), IID_IAppointment, reinterpret_cast<void**>(item.receive()));
+    more = recurring && findNext(items.get(), IID_IAppointment, reinterpret_cast<void**>(item.put()));
   }
   return added;
 }
@@ -71,13 +71,13 @@ bool reloadAppointment(ItemStore& store, DWORD oid) {
 bool reloadTask(ItemStore& store, DWORD oid) {
   {
     PimConnection connection;
-    ComRef<IFolder> folder;
-    ComRef<IPOutlookItemCollection> items;
+    UniqueComPtr<IFolder> folder;
+    UniqueComPtr<IPOutlookItemCollection> items;
     if (!connection.isOpen() || !connection.openItems(olFolderTasks, folder, items)) return false;
     WCHAR restriction[kRestrictionChars];
     wsprintfW(restriction, kTaskRestriction, oid);
-    ComRef<ITask> item;
-    if (findFirst(items.get(), restriction, IID_ITask, reinterpret_cast<void**>(item.receive()))) {
+    UniqueComPtr<ITask> item;
+    if (findFirst(items.get(), restriction, IID_ITask, reinterpret_cast<void**>(item.put()))) {
       auto entry = std::make_unique<TaskEntry>();
       fillTask(*entry, item.get(), store.taskSortDirection(), store.taskSortKey());
       store.tasks().insert(std::move(entry));
@@ -93,8 +93,8 @@ bool reloadSpecialEvent(IPOutlookItemCollection* items, ItemStore& store, const 
                         SpecialEventKind kind) {
   WCHAR restriction[kRestrictionChars];
   wsprintfW(restriction, format, oid);
-  ComRef<IContact> item;
-  if (!findFirst(items, restriction, IID_IContact, reinterpret_cast<void**>(item.receive()))) return false;
+  UniqueComPtr<IContact> item;
+  if (!findFirst(items, restriction, IID_IContact, reinterpret_cast<void**>(item.put()))) return false;
   auto entry = std::make_unique<SpecialEventEntry>();
   fillSpecialEvent(*entry, item.get(), kind);
   store.specialEvents().insert(std::move(entry));
@@ -103,8 +103,8 @@ bool reloadSpecialEvent(IPOutlookItemCollection* items, ItemStore& store, const 
 
 bool reloadContact(ItemStore& store, DWORD oid) {
   PimConnection connection;
-  ComRef<IFolder> folder;
-  ComRef<IPOutlookItemCollection> items;
+  UniqueComPtr<IFolder> folder;
+  UniqueComPtr<IPOutlookItemCollection> items;
   if (!connection.isOpen() || !connection.openItems(olFolderContacts, folder, items)) return false;
   bool birthday = reloadSpecialEvent(items.get(), store, kBirthdayRestriction, oid, kBirthday);
   bool anniversary = reloadSpecialEvent(items.get(), store, kAnniversaryRestriction, oid, kAnniversary);

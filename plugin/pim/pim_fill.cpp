@@ -15,9 +15,9 @@ constexpr LONG kImportanceNormal = 1;
 // Copies a string property; the object model allocates it and the caller frees it.
 template <size_t N, typename Item>
 void copyText(BoundedText<N>& to, Item* item, HRESULT (STDMETHODCALLTYPE Item::*get)(BSTR*)) {
-  OwnedBstr text;
-  HRESULT result = (item->*get)(text.receive());
-  to.assign(SUCCEEDED(result) ? text.text() : L"");
+  UniqueBstr text;
+  HRESULT result = (item->*get)(text.put());
+  to.assign(SUCCEEDED(result) ? textOf(text) : L"");
 }
 
 template <typename Item>

@@ -15,8 +15,8 @@ const WCHAR kContactsWithBirthday[] = L"[Birthday] <> 1/1/1900 OR [Birthday] = 1
 const WCHAR kContactsWithAnniversary[] = L"[Anniversary] <> 1/1/1900 OR [Anniversary] = 1/1/1900 ";
 
 // The items of a default folder, every occurrence of a recurring appointment on its own.
-bool openItems(const PimConnection& connection, int folderKind, ComRef<IFolder>& folder,
-               ComRef<IPOutlookItemCollection>& items) {
+bool openItems(const PimConnection& connection, int folderKind, UniqueComPtr<IFolder>& folder,
+               UniqueComPtr<IPOutlookItemCollection>& items) {
   if (!connection.openItems(folderKind, folder, items)) return false;
   items->put_IncludeRecurrences(VARIANT_TRUE);
   return true;
@@ -26,18 +26,18 @@ bool openItems(const PimConnection& connection, int folderKind, ComRef<IFolder>&
 template <typename Item, typename Visit>
 void forEachFound(IPOutlookItemCollection* items, const WCHAR* restriction, REFIID itemInterface,
                   Visit visit) {
-  ComRef<Item> item;
-  bool found = findFirst(items, restriction, itemInterface, reinterpret_cast<void**>(item.receive()));
+  UniqueComPtr<Item> item;
+  bool found = findFirst(items, restriction, itemInterface, reinterpret_cast<void**>(item.put()));
   while (found) {
     visit(item.get());
     item.reset();
-    found = findNext(items, itemInterface, reinterpret_cast<void**>(item.receive()));
+    found = findNext(items, itemInterface, reinterpret_cast<void**>(item.put()));
   }
 }
 
 void loadTasks(ItemStore& store, const PimConnection& connection) {
-  ComRef<IFolder> folder;
-  ComRef<IPOutlookItemCollection> items;
+  UniqueComPtr<IFolder> folder;
+  UniqueComPtr<IPOutlookItemCollection> items;
   if (!openItems(connection, olFolderTasks, folder, items)) return;
   forEachFound<ITask>(items.get(), kAllTasks, IID_ITask, [&store](ITask* task) {
     auto entry = std::make_unique<TaskEntry>();
@@ -47,15 +47,15 @@ void loadTasks(ItemStore& store, const PimConnection& connection) {
 }
 
 void loadSpecialEvents(ItemStore& store, const PimConnection& connection) {
-  ComRef<IFolder> folder;
-  if (FAILED(connection.application()->GetDefaultFolder(olFolderContacts, folder.receive())) || folder.empty()) return;
+  UniqueComPtr<IFolder> folder;
+  if (FAILED(connection.application()->GetDefaultFolder(olFolderContacts, folder.put())) || !folder) return;
   const struct {
     const WCHAR* restriction;
     SpecialEventKind kind;
   } passes[] = {{kContactsWithBirthday, kBirthday}, {kContactsWithAnniversary, kAnniversary}};
   for (const auto& pass : passes) {
-    ComRef<IPOutlookItemCollection> items;
-    if (FAILED(folder->get_Items(items.receive())) || items.empty()) continue;
+    UniqueComPtr<IPOutlookItemCollection> items;
+    if (FAILED(folder->get_Items(items.put())) || !items) continue;
     items->put_IncludeRecurrences(VARIANT_TRUE);
     forEachFound<IContact>(items.get(), pass.restriction, IID_IContact, [&store, &pass](IContact* contact) {
       auto entry = std::make_unique<SpecialEventEntry>();
@@ -79,8 +79,8 @@ void buildDayRestriction(const WCHAR* shortDate, WCHAR* text, size_t capacity) {
 }
 
 void loadDaySlots(ItemStore& store, const PimConnection& connection, int firstSlot) {
-  ComRef<IFolder> folder;
-  ComRef<IPOutlookItemCollection> items;
+  UniqueComPtr<IFolder> folder;
+  UniqueComPtr<IPOutlookItemCollection> items;
   bool haveCalendar = openItems(connection, olFolderCalendar, folder, items);
   DATE today = todayAtMidnight();
   for (int slot = firstSlot; slot < store.numDays(); ++slot) {

@@ -2,9 +2,9 @@
 #pragma once
 #include <windows.h>
 #include <oleauto.h>
+#include <unique_handle.h>
 
 #include "pim/item_store.h"
-#include <unique_handle.h>
 #include "render/view_common.h"
 #include "settings/today_settings.h"
 

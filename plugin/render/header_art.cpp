@@ -3,7 +3,6 @@
 
 #include <ce_extras.h>
 
-#include <unique_handle.h>
 #include "resources/resource.h"
 
 namespace {
@@ -43,9 +42,9 @@ void HeaderArt::load(HDC reference, HINSTANCE module) {
     slot.id = kHeaderArt[i].id;
     slot.width = kHeaderArt[i].width;
     slot.height = kHeaderArt[i].height;
-    slot.bitmap = LoadBitmapW(module, MAKEINTRESOURCEW(slot.id));
-    slot.dc = CreateCompatibleDC(reference);
-    if (slot.dc && slot.bitmap) slot.replaced = SelectObject(slot.dc, slot.bitmap);
+    slot.bitmap.reset(LoadBitmapW(module, MAKEINTRESOURCEW(slot.id)));
+    slot.dc.reset(CreateCompatibleDC(reference));
+    if (slot.dc && slot.bitmap) slot.replaced = SelectObject(slot.dc.get(), slot.bitmap.get());
   }
 }
 
@@ -76,26 +75,24 @@ HeaderArt::Slot* HeaderArt::find(int id) {
 
 void HeaderArt::restore(int id) {
   Slot* slot = find(id);
-  if (slot && slot->dc && slot->replaced) SelectObject(slot->dc, slot->replaced);
+  if (slot && slot->dc && slot->replaced) SelectObject(slot->dc.get(), slot->replaced);
   if (slot) slot->replaced = nullptr;
 }
 
 void HeaderArt::deleteBitmap(int id) {
   Slot* slot = find(id);
-  if (slot && slot->bitmap) DeleteObject(slot->bitmap);
-  if (slot) slot->bitmap = nullptr;
+  if (slot) slot->bitmap.reset();
 }
 
 void HeaderArt::deleteDC(int id) {
   Slot* slot = find(id);
-  if (slot && slot->dc) DeleteDC(slot->dc);
-  if (slot) slot->dc = nullptr;
+  if (slot) slot->dc.reset();
 }
 
 void HeaderArt::draw(HDC target, int id, int x, int y) const {
   const Slot* slot = find(id);
   if (!slot || !slot->dc || !slot->bitmap) return;
-  TransparentImage(target, x, y, slot->width, slot->height, slot->dc, 0, 0, slot->width, slot->height,
+  TransparentImage(target, x, y, slot->width, slot->height, slot->dc.get(), 0, 0, slot->width, slot->height,
                    kHeaderKeyColor);
 }
 

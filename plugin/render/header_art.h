@@ -1,6 +1,7 @@
 // The header bar's 21 bitmaps, each held in a memory DC of its own while the item window lives.
 #pragma once
 #include <windows.h>
+#include <unique_handle.h>
 
 constexpr COLORREF kHeaderKeyColor = RGB(255, 0, 0);
 constexpr int kHeaderBitmapCount = 21;
@@ -25,8 +26,8 @@ class HeaderArt {
  private:
   struct Slot {
     int id = 0;
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
+    UniqueMemoryDC dc;
+    UniqueBitmap bitmap;
     HGDIOBJ replaced = nullptr;
     int width = 0;
     int height = 0;

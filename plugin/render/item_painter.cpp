@@ -3,10 +3,10 @@
 
 #include <ce_extras.h>
 #include <todaycmn.h>
+#include <unique_handle.h>
 
 #include <algorithm>
 
-#include <unique_handle.h>
 #include "render/header_art.h"
 #include "render/view_common.h"
 #include "resources/resource.h"

@@ -1,9 +1,9 @@
 // The Special Events tab's content: coming birthdays and anniversaries, one composed line each, drawn off-screen.
 #pragma once
 #include <windows.h>
+#include <unique_handle.h>
 
 #include "pim/item_store.h"
-#include <unique_handle.h>
 #include "render/view_common.h"
 #include "settings/today_settings.h"
 

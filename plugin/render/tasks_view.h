@@ -1,9 +1,9 @@
 // The Tasks tab's content: one line per task with its check box, due label, icons and subject, drawn off-screen.
 #pragma once
 #include <windows.h>
+#include <unique_handle.h>
 
 #include "pim/item_store.h"
-#include <unique_handle.h>
 #include "render/view_common.h"
 #include "settings/today_settings.h"
 

@@ -2,11 +2,11 @@
 #pragma once
 #include <windows.h>
 #include <oleauto.h>
+#include <unique_handle.h>
 
 #include <cstdarg>
 
 #include "render/content_cut.h"
-#include <unique_handle.h>
 #include "settings/today_settings.h"
 
 constexpr int kViewWidth = 240;

@@ -2,8 +2,8 @@
 #include "settings/options_dialog.h"
 
 #include <aygshell.h>
-
 #include <unique_handle.h>
+
 #include "resources/resource.h"
 #include "settings/options_controls.h"
 #include "settings/pim_programs.h"
@@ -36,7 +36,7 @@ void onPageSelected(HWND dialog) { showOptionsPage(dialog, selection(dialog, IDC
 void onUsedPimChosen(HWND dialog) {
   if (selection(dialog, IDC_USED_PIM) != kInformantPosition) return;
   for (const WCHAR* shortcut : kInformantShortcuts) {
-    if (FileSearch(shortcut).found()) continue;
+    if (fileFound(shortcut)) continue;
     SendDlgItemMessageW(dialog, IDC_USED_PIM, CB_SETCURSEL, kDefaultPimPosition, 0);
     MessageBoxW(dialog, kMissingShortcutsText, kMissingShortcutsCaption, MB_OK);
     return;

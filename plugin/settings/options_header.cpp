@@ -1,7 +1,7 @@
 // The header the options dialog paints over its top: the title, a rule, and the band behind the page selector.
 #include <wchar.h>
-
 #include <unique_handle.h>
+
 #include "settings/options_controls.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // for a program's file that the item and the options dialog make before relying on one.
 #pragma once
 #include <windows.h>
+#include <unique_handle.h>
 
 enum UsedPim { kDefaultPim = 0, kPocketInformant = 1 };
 
@@ -10,18 +11,8 @@ inline constexpr WCHAR kInformantTasksShortcut[] = L"\\Windows\\Start Menu\\Prog
 inline constexpr WCHAR kInformantContactsShortcut[] =
     L"\\Windows\\Start Menu\\Programs\\Informant Utils\\PIContacts.lnk";
 
-// A search handle of FindFirstFileW, closed when its owner ends.
-class FileSearch {
- public:
-  explicit FileSearch(const WCHAR* path) : handle_(FindFirstFileW(path, &found_)) {}
-  FileSearch(const FileSearch&) = delete;
-  FileSearch& operator=(const FileSearch&) = delete;
-  ~FileSearch() {
-    if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
-  }
-  bool found() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  WIN32_FIND_DATAW found_ = {};
-  HANDLE handle_;
-};
+// Whether FindFirstFileW finds PATH; the search is closed again at once.
+inline bool fileFound(const WCHAR* path) {
+  WIN32_FIND_DATAW found = {};
+  return static_cast<bool>(UniqueFindFile(FindFirstFileW(path, &found)));
+}

@@ -1,6 +1,8 @@
 // TodaySettings: the getters that repair their values, the setters and reload, over one table of values; the font height of each text size.
 #include "settings/today_settings.h"
 
+#include <unique_handle.h>
+
 namespace {
 
 const wchar_t kSettingsKey[] = L"Software\\Microsoft\\today\\items\\Norvane";
@@ -41,22 +43,12 @@ const SettingValue kValues[] = {
 };
 static_assert(sizeof kValues / sizeof kValues[0] == Cleartype + 1, "one value per setting, in the same order");
 
-// The settings key, opened (never created) for one call and closed after it.
-class SettingsKey {
- public:
-  SettingsKey() {
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, 0, &key_) != ERROR_SUCCESS) key_ = NULL;
-  }
-  ~SettingsKey() {
-    if (key_) RegCloseKey(key_);
-  }
-  SettingsKey(const SettingsKey&) = delete;
-  SettingsKey& operator=(const SettingsKey&) = delete;
-  HKEY get() const { return key_; }
-
- private:
-  HKEY key_;
-};
+// The settings key, opened (never created) for one call and closed after it; empty when it is missing.
+UniqueKey openSettingsKey() {
+  HKEY key = NULL;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, 0, &key) != ERROR_SUCCESS) return UniqueKey();
+  return UniqueKey(key);
+}
 
 void writeValue(HKEY key, const wchar_t* name, DWORD value) {
   RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
@@ -64,7 +56,7 @@ void writeValue(HKEY key, const wchar_t* name, DWORD value) {
 
 int readValue(Setting setting) {
   const SettingValue& entry = kValues[setting];
-  SettingsKey key;
+  UniqueKey key = openSettingsKey();
   // Without the key (the item is not registered) the default stands and nothing is written.
   if (!key.get()) return static_cast<int>(entry.defaultValue);
   DWORD value = 0;
@@ -77,7 +69,7 @@ int readValue(Setting setting) {
 }
 
 void storeValue(Setting setting, int value) {
-  SettingsKey key;
+  UniqueKey key = openSettingsKey();
   if (key.get()) writeValue(key.get(), kValues[setting].name, static_cast<DWORD>(value));
 }
 

@@ -19,13 +19,13 @@ class PimConnectionTest : public testing_support::DeviceTest {
   // Adds a task through the object model, as Pocket Outlook's own screens do.
   LONG addTask(const WCHAR* subject) {
     PimConnection connection;
-    ComRef<IFolder> folder;
-    ComRef<IPOutlookItemCollection> items;
+    UniqueComPtr<IFolder> folder;
+    UniqueComPtr<IPOutlookItemCollection> items;
     EXPECT_TRUE(connection.openItems(olFolderTasks, folder, items));
-    ComRef<IDispatch> created;
-    EXPECT_EQ(items->Add(created.receive()), S_OK);
-    ComRef<ITask> task;
-    created->QueryInterface(IID_ITask, reinterpret_cast<void**>(task.receive()));
+    UniqueComPtr<IDispatch> created;
+    EXPECT_EQ(items->Add(created.put()), S_OK);
+    UniqueComPtr<ITask> task;
+    created->QueryInterface(IID_ITask, reinterpret_cast<void**>(task.put()));
     task->put_Subject(const_cast<BSTR>(subject));
     EXPECT_EQ(task->Save(), S_OK);
     LONG oid = 0;
@@ -41,17 +41,17 @@ TEST_F(PimConnectionTest, AWholeOperationReleasesEveryObjectAndString) {
   {
     PimConnection connection;
     ASSERT_TRUE(connection.isOpen());
-    ComRef<IFolder> folder;
-    ComRef<IPOutlookItemCollection> items;
+    UniqueComPtr<IFolder> folder;
+    UniqueComPtr<IPOutlookItemCollection> items;
     ASSERT_TRUE(connection.openItems(olFolderTasks, folder, items));
-    ComRef<ITask> task;
+    UniqueComPtr<ITask> task;
     WCHAR subjects[2][16];
     int n = 0;
-    for (bool found = findFirst(items.get(), L"[Oid] <> 1 OR [Oid] = 1", IID_ITask, reinterpret_cast<void**>(task.receive()));
-         found; found = findNext(items.get(), IID_ITask, reinterpret_cast<void**>(task.receive()))) {
-      OwnedBstr subject;
-      task->get_Subject(subject.receive());
-      copyCut(subject.text(), subjects[n++], 16);
+    for (bool found = findFirst(items.get(), L"[Oid] <> 1 OR [Oid] = 1", IID_ITask, reinterpret_cast<void**>(task.put()));
+         found; found = findNext(items.get(), IID_ITask, reinterpret_cast<void**>(task.put()))) {
+      UniqueBstr subject;
+      task->get_Subject(subject.put());
+      copyCut(textOf(subject), subjects[n++], 16);
     }
     ASSERT_EQ(n, 2);
     EXPECT_STREQ(subjects[0], L"Write report");
@@ -62,13 +62,13 @@ TEST_F(PimConnectionTest, AWholeOperationReleasesEveryObjectAndString) {
   // An operation that ends early, with the item still held, releases as much.
   {
     PimConnection connection;
-    ComRef<IFolder> folder;
-    ComRef<IPOutlookItemCollection> items;
+    UniqueComPtr<IFolder> folder;
+    UniqueComPtr<IPOutlookItemCollection> items;
     ASSERT_TRUE(connection.openItems(olFolderTasks, folder, items));
-    ComRef<ITask> task;
+    UniqueComPtr<ITask> task;
     WCHAR restriction[32];
     swprintf(restriction, 32, L"[Oid] = %ld", long(first));
-    ASSERT_TRUE(findFirst(items.get(), restriction, IID_ITask, reinterpret_cast<void**>(task.receive())));
+    ASSERT_TRUE(findFirst(items.get(), restriction, IID_ITask, reinterpret_cast<void**>(task.put())));
   }
   EXPECT_EQ(dev->accounting().differences(before), "");
 }
@@ -79,8 +79,8 @@ TEST_F(PimConnectionTest, WithoutComTheConnectionDoesNothing) {
   {
     PimConnection connection;
     EXPECT_FALSE(connection.isOpen());
-    ComRef<IFolder> folder;
-    ComRef<IPOutlookItemCollection> items;
+    UniqueComPtr<IFolder> folder;
+    UniqueComPtr<IPOutlookItemCollection> items;
     EXPECT_FALSE(connection.openItems(olFolderCalendar, folder, items));
   }
   EXPECT_EQ(dev->accounting().differences(before), "");
@@ -90,16 +90,16 @@ TEST_F(PimConnectionTest, WithoutComTheConnectionDoesNothing) {
 TEST_F(PimConnectionTest, FindWithNoMatchOrABadRestrictionFindsNothing) {
   addTask(L"Only");
   PimConnection connection;
-  ComRef<IFolder> folder;
-  ComRef<IPOutlookItemCollection> items;
+  UniqueComPtr<IFolder> folder;
+  UniqueComPtr<IPOutlookItemCollection> items;
   ASSERT_TRUE(connection.openItems(olFolderTasks, folder, items));
-  ComRef<ITask> task;
-  EXPECT_FALSE(findFirst(items.get(), L"[Subject] = \"Other\"", IID_ITask, reinterpret_cast<void**>(task.receive())));
-  EXPECT_FALSE(findFirst(items.get(), L"[Subject] =", IID_ITask, reinterpret_cast<void**>(task.receive())));
+  UniqueComPtr<ITask> task;
+  EXPECT_FALSE(findFirst(items.get(), L"[Subject] = \"Other\"", IID_ITask, reinterpret_cast<void**>(task.put())));
+  EXPECT_FALSE(findFirst(items.get(), L"[Subject] =", IID_ITask, reinterpret_cast<void**>(task.put())));
   // Asking a task for the contact interface finds nothing either, and leaks nothing.
-  ComRef<IContact> contact;
-  EXPECT_FALSE(findFirst(items.get(), L"[Subject] = \"Only\"", IID_IContact, reinterpret_cast<void**>(contact.receive())));
-  EXPECT_TRUE(task.empty());
+  UniqueComPtr<IContact> contact;
+  EXPECT_FALSE(findFirst(items.get(), L"[Subject] = \"Only\"", IID_IContact, reinterpret_cast<void**>(contact.put())));
+  EXPECT_FALSE(task);
 }
 
 }  // namespace

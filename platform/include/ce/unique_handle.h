@@ -51,11 +51,14 @@ class UniqueHandle {
   // Gives the handle up without closing it.
   Handle release() { return std::exchange(handle_, Empty::template empty<Handle>()); }
   Handle get() const { return handle_; }
-  // For an out-parameter (RegOpenKeyExW's PHKEY): closes what is held first.
+  // For an out-parameter (RegOpenKeyExW's PHKEY, QueryInterface's void**): closes what is held first.
   Handle* put() {
     reset();
     return &handle_;
   }
+  // For an in-out parameter that may swap the handle for another (a buffer CeReadRecordPropsEx grows).
+  Handle* addressOf() { return &handle_; }
+  Handle operator->() const { return handle_; }
   explicit operator bool() const { return Empty::live(handle_); }
 
  private:
@@ -77,14 +80,26 @@ using UniqueKernelHandle = UniqueHandle<HANDLE, &CloseHandle>;
 using UniqueFile = UniqueHandle<HANDLE, &CloseHandle, InvalidIsEmpty>;
 using UniqueDatabase = UniqueHandle<HANDLE, &CloseHandle, InvalidIsEmpty>;
 using UniqueFindFile = UniqueHandle<HANDLE, &FindClose, InvalidIsEmpty>;
+using UniqueBstr = UniqueHandle<BSTR, &SysFreeString>;
+template <typename T>
+using UniqueLocalMemory = UniqueHandle<T*, &LocalFree>;
 
-// A window's DC from GetDC, released when the guard ends.
-class WindowDC {
+template <typename Interface>
+void releaseReference(Interface* object) {
+  object->Release();
+}
+// One COM reference, released when its owner ends.
+template <typename Interface>
+using UniqueComPtr = UniqueHandle<Interface*, &releaseReference<Interface>>;
+
+// A window's DC from GET (GetDC, or GetWindowDC for the frame too), released when the guard ends.
+template <auto Get>
+class ReleasedDC {
  public:
-  explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
-  WindowDC(const WindowDC&) = delete;
-  WindowDC& operator=(const WindowDC&) = delete;
-  ~WindowDC() {
+  explicit ReleasedDC(HWND window) : window_(window), dc_(Get(window)) {}
+  ReleasedDC(const ReleasedDC&) = delete;
+  ReleasedDC& operator=(const ReleasedDC&) = delete;
+  ~ReleasedDC() {
     if (dc_) ReleaseDC(window_, dc_);
   }
   HDC get() const { return dc_; }
@@ -94,6 +109,9 @@ class WindowDC {
   HWND window_;
   HDC dc_;
 };
+
+using WindowDC = ReleasedDC<&GetDC>;
+using WholeWindowDC = ReleasedDC<&GetWindowDC>;
 
 // Begins the paint of a window and ends it when the guard ends.
 class PaintScope {

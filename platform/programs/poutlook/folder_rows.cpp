@@ -7,51 +7,26 @@
 #include <tuple>
 #include <utility>
 
+#include <unique_handle.h>
+
 namespace {
 
-// One COM reference, released when it goes.
-template <class T>
-class Held {
- public:
-  Held() = default;
-  ~Held() {
-    if (p_) p_->Release();
-  }
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-  T** out() { return &p_; }
-  T* operator->() const { return p_; }
-  T* get() const { return p_; }
-  T* take() { return std::exchange(p_, nullptr); }
-
- private:
-  T* p_ = nullptr;
-};
-
-class Text {
- public:
-  ~Text() { SysFreeString(b_); }
-  BSTR* out() { return &b_; }
-  std::wstring str() const { return b_ ? b_ : L""; }
-
- private:
-  BSTR b_ = nullptr;
-};
+std::wstring textOf(const UniqueBstr& text) { return text ? text.get() : L""; }
 
 struct Session {
-  Held<IPOutlookApp> app;
+  UniqueComPtr<IPOutlookApp> app;
   bool on = false;
   Session() {
     on = SUCCEEDED(CoCreateInstance(CLSID_Application, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp,
-                                    reinterpret_cast<void**>(app.out()))) &&
+                                    reinterpret_cast<void**>(app.put()))) &&
          SUCCEEDED(app->Logon(0));
   }
   ~Session() {
     if (on) app->Logoff();
   }
-  bool items(int folder, Held<IPOutlookItemCollection>& out) {
-    Held<IFolder> f;
-    return on && SUCCEEDED(app->GetDefaultFolder(folder, f.out())) && SUCCEEDED(f->get_Items(out.out()));
+  bool items(int folder, UniqueComPtr<IPOutlookItemCollection>& out) {
+    UniqueComPtr<IFolder> f;
+    return on && SUCCEEDED(app->GetDefaultFolder(folder, f.put())) && SUCCEEDED(f->get_Items(out.put()));
   }
 };
 
@@ -88,17 +63,24 @@ T* as(IDispatch* item, REFIID iid) {
   return typed;
 }
 
+// Opens ITEM's card when it is a T.
+template <class T>
+bool displayAs(IDispatch* item, REFIID iid) {
+  UniqueComPtr<T> typed(as<T>(item, iid));
+  if (typed) typed->Display();
+  return static_cast<bool>(typed);
+}
+
 // Hands each item of ITEMS that is a T to VISIT, with the item itself for a row to take.
 template <class T, class Visit>
 void eachItemAs(IPOutlookItemCollection* items, REFIID iid, Visit visit) {
   int count = 0;
   items->get_Count(&count);
   for (int i = 1; i <= count; ++i) {
-    Held<IDispatch> item;
-    if (FAILED(items->Item(i, item.out()))) continue;
-    Held<T> typed;
-    *typed.out() = as<T>(item.get(), iid);
-    if (typed.get()) visit(typed.get(), item);
+    UniqueComPtr<IDispatch> item;
+    if (FAILED(items->Item(i, item.put()))) continue;
+    UniqueComPtr<T> typed(as<T>(item.get(), iid));
+    if (typed) visit(typed.get(), item);
   }
 }
 
@@ -118,24 +100,25 @@ struct Dated {
 };
 
 void appointmentsOf(Session& session, DATE day, std::vector<FolderRow>& rows) {
-  Held<IPOutlookItemCollection> all, onDay;
+  UniqueComPtr<IPOutlookItemCollection> all, onDay;
   if (!session.items(olFolderCalendar, all)) return;
   all->put_IncludeRecurrences(VARIANT_TRUE);
   std::wstring date = formatted(day, false);
   std::wstring restriction = L"[Start] <= " + date + L" AND [End] >= " + date;
-  if (FAILED(all->Restrict(const_cast<BSTR>(restriction.c_str()), onDay.out()))) return;
+  if (FAILED(all->Restrict(const_cast<BSTR>(restriction.c_str()), onDay.put()))) return;
   std::vector<Dated> found;
-  eachItemAs<IAppointment>(onDay.get(), IID_IAppointment, [&](IAppointment* appointment, Held<IDispatch>& item) {
-    Text subject;
+  eachItemAs<IAppointment>(onDay.get(), IID_IAppointment, [&](IAppointment* appointment,
+                                                               UniqueComPtr<IDispatch>& item) {
+    UniqueBstr subject;
     DATE start = 0;
     VARIANT_BOOL allDay = VARIANT_FALSE;
-    appointment->get_Subject(subject.out());
+    appointment->get_Subject(subject.put());
     appointment->get_Start(&start);
     appointment->get_AllDayEvent(&allDay);
     Dated entry{allDay ? day : start, {}};
-    entry.row.text = subject.str();
+    entry.row.text = textOf(subject);
     entry.row.detail = allDay ? L"All day" : start < day ? L"..." : timeText(start);
-    entry.row.item = item.take();
+    entry.row.item = std::move(item);
     found.push_back(std::move(entry));
   });
   std::stable_sort(found.begin(), found.end(), [](const Dated& a, const Dated& b) { return a.when < b.when; });
@@ -161,45 +144,45 @@ std::vector<FolderRow> calendarRows(Session& session) {
 
 // Open tasks first, each group by due date (tasks without one last), then by subject.
 std::vector<FolderRow> taskRows(Session& session) {
-  Held<IPOutlookItemCollection> all;
+  UniqueComPtr<IPOutlookItemCollection> all;
   std::vector<std::pair<std::tuple<bool, DATE, std::wstring>, FolderRow>> found;
   if (!session.items(olFolderTasks, all)) return rowsByKey(found, L"No tasks");
-  eachItemAs<ITask>(all.get(), IID_ITask, [&](ITask* task, Held<IDispatch>& item) {
-    Text subject;
+  eachItemAs<ITask>(all.get(), IID_ITask, [&](ITask* task, UniqueComPtr<IDispatch>& item) {
+    UniqueBstr subject;
     DATE due = 0;
     VARIANT_BOOL complete = VARIANT_FALSE;
-    task->get_Subject(subject.out());
+    task->get_Subject(subject.put());
     bool hasDue = SUCCEEDED(task->get_DueDate(&due)) && due > 0 && due < 949998.0;
     task->get_Complete(&complete);
     FolderRow row;
-    row.text = subject.str();
+    row.text = textOf(subject);
     row.detail = hasDue ? formatted(due, false) : L"";
     row.done = complete != VARIANT_FALSE;
-    row.item = item.take();
+    row.item = std::move(item);
     found.emplace_back(std::make_tuple(row.done, hasDue ? due : 1e9, row.text), std::move(row));
   });
   return rowsByKey(found, L"No tasks");
 }
 
 std::vector<FolderRow> contactRows(Session& session) {
-  Held<IPOutlookItemCollection> all;
+  UniqueComPtr<IPOutlookItemCollection> all;
   std::vector<std::pair<std::wstring, FolderRow>> found;
   if (!session.items(olFolderContacts, all)) return rowsByKey(found, L"No contacts");
-  eachItemAs<IContact>(all.get(), IID_IContact, [&](IContact* contact, Held<IDispatch>& item) {
-    Text first, last, company, mobile, home;
-    contact->get_FirstName(first.out());
-    contact->get_LastName(last.out());
-    contact->get_CompanyName(company.out());
-    contact->get_MobileTelephoneNumber(mobile.out());
-    contact->get_HomeTelephoneNumber(home.out());
+  eachItemAs<IContact>(all.get(), IID_IContact, [&](IContact* contact, UniqueComPtr<IDispatch>& item) {
+    UniqueBstr first, last, company, mobile, home;
+    contact->get_FirstName(first.put());
+    contact->get_LastName(last.put());
+    contact->get_CompanyName(company.put());
+    contact->get_MobileTelephoneNumber(mobile.put());
+    contact->get_HomeTelephoneNumber(home.put());
     // Filed as "Last, First", as Pocket Outlook files contacts by default.
-    std::wstring name = last.str();
-    if (!first.str().empty()) name += (name.empty() ? L"" : L", ") + first.str();
-    if (name.empty()) name = company.str();
+    std::wstring name = textOf(last);
+    if (!textOf(first).empty()) name += (name.empty() ? L"" : L", ") + textOf(first);
+    if (name.empty()) name = textOf(company);
     FolderRow row;
     row.text = name;
-    row.detail = !mobile.str().empty() ? mobile.str() + L" m" : !home.str().empty() ? home.str() + L" h" : L"";
-    row.item = item.take();
+    row.detail = !textOf(mobile).empty() ? textOf(mobile) + L" m" : !textOf(home).empty() ? textOf(home) + L" h" : L"";
+    row.item = std::move(item);
     std::wstring key;
     for (wchar_t c : name) key += static_cast<wchar_t>(towlower(c));
     found.emplace_back(key, std::move(row));
@@ -208,25 +191,6 @@ std::vector<FolderRow> contactRows(Session& session) {
 }
 
 }  // namespace
-
-FolderRow::FolderRow(FolderRow&& other) noexcept
-    : text(std::move(other.text)), detail(std::move(other.detail)), heading(other.heading), done(other.done),
-      item(std::exchange(other.item, nullptr)) {}
-
-FolderRow& FolderRow::operator=(FolderRow&& other) noexcept {
-  if (this == &other) return *this;
-  if (item) item->Release();
-  text = std::move(other.text);
-  detail = std::move(other.detail);
-  heading = other.heading;
-  done = other.done;
-  item = std::exchange(other.item, nullptr);
-  return *this;
-}
-
-FolderRow::~FolderRow() {
-  if (item) item->Release();
-}
 
 std::vector<FolderRow> readFolderRows(Folder folder) {
   Session session;
@@ -249,15 +213,7 @@ const wchar_t* folderTitle(Folder folder) {
 
 bool displayRow(const FolderRow& row) {
   if (!row.item) return false;
-  if (IAppointment* a = as<IAppointment>(row.item, IID_IAppointment)) {
-    a->Display();
-    a->Release();
-  } else if (ITask* t = as<ITask>(row.item, IID_ITask)) {
-    t->Display();
-    t->Release();
-  } else if (IContact* c = as<IContact>(row.item, IID_IContact)) {
-    c->Display();
-    c->Release();
-  }
+  displayAs<IAppointment>(row.item.get(), IID_IAppointment) || displayAs<ITask>(row.item.get(), IID_ITask) ||
+      displayAs<IContact>(row.item.get(), IID_IContact);
   return true;
 }

@@ -5,23 +5,17 @@
 
 #include <windows.h>
 #include <pimstore.h>
+#include <unique_handle.h>
 
 enum class Folder { Calendar, Tasks, Contacts };
 
-// One line of the list; ITEM (an owned reference, released with the row) is what a tap displays.
+// One line of the list; ITEM (released with the row) is what a tap displays.
 struct FolderRow {
-  FolderRow() = default;
-  FolderRow(FolderRow&& other) noexcept;
-  FolderRow& operator=(FolderRow&& other) noexcept;
-  FolderRow(const FolderRow&) = delete;
-  FolderRow& operator=(const FolderRow&) = delete;
-  ~FolderRow();
-
   std::wstring text;
   std::wstring detail;  // right-aligned: a time, a due date, a phone
   bool heading = false;
   bool done = false;    // a completed task
-  IDispatch* item = nullptr;
+  UniqueComPtr<IDispatch> item;
 };
 
 // How many days the calendar lists, today included.

@@ -2,6 +2,7 @@
 // (and the up and down keys) when the lines do not fit; the taskbar's OK ends the program.
 #include "list_window.h"
 
+#include <unique_handle.h>
 #include <windbase.h>
 
 #include <algorithm>
@@ -28,9 +29,9 @@ struct ListState {
   Folder folder = Folder::Calendar;
   std::vector<FolderRow> rows;
   int firstRow = 0;
+  CENOTIFYREQUEST request{};  // declared first: it outlives the database it was opened with
   // The folder's database, open only so that its changes reach the window and the list follows them.
-  HANDLE database = INVALID_HANDLE_VALUE;
-  CENOTIFYREQUEST request{};
+  UniqueDatabase database;
 };
 
 const wchar_t* databaseOf(Folder folder) {
@@ -42,13 +43,8 @@ const wchar_t* databaseOf(Folder folder) {
   return L"";
 }
 
-void closeDatabase(ListState& state) {
-  if (state.database != INVALID_HANDLE_VALUE) CloseHandle(state.database);
-  state.database = INVALID_HANDLE_VALUE;
-}
-
 void watch(HWND window, ListState& state) {
-  closeDatabase(state);
+  state.database.reset();
   state.request = CENOTIFYREQUEST{};
   state.request.dwSize = sizeof state.request;
   state.request.hwnd = window;
@@ -58,40 +54,31 @@ void watch(HWND window, ListState& state) {
   CEOID oid = 0;
   WCHAR name[CEDB_MAXDBASENAMELEN] = {};
   wcsncpy(name, databaseOf(state.folder), CEDB_MAXDBASENAMELEN - 1);
-  state.database = CeOpenDatabaseEx(&objectStore, &oid, name, 0, 0, &state.request);
+  state.database.reset(CeOpenDatabaseEx(&objectStore, &oid, name, 0, 0, &state.request));
 }
 
 ListState* stateOf(HWND window) { return reinterpret_cast<ListState*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
 
-class ListFont {
- public:
-  ListFont(HDC dc, bool bold) : dc_(dc) {
-    LOGFONTW description{};
-    description.lfHeight = -11;
-    description.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    const wchar_t face[] = L"Tahoma";
-    std::copy(std::begin(face), std::end(face), description.lfFaceName);
-    font_ = CreateFontIndirectW(&description);
-    if (font_) previous_ = SelectObject(dc_, font_);
-  }
-  ~ListFont() {
-    if (!font_) return;
-    SelectObject(dc_, previous_);
-    DeleteObject(font_);
-  }
-  ListFont(const ListFont&) = delete;
-  ListFont& operator=(const ListFont&) = delete;
+HFONT createListFont(bool bold) {
+  LOGFONTW description{};
+  description.lfHeight = -11;
+  description.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  const wchar_t face[] = L"Tahoma";
+  std::copy(std::begin(face), std::end(face), description.lfFaceName);
+  return CreateFontIndirectW(&description);
+}
 
- private:
-  HDC dc_;
-  HFONT font_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
+// The list's font selected into a DC for one row.
+struct ListFont {
+  ListFont(HDC dc, bool bold) : font(createListFont(bold)), selection(dc, font.get()) {}
+  // Order matters: the old font goes back into the DC before this one is deleted.
+  UniqueFont font;
+  SelectedObject selection;
 };
 
 void fill(HDC dc, const RECT& area, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &area, brush);
-  DeleteObject(brush);
+  UniqueBrush brush(CreateSolidBrush(colour));
+  FillRect(dc, &area, brush.get());
 }
 
 void paintRow(HDC dc, const FolderRow& row, const RECT& area) {
@@ -129,8 +116,8 @@ std::optional<ScrollBar> scrollBarOf(HWND window, const ListState& state) {
 }
 
 void onPaint(HWND window) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(window, &ps);
+  PaintScope painting(window);
+  HDC dc = painting.dc();
   RECT client{};
   GetClientRect(window, &client);
   fill(dc, client, RGB(255, 255, 255));
@@ -145,7 +132,6 @@ void onPaint(HWND window) {
     }
     if (bar) paintScrollBar(dc, *bar);
   }
-  EndPaint(window, &ps);
 }
 
 void showFrom(HWND window, ListState& state, int first) {
@@ -157,7 +143,7 @@ void showFrom(HWND window, ListState& state, int first) {
 }
 
 void load(HWND window, ListState& state, Folder folder) {
-  bool switched = folder != state.folder || state.database == INVALID_HANDLE_VALUE;
+  bool switched = folder != state.folder || !state.database;
   state.folder = folder;
   state.rows = readFolderRows(folder);
   state.firstRow = 0;
@@ -220,7 +206,6 @@ LRESULT CALLBACK listProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
       if (LOWORD(wParam) == IDOK) DestroyWindow(window);
       return 0;
     case WM_DESTROY:
-      if (state) closeDatabase(*state);
       delete reinterpret_cast<ListState*>(SetWindowLongPtrW(window, GWLP_USERDATA, 0));
       PostQuitMessage(0);
       return 0;

@@ -1,6 +1,8 @@
 // The scroll bar in the device's look: grey face, framed arrow boxes, a framed thumb on a light track.
 #include "scroll_bar.h"
 
+#include <unique_handle.h>
+
 #include <algorithm>
 
 namespace {
@@ -10,9 +12,8 @@ constexpr COLORREF kTrack = RGB(240, 240, 240);
 constexpr COLORREF kFrame = RGB(0, 0, 0);
 
 void fill(HDC dc, const RECT& area, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &area, brush);
-  DeleteObject(brush);
+  UniqueBrush brush(CreateSolidBrush(colour));
+  FillRect(dc, &area, brush.get());
 }
 
 void framed(HDC dc, const RECT& area, COLORREF face) {

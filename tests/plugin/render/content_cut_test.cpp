@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "render/content_cut.h"
 #include <unique_handle.h>
+
+#include "render/content_cut.h"
 #include "render/view_common.h"
 #include "view_fixture.h"
 
@@ -61,7 +62,6 @@ class ContentCutTest : public render_tests::ViewTest, public testing::WithParamI
   UniqueFont font;
   std::optional<SelectedObject> selection;
 };
-
 
 TEST_P(ContentCutTest, KeepsWholeLinesAndCountsTheRest) {
   ContentCut cut;
