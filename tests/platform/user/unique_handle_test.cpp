@@ -1,14 +1,17 @@
 // The shared owners: what each closes, when, and in which order, read from the device's handle accounting.
 #include <unique_handle.h>
 
-#include "gdi_fixture.h"
+#include "support/device_fixture.h"
 
 namespace {
 
-using namespace gdi_testing;
 using device::Counted;
 
-class UniqueHandles : public GdiTest {};
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+class UniqueHandles : public testing_support::DeviceTest {};
 
 TEST_F(UniqueHandles, MoveResetAndReleaseCloseEachHandleOnce) {
   auto before = dev->accounting().snapshot();
@@ -35,7 +38,7 @@ TEST_F(UniqueHandles, MoveResetAndReleaseCloseEachHandleOnce) {
 }
 
 TEST_F(UniqueHandles, SelectionDeclaredAfterItsObjectIsPutBackBeforeTheDelete) {
-  HDC reference = canvas(1, 1).dc;
+  UniqueMemoryDC reference(CreateCompatibleDC(nullptr));
   auto before = dev->accounting().snapshot();
   {
     UniqueMemoryDC dc(CreateCompatibleDC(nullptr));
@@ -46,9 +49,16 @@ TEST_F(UniqueHandles, SelectionDeclaredAfterItsObjectIsPutBackBeforeTheDelete) {
     EXPECT_EQ(dev->accounting().differences(before), "DeviceContext +1, Bitmap +1, Pen +1");
   }
   EXPECT_EQ(dev->accounting().differences(before), "") << "a selected object would have stayed alive";
+  {
+    UniquePen pen(CreatePen(PS_SOLID, 1, kRed));
+    WindowDC screen(nullptr);
+    SelectedObject selectedPen(screen.get(), pen.get());
+    EXPECT_EQ(dev->accounting().differences(before), "DeviceContext +1, Pen +1");
+  }
+  EXPECT_EQ(dev->accounting().differences(before), "") << "the screen DC goes back, then the pen";
 
   BitmapDC image;
-  ASSERT_TRUE(image.create(reference, 8, 2));
+  ASSERT_TRUE(image.create(reference.get(), 8, 2));
   EXPECT_EQ(image.height(), 2);
   EXPECT_EQ(dev->accounting().differences(before), "DeviceContext +1, Bitmap +1");
   image.release();
