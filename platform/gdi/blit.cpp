@@ -63,6 +63,23 @@ void copyRows(Surface& target, const Surface& from, const Region& area, int dx, 
   }
 }
 
+// The same within one surface: the rows of AREA taken from (DX, DY) above and to the left of them.
+void moveRows(Surface& surface, const RECT& area, int dx, int dy) {
+  const int left = std::max<int>(area.left, dx), right = std::min<int>(area.right, surface.width + dx);
+  const int top = std::max<int>(area.top, dy), bottom = std::min<int>(area.bottom, surface.height + dy);
+  if (left >= right || top >= bottom) return;
+  auto move = [&](int y) {
+    std::memmove(&surface.pixels[static_cast<size_t>(y) * surface.width + left],
+                 &surface.pixels[static_cast<size_t>(y - dy) * surface.width + (left - dx)],
+                 static_cast<size_t>(right - left) * sizeof(Pixel));
+  };
+  if (dy > 0) {
+    for (int y = bottom - 1; y >= top; --y) move(y);
+  } else {
+    for (int y = top; y < bottom; ++y) move(y);
+  }
+}
+
 const BrushObject* selectedBrush(const DeviceContext& dc) {
   GdiObject* object = findObject(dc.brush);
   return object && object->kind == GdiObject::Kind::Brush ? static_cast<const BrushObject*>(object) : nullptr;
@@ -92,10 +109,7 @@ void blit(DeviceContext& dest, const BlitSource* source, const BlitRequest& requ
   area.intersect(destRect);
   if (area.empty()) return;
 
-  // A copy within one surface reads what was there before the copy began.
-  std::optional<Surface> snapshot;
   const Surface* from = usesSource ? source->surface : nullptr;
-  if (from == &target) from = &snapshot.emplace(target);
   int sourceLeft = usesSource ? request.sourceX.low() + source->origin.x : 0;
   int sourceTop = usesSource ? request.sourceY.low() + source->origin.y : 0;
 
@@ -103,9 +117,16 @@ void blit(DeviceContext& dest, const BlitSource* source, const BlitRequest& requ
   const bool plainCopy = usesSource && rop == ropIndex(SRCCOPY) && !request.transparentKey && !mirrorX && !mirrorY &&
                          destWidth == sourceWidth && destHeight == sourceHeight &&
                          from->bitsPerPixel == target.bitsPerPixel;
-  if (plainCopy) {
+  // A copy within one surface reads what was there before the copy began: one rectangle is moved row by row
+  // in the order that reads each row before it is overwritten, anything else works from a snapshot.
+  std::optional<Surface> snapshot;
+  if (from == &target && plainCopy && area.rects().size() == 1) {
+    moveRows(target, area.rects().front(), destRect.left - sourceLeft, destRect.top - sourceTop);
+  } else if (plainCopy) {
+    if (from == &target) from = &snapshot.emplace(target);
     copyRows(target, *from, area, destRect.left - sourceLeft, destRect.top - sourceTop);
   } else {
+    if (from == &target) from = &snapshot.emplace(target);
     for (const RECT& r : area.rects())
       for (int y = r.top; y < r.bottom; ++y) {
         int sy = 0;

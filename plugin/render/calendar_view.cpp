@@ -1,42 +1,56 @@
-// The calendar view's rebuild and rendering.
+// The calendar view's rebuild: its content laid out line by line, drawn whole or only where it changed.
 #include "render/calendar_view.h"
 
-#include "render/day_separator.h"
+#include <algorithm>
+
+#include "render/row_repaint.h"
 #include "render/time_label.h"
 #include "resources/resource.h"
 
 namespace {
 
 constexpr int kMinimumHeight = 20;
-constexpr int kTitleLeft = 4;
-constexpr int kLabelLeft = 35;
-constexpr int kLineRight = 236;
-constexpr int kLineDepth = 300;  // room below a line's top for its wrapped text
 constexpr int kMessageLeft = 8;
 constexpr int kEmptyMessageLeft = 12;
+// Above this many changed rows the whole content is drawn again in place, without a scratch surface.
+constexpr int kMostRepaintedRows = 1024;
 
-struct CalendarIcons {
-  UniqueIcon reminder;
-  UniqueIcon isPrivate;
-  UniqueIcon highImportance;
-  UniqueIcon lowImportance;
-};
+const WCHAR kAllDayLabel[] = L"All day:";
 
-int heightOf(const RECT& rect) { return rect.bottom - rect.top; }
-
-// Draws a single-line message in the text colour at (left, y + 1) and returns the position below it.
-int drawMessageLine(HDC dc, const WCHAR* text, int left, int y, COLORREF textColour) {
-  SetTextColor(dc, textColour);
-  y += 1;
-  return y + drawSingleLine(dc, text, RECT{left, y, kViewWidth, kMaxContentRows});
+// A line text cut to the 255 characters a composed line keeps.
+std::wstring lineText(const WCHAR* text) {
+  std::wstring line(text);
+  if (line.size() > kLineChars - 1) line.resize(kLineChars - 1);
+  return line;
 }
 
-// A message line under a day's title, as one of the lines the cut follows.
-int drawDayMessage(HDC dc, ContentCut& cut, const WCHAR* text, int y, COLORREF textColour) {
-  const int start = y;
-  y = drawMessageLine(dc, text, kMessageLeft, y, textColour);
-  cut.place(start, y, false);
-  return y;
+CalendarLine messageLine(const WCHAR* text, int left, COLORREF colour) {
+  CalendarLine line;
+  line.kind = CalendarLineKind::kMessage;
+  line.label = text;
+  line.left = left;
+  line.colour = colour;
+  return line;
+}
+
+// The message of a calendar without a single day title.
+std::wstring emptyCalendarMessage(int numOfDays) {
+  WCHAR message[kLineChars];
+  // With no days at all there is only today to speak of.
+  if (numOfDays <= 1) {
+    formatText(message, L"No upcoming appointments today");
+  } else if (numOfDays == 2) {
+    formatText(message, L"No upcoming appo. until tomorrow");
+  } else {
+    formatText(message, L"No upcoming appo. for the next %d days", numOfDays - 1);
+  }
+  return message;
+}
+
+// The rows below which a drawing of LINES, HEIGHT tall, may hold anything but the background.
+int extentOf(const std::vector<CalendarLine>& lines, int height) {
+  const int reached = lines.empty() ? 0 : lines.back().bottom() + kLineOverflowRows;
+  return std::min(std::max(height, reached), kMaxContentRows);
 }
 
 }  // namespace
@@ -68,32 +82,83 @@ DATE CalendarView::Rebuild(HWND itemWindow, HINSTANCE module) {
   if (taskGlyph_.empty()) taskGlyph_.adopt(window.get(), LoadBitmapW(module, MAKEINTRESOURCEW(IDB_TASK_GLYPH)));
   if (appointmentGlyph_.empty())
     appointmentGlyph_.adopt(window.get(), LoadBitmapW(module, MAKEINTRESOURCEW(IDB_APPOINTMENT_GLYPH)));
-  renderIntoBackBuffer(backBuffer_, plainRows_, window.get(), [&](HDC surface) { return Render(itemWindow, module, surface); });
+  renderIntoBackBuffer(backBuffer_, plainRows_, window.get(),
+                       [&](HDC surface, bool kept) { return Render(itemWindow, module, surface, kept); });
   return nextExpiry_;
 }
 
-int CalendarView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
+int CalendarView::Render(HWND itemWindow, HINSTANCE module, HDC dc, bool kept) {
   const ViewColors colours = viewColors(settings_, itemWindow);
   SetBkMode(dc, TRANSPARENT);
-  fillBackground(dc, colours.background, &plainRows_);
-  CalendarIcons icons{UniqueIcon(loadViewIcon(module, IDI_REMINDER)), UniqueIcon(loadViewIcon(module, IDI_PRIVATE)),
-                      UniqueIcon(loadViewIcon(module, IDI_HIGH_IMPORTANCE)),
-                      UniqueIcon(loadViewIcon(module, IDI_LOW_IMPORTANCE))};
+  UniqueIcon reminder(loadViewIcon(module, IDI_REMINDER));
+  UniqueIcon isPrivate(loadViewIcon(module, IDI_PRIVATE));
+  UniqueIcon highImportance(loadViewIcon(module, IDI_HIGH_IMPORTANCE));
+  UniqueIcon lowImportance(loadViewIcon(module, IDI_LOW_IMPORTANCE));
   UniqueFont titleFont(CreateFontIndirectW(&titleFont_));
   UniqueFont bodyFont(CreateFontIndirectW(&bodyFont_));
   // Both fonts take turns in the DC; the guard puts the DC's own font back before they are deleted,
   // so it takes whichever font could be made.
   SelectedObject fontSelection(dc, titleFont ? titleFont.get() : bodyFont.get());
 
+  const CalendarStyle style{titleFont.get(),
+                            bodyFont.get(),
+                            colours.background,
+                            colours.text,
+                            settings_.dayBreaker,
+                            !settings_.hideCounters,
+                            DayCounterGlyphs{appointmentGlyph_.dc(), taskGlyph_.dc()},
+                            reminder.get(),
+                            isPrivate.get(),
+                            highImportance.get(),
+                            lowImportance.get()};
+  const BYTE iconsLoaded = static_cast<BYTE>((reminder.get() ? 1 : 0) | (isPrivate.get() ? 2 : 0) |
+                                             (highImportance.get() ? 4 : 0) | (lowImportance.get() ? 8 : 0));
+  const Look look{colours.background, colours.text, bodyFont_.lfHeight, settings_.dayBreaker,
+                  !settings_.hideCounters, {appointmentGlyph_.dc(), taskGlyph_.dc()}, iconsLoaded};
+
+  // A kept drawing in the same look has only its changed rows drawn again; any other is drawn whole, each
+  // line as it is laid out.
+  const bool incremental = kept && look == drawnLook_ && !lines_.empty();
+  if (!incremental) fillBackground(dc, colours.background, &plainRows_);
+  std::vector<CalendarLine> lines = layOut(dc, style, !incremental);
+  const int extent = extentOf(lines, height_);
+  if (incremental && !repaintChangedRows(dc, lines, extent, style)) {
+    fillBackground(dc, colours.background, &plainRows_);
+    for (const CalendarLine& line : lines) placeCalendarLine(dc, line, line.start, style, true);
+  }
+  lines_ = std::move(lines);
+  drawnLook_ = look;
+  drawnExtent_ = extent;
+  return height_;
+}
+
+std::vector<CalendarLine> CalendarView::layOut(HDC dc, const CalendarStyle& style, bool paint) {
+  const CalendarLineIndex seen(lines_);
+  std::vector<CalendarLine> lines;
+  lines.reserve(lines_.size() + 4);
+  int y = 0;
+  ContentCut cut;
+  // Puts LINE at y: drawn, or given the rows of a line seen before, or measured. An entry's band is the
+  // line below its first row. False when the line does not fit.
+  auto place = [&](CalendarLine& line, bool entry, LONG* bandTop = nullptr, LONG* bandBottom = nullptr,
+                   bool title = false) {
+    line.start = y;
+    const CalendarLine* known = paint ? nullptr : seen.find(line);
+    line.rows = known ? known->rows : placeCalendarLine(dc, line, y, style, paint);
+    y += line.rows;
+    if (bandTop) *bandTop = line.start + 1;
+    if (bandBottom) *bandBottom = y;
+    const bool fits = cut.place(line.start, y, entry, bandTop, bandBottom, title);
+    if (fits) lines.push_back(std::move(line));
+    return fits;
+  };
+
   // One reading of the clock, so "today" and "passed" agree at midnight.
   const DATE now = localNow();
   const DATE today = dayOf(now);
-  const DayCounterGlyphs glyphs{appointmentGlyph_.dc(), taskGlyph_.dc()};
   const bool tasksShown = !settings_.hideTasksInCalendar;
   const int days = settings_.numOfDays < kMaxDays ? settings_.numOfDays : kMaxDays;
-  int y = 0;
   bool titleDrawn = false;
-  ContentCut cut;
   DayCaptionEntry* caption = store_.dayCaptions().head();
 
   for (int d = 0; d < days; ++d) {
@@ -108,61 +173,55 @@ int CalendarView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
     if (!hasContent && !settings_.showEmptyDays) continue;
 
     if (!cut.reached()) {
-      SelectObject(dc, titleFont.get());
-      SetTextColor(dc, colours.text);
-      const int titleTop = y;
-      const RECT titleRect = drawMeasured(dc, title, kTitleLeft, titleTop);
-      y += heightOf(titleRect);
+      CalendarLine line;
+      line.kind = CalendarLineKind::kTitle;
+      line.label = title;
+      line.colour = style.text;
+      line.appointmentCount = appointments.count();
+      line.taskCount = store_.countTasksDueOn(static_cast<LONG>(day));
+      place(line, false, nullptr, nullptr, true);
       titleDrawn = true;
-      DrawDaySeparator(dc, colours.text, settings_.dayBreaker, !settings_.hideCounters, titleTop, y,
-                       titleRect.right, appointments.count(), store_.countTasksDueOn(static_cast<LONG>(day)),
-                       glyphs);
-      SelectObject(dc, bodyFont.get());
-      cut.place(titleTop, y, false, nullptr, nullptr, true);
     }
 
     if (!hasContent) {
-      if (!cut.reached()) y = drawDayMessage(dc, cut, L"No upcoming appointments", y, colours.text);
+      if (!cut.reached()) {
+        CalendarLine line = messageLine(L"No upcoming appointments", kMessageLeft, style.text);
+        place(line, false);
+      }
       continue;
     }
 
-    int lines = 0;
+    int drawnLines = 0;
     for (AppointmentEntry* entry = appointments.head(); entry; entry = entry->next) {
-      SetTextColor(dc, colours.text);
       const bool passed = d == 0 && !entry->allDay && now > entry->end;
       if (passed && settings_.appoPassedToday == 2) continue;
-      if (passed && settings_.appoPassedToday == 1) SetTextColor(dc, kPassedColor);
       if (!passesCategoryFilter(entry->categories.c_str(), filter_)) continue;
       if (cut.reached()) {
         cut.skip();
         continue;
       }
-
-      WCHAR label[kTimeLabelChars] = L"All day:";
-      if (!entry->allDay) FormatTimeLabelForDay(entry->start, entry->end, settings_.timeFormat, day, label);
-      const int start = y;
-      y += 1;
-      const int top = y;
-      if (entry->reminderSet) drawIcon(dc, icons.reminder.get(), 6, top + 2);
-      if (entry->isPrivate) drawIcon(dc, icons.isPrivate.get(), 20, top + 2);
-      const int labelRight = drawMeasured(dc, label, kLabelLeft, top).right;
-
-      WCHAR text[kLineChars];
-      if (!settings_.hideLocation && !entry->location.empty()) {
-        formatText(text, L"%s (%s)", entry->subject.c_str(), entry->location.c_str());
+      CalendarLine line;
+      line.kind = CalendarLineKind::kAppointment;
+      line.colour = passed && settings_.appoPassedToday == 1 ? kPassedColor : style.text;
+      line.icons = static_cast<BYTE>((entry->reminderSet ? kReminderIcon : 0) | (entry->isPrivate ? kPrivateIcon : 0));
+      if (entry->allDay) {
+        line.label = kAllDayLabel;
       } else {
-        formatText(text, L"%s", entry->subject.c_str());
+        WCHAR label[kTimeLabelChars];
+        FormatTimeLabelForDay(entry->start, entry->end, settings_.timeFormat, day, label);
+        line.label = label;
       }
-      entry->bandTop = top;
-      y += drawWrapped(dc, text, RECT{labelRight + 2, top, kLineRight, top + kLineDepth});
-      entry->bandBottom = y;
-      ++lines;
-      const bool shown = cut.place(start, y, true, &entry->bandTop, &entry->bandBottom);
+      line.text = lineText(entry->subject.c_str());
+      if (!settings_.hideLocation && !entry->location.empty()) {
+        line.text.append(L" (").append(entry->location.c_str()).append(L")");
+        if (line.text.size() > kLineChars - 1) line.text.resize(kLineChars - 1);
+      }
+      ++drawnLines;
+      const bool shown = place(line, true, &entry->bandTop, &entry->bandBottom);
       if (shown && !entry->allDay && !passed && entry->end < nextExpiry_) nextExpiry_ = entry->end;
     }
 
     if (tasksShown) {
-      SetTextColor(dc, colours.text);
       for (TaskEntry* task = store_.findTaskDueOn(day, store_.tasks().head(), filter_); task;
            task = store_.findTaskDueOn(day, task->next, filter_)) {
         if (task->complete) continue;
@@ -170,43 +229,80 @@ int CalendarView::Render(HWND itemWindow, HINSTANCE module, HDC dc) {
           cut.skip();
           continue;
         }
-        const int start = y;
-        y += 1;
-        const int top = y;
-        const RECT labelRect = drawMeasured(dc, L"Task:", kLabelLeft, top);
-        if (task->importance == 2) drawIcon(dc, icons.highImportance.get(), 9, top + 1);
-        if (task->importance == 0) drawIcon(dc, icons.lowImportance.get(), 7, top + 1);
-        if (task->isPrivate) drawIcon(dc, icons.isPrivate.get(), 20, top + 2);
-        WCHAR text[kLineChars];
-        formatText(text, L"%s", task->subject.c_str());
-        y += drawWrapped(dc, text, RECT{labelRect.right + 2, top, kLineRight, labelRect.bottom + kLineDepth});
-        ++lines;
-        cut.place(start, y, true);
+        CalendarLine line;
+        line.kind = CalendarLineKind::kTask;
+        line.colour = style.text;
+        line.icons = static_cast<BYTE>((task->importance == 2 ? kHighImportanceIcon : 0) |
+                                       (task->importance == 0 ? kLowImportanceIcon : 0) |
+                                       (task->isPrivate ? kPrivateIcon : 0));
+        line.text = lineText(task->subject.c_str());
+        ++drawnLines;
+        place(line, true);
       }
     }
 
-    if (lines == 0 && d == 0 && !cut.reached())
-      y = drawDayMessage(dc, cut, L"No more upcoming appointments today", y, colours.text);
+    if (drawnLines == 0 && d == 0 && !cut.reached()) {
+      CalendarLine line = messageLine(L"No more upcoming appointments today", kMessageLeft, style.text);
+      place(line, false);
+    }
   }
 
+  // Too little content to be cut: the message is placed without the cut.
+  auto placeUncut = [&](CalendarLine& line) {
+    line.start = y;
+    const CalendarLine* known = paint ? nullptr : seen.find(line);
+    line.rows = known ? known->rows : placeCalendarLine(dc, line, y, style, paint);
+    y += line.rows;
+    lines.push_back(std::move(line));
+  };
   if (!titleDrawn) {
-    SelectObject(dc, bodyFont.get());
-    WCHAR message[kLineChars];
-    // With no days at all there is only today to speak of.
-    if (settings_.numOfDays <= 1) {
-      formatText(message, L"No upcoming appointments today");
-    } else if (settings_.numOfDays == 2) {
-      formatText(message, L"No upcoming appo. until tomorrow");
-    } else {
-      formatText(message, L"No upcoming appo. for the next %d days", settings_.numOfDays - 1);
-    }
-    y = drawMessageLine(dc, message, kEmptyMessageLeft, y, colours.text);
+    CalendarLine line = messageLine(emptyCalendarMessage(settings_.numOfDays).c_str(), kEmptyMessageLeft, style.text);
+    placeUncut(line);
   }
   if (cut.reached()) {
-    SelectObject(dc, bodyFont.get());
-    y = cut.close(dc, y, colours.background, colours.text);
+    SelectObject(dc, style.bodyFont);
+    y = cut.settle(dc);
+    while (!lines.empty() && lines.back().start >= y) lines.pop_back();
+    WCHAR closing[kLineChars];
+    formatText(closing, kMoreEntriesFormat, cut.hidden());
+    CalendarLine line;
+    line.kind = CalendarLineKind::kClosing;
+    line.label = closing;
+    line.colour = style.text;
+    placeUncut(line);
   }
 
   height_ = y + kContentMargin < kMinimumHeight ? kMinimumHeight : y + kContentMargin;
-  return height_;
+  return lines;
+}
+
+bool CalendarView::repaintChangedRows(HDC dc, const std::vector<CalendarLine>& now, int newExtent,
+                                      const CalendarStyle& style) {
+  const RowRepaint plan = planRowRepaint(lines_, drawnExtent_, now, newExtent, kLineOverflowRows);
+  if (plan.nothing) return true;
+  const int origin = plan.firstLine < plan.endLine ? std::min(plan.top, now[plan.firstLine].start) : plan.top;
+  if (plan.bottom - origin > kMostRepaintedRows) return false;
+
+  if (plan.moveRows > 0) {
+    if (plan.moveFrom != plan.moveTo)
+      BitBlt(dc, 0, plan.moveTo, kViewWidth, plan.moveRows, dc, 0, plan.moveFrom, SRCCOPY);
+    // Rows a move up leaves behind.
+    if (plan.moveTo + plan.moveRows < drawnExtent_)
+      fillRule(dc, 0, plan.moveTo + plan.moveRows, kViewWidth, drawnExtent_, style.background);
+  }
+  if (plan.bottom <= plan.top) return true;
+  // The changed rows are drawn on a scratch surface from the first line that reaches them, and only they
+  // are copied, so the lines around them keep their pixels.
+  BitmapDC scratch;
+  if (!scratch.create(dc, kViewWidth, plan.bottom - origin)) return false;
+  HDC surface = scratch.dc();
+  SetBkMode(surface, TRANSPARENT);
+  fillRule(surface, 0, 0, kViewWidth, plan.bottom - origin, style.background);
+  {
+    SelectedObject fontSelection(surface, style.bodyFont);
+    for (size_t i = plan.firstLine; i < plan.endLine; ++i)
+      placeCalendarLine(surface, now[i], now[i].start - origin, style, true);
+  }
+  BitBlt(dc, 0, plan.top, kViewWidth, plan.bottom - plan.top, surface, 0, plan.top - origin, SRCCOPY);
+  return true;
 }

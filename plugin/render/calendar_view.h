@@ -4,7 +4,10 @@
 #include <oleauto.h>
 #include <unique_handle.h>
 
+#include <vector>
+
 #include "pim/item_store.h"
+#include "render/calendar_line.h"
 #include "render/view_common.h"
 #include "settings/today_settings.h"
 
@@ -25,7 +28,26 @@ class CalendarView {
   HDC GetBufferDC() const { return backBuffer_.dc(); }
 
  private:
-  int Render(HWND itemWindow, HINSTANCE module, HDC dc);
+  // What every line of a drawing shares, as far as its pixels depend on it.
+  struct Look {
+    COLORREF background;
+    COLORREF text;
+    LONG fontHeight;
+    int dayBreaker;
+    bool countersOn;
+    HDC glyphs[2];
+    BYTE iconsLoaded;
+    bool operator==(const Look&) const = default;
+  };
+  class Layout;
+
+  // KEPT: DC holds the previous drawing, which then only has its changed rows drawn again.
+  int Render(HWND itemWindow, HINSTANCE module, HDC dc, bool kept);
+  // Lays the content out line by line, writing the hit bands and NextExpiry; draws each line at once
+  // when PAINT, else takes the rows of lines the last drawing had and measures the others.
+  std::vector<CalendarLine> layOut(HDC dc, const CalendarStyle& style, bool paint);
+  // Draws rows of DC again where NOW differs from what it shows (lines_); false when all rows need drawing.
+  bool repaintChangedRows(HDC dc, const std::vector<CalendarLine>& now, int newExtent, const CalendarStyle& style);
 
   const TodaySettings& settings_;
   ItemStore& store_;
@@ -38,4 +60,8 @@ class CalendarView {
   BitmapDC appointmentGlyph_;
   LOGFONTW titleFont_;
   LOGFONTW bodyFont_;
+  // What the back buffer shows: its lines, their look and the rows below which it holds only background.
+  std::vector<CalendarLine> lines_;
+  Look drawnLook_ = {};
+  int drawnExtent_ = 0;
 };

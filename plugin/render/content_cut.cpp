@@ -6,12 +6,6 @@
 
 const WCHAR kMoreEntriesFormat[] = L"+ %d more";
 
-namespace {
-
-constexpr int kMoreLeft = 12;
-
-}  // namespace
-
 bool ContentCut::place(int start, int bottom, bool entry, LONG* bandTop, LONG* bandBottom, bool title) {
   const Line line{start, entry, title, bandTop, bandBottom};
   if (reached_ || bottom + kContentMargin > kMaxContentRows) {
@@ -32,11 +26,10 @@ void ContentCut::leaveOut(const Line& line) {
   if (line.bandBottom) *line.bandBottom = kEntryNotDrawn;
 }
 
-int ContentCut::close(HDC dc, int y, COLORREF background, COLORREF text) {
-  if (!reached_) return y;
+int ContentCut::settle(HDC dc) {
   WCHAR closing[kLineChars];
   formatText(closing, kMoreEntriesFormat, hidden_);
-  RECT measured = {kMoreLeft, 0, kViewWidth, kMaxContentRows};
+  RECT measured = {kMoreEntriesLeft, 0, kViewWidth, kMaxContentRows};
   DrawTextW(dc, closing, -1, &measured, DT_CALCRECT | DT_INTERNAL);
   const int closingRows = 1 + (measured.bottom - measured.top) + kContentMargin;
   while (remembered_ > 0) {
@@ -47,9 +40,16 @@ int ContentCut::close(HDC dc, int y, COLORREF background, COLORREF text) {
     newest_ = (newest_ + kRemembered - 1) % kRemembered;
     --remembered_;
   }
+  return cutRow_;
+}
+
+int ContentCut::close(HDC dc, int y, COLORREF background, COLORREF text) {
+  if (!reached_) return y;
+  settle(dc);
   fillRule(dc, 0, cutRow_, kViewWidth, kMaxContentRows, background);
+  WCHAR closing[kLineChars];
   formatText(closing, kMoreEntriesFormat, hidden_);
   SetTextColor(dc, text);
   y = cutRow_ + 1;
-  return y + drawSingleLine(dc, closing, RECT{kMoreLeft, y, kViewWidth, kMaxContentRows});
+  return y + drawSingleLine(dc, closing, RECT{kMoreEntriesLeft, y, kViewWidth, kMaxContentRows});
 }

@@ -6,6 +6,7 @@
 constexpr int kMaxContentRows = 8192;
 // The closing line of cut content, with the number of entries not shown.
 extern const WCHAR kMoreEntriesFormat[];
+constexpr int kMoreEntriesLeft = 12;
 
 // Follows the lines a view draws. The first line that would end below the last row cuts the content:
 // from there on entries are only counted. On closing, lines are given back until the closing line fits
@@ -21,6 +22,11 @@ class ContentCut {
              bool title = false);
   // One more entry after the cut.
   void skip() { ++hidden_; }
+  // The entries left out so far.
+  int hidden() const { return hidden_; }
+  // When the content was cut: gives lines back until the closing line (measured in the DC's font) fits
+  // below the last one kept and no title is left last, and returns the row the closing line begins at.
+  int settle(HDC dc);
   // Ends the content at Y: when it was cut, clears the rows from the cut down, draws the closing line in
   // the DC's font and TEXT colour and returns the position below it; otherwise returns Y.
   int close(HDC dc, int y, COLORREF background, COLORREF text);

@@ -5,6 +5,7 @@
 #include <unique_handle.h>
 
 #include <cstdarg>
+#include <type_traits>
 
 #include "render/content_cut.h"
 #include "settings/today_settings.h"
@@ -78,18 +79,27 @@ inline DATE todayDate() { return dayOf(localNow()); }
 // Rows a taller surface grows by, so content that grows a little is not drawn twice each time.
 constexpr int kSurfaceGrowth = 1024;
 
-// Draws a view with RENDER (HDC -> content height, at most kMaxContentRows) on BUFFER, a 240-wide bitmap
-// compatible with WINDOW_DC that is kept from one rebuild to the next while the content fits in it: 3000
-// rows, or for taller content the content's height rounded up to kSurfaceGrowth rows (drawn again on the
-// new surface). Rows below the content hold the background; the painter copies only the rows the view has.
-// PLAIN follows which rows of BUFFER hold nothing but the background, for RENDER's fillBackground.
+// Draws a view with RENDER (HDC [, kept] -> content height, at most kMaxContentRows) on BUFFER, a 240-wide
+// bitmap compatible with WINDOW_DC that is kept from one rebuild to the next while the content fits in it:
+// 3000 rows, or for taller content the content's height rounded up to kSurfaceGrowth rows (drawn again on
+// the new surface). KEPT tells RENDER that BUFFER still holds its last drawing. Rows below the content hold
+// the background; the painter copies only the rows the view has. PLAIN follows which rows of BUFFER hold
+// nothing but the background, for RENDER's fillBackground.
 template <typename Render>
 void renderIntoBackBuffer(BitmapDC& buffer, PlainRows& plain, HDC windowDC, Render&& render) {
-  if (buffer.empty()) {
+  auto draw = [&](bool kept) {
+    if constexpr (std::is_invocable_v<Render&, HDC, bool>) {
+      return render(buffer.dc(), kept);
+    } else {
+      return render(buffer.dc());
+    }
+  };
+  const bool kept = !buffer.empty();
+  if (!kept) {
     plain = PlainRows{};
     if (!buffer.create(windowDC, kViewWidth, kFirstSurfaceRows)) return;
   }
-  const int height = render(buffer.dc());
+  const int height = draw(kept);
   plain.fromRow = height;
   int rows = kFirstSurfaceRows;
   if (height > kFirstSurfaceRows) {
@@ -99,6 +109,6 @@ void renderIntoBackBuffer(BitmapDC& buffer, PlainRows& plain, HDC windowDC, Rend
   // Content that fits again in the first surface's rows gives the memory of a taller one back.
   if (height > buffer.height() || (rows == kFirstSurfaceRows && buffer.height() > kFirstSurfaceRows)) {
     plain = PlainRows{};
-    if (buffer.create(windowDC, kViewWidth, rows)) plain.fromRow = render(buffer.dc());
+    if (buffer.create(windowDC, kViewWidth, rows)) plain.fromRow = draw(false);
   }
 }
