@@ -63,6 +63,20 @@ void copyRows(Surface& target, const Surface& from, const Region& area, int dx, 
   }
 }
 
+// A same-format copy at the same size that leaves out the source pixels of KEY (TransparentImage).
+void copyKeyedRows(Surface& target, const Surface& from, const Region& area, int dx, int dy, Pixel key) {
+  for (const RECT& r : area.rects()) {
+    const int left = std::max<int>(r.left, dx), right = std::min<int>(r.right, from.width + dx);
+    const int top = std::max<int>(r.top, dy), bottom = std::min<int>(r.bottom, from.height + dy);
+    for (int y = top; y < bottom; ++y) {
+      Pixel* out = &target.pixels[static_cast<size_t>(y) * target.width];
+      const Pixel* in = &from.pixels[static_cast<size_t>(y - dy) * from.width - dx];
+      for (int x = left; x < right; ++x)
+        if (in[x] != key) out[x] = in[x];
+    }
+  }
+}
+
 // The same within one surface: the rows of AREA taken from (DX, DY) above and to the left of them.
 void moveRows(Surface& surface, const RECT& area, int dx, int dy) {
   const int left = std::max<int>(area.left, dx), right = std::min<int>(area.right, surface.width + dx);
@@ -114,9 +128,10 @@ void blit(DeviceContext& dest, const BlitSource* source, const BlitRequest& requ
   int sourceTop = usesSource ? request.sourceY.low() + source->origin.y : 0;
 
   uint8_t rop = ropIndex(request.rop);
-  const bool plainCopy = usesSource && rop == ropIndex(SRCCOPY) && !request.transparentKey && !mirrorX && !mirrorY &&
-                         destWidth == sourceWidth && destHeight == sourceHeight &&
-                         from->bitsPerPixel == target.bitsPerPixel;
+  const bool sameFormatCopy = usesSource && rop == ropIndex(SRCCOPY) && !mirrorX && !mirrorY &&
+                              destWidth == sourceWidth && destHeight == sourceHeight &&
+                              from->bitsPerPixel == target.bitsPerPixel;
+  const bool plainCopy = sameFormatCopy && !request.transparentKey;
   // A copy within one surface reads what was there before the copy began: one rectangle is moved row by row
   // in the order that reads each row before it is overwritten, anything else works from a snapshot.
   std::optional<Surface> snapshot;
@@ -125,6 +140,8 @@ void blit(DeviceContext& dest, const BlitSource* source, const BlitRequest& requ
   } else if (plainCopy) {
     if (from == &target) from = &snapshot.emplace(target);
     copyRows(target, *from, area, destRect.left - sourceLeft, destRect.top - sourceTop);
+  } else if (sameFormatCopy && from != &target) {
+    copyKeyedRows(target, *from, area, destRect.left - sourceLeft, destRect.top - sourceTop, *request.transparentKey);
   } else {
     if (from == &target) from = &snapshot.emplace(target);
     for (const RECT& r : area.rects())

@@ -141,21 +141,38 @@ void TextMap::copyScaled(const TextMap& source, const RECT& sourceRect, const RE
   if (sourceWidth <= 0 || sourceHeight <= 0 || destWidth <= 0 || destHeight <= 0) return;
   // Copy first: SOURCE may be this map.
   std::vector<TextItem> copied;
-  for (const Entry& entry : source.entries_) {
+  auto copy = [&](const Entry& entry) {
     const TextItem& item = entry.item;
-    if (entry.forgotten || !item.shown()) continue;
+    if (entry.forgotten || !item.shown()) return;
     RECT mapped{scaleEdge(item.rect.left, sourceRect.left, sourceWidth, destRect.left, destWidth),
                 scaleEdge(item.rect.top, sourceRect.top, sourceHeight, destRect.top, destHeight),
                 scaleEdge(item.rect.right, sourceRect.left, sourceWidth, destRect.left, destWidth),
                 scaleEdge(item.rect.bottom, sourceRect.top, sourceHeight, destRect.top, destHeight)};
-    if (isEmptyRect(mapped)) continue;
+    if (isEmptyRect(mapped)) return;
     // The line as far as the copy reaches; the clip decides which part of it this copy shows.
     RECT reached;
-    if (!intersectRect(reached, mapped, destRect)) continue;
+    if (!intersectRect(reached, mapped, destRect)) return;
     Region piece(reached);
     piece.intersect(clip);
-    if (piece.empty()) continue;
+    if (piece.empty()) return;
     copied.push_back(TextItem{item.text, reached, piece, rectArea(mapped)});
+  };
+  // A copy of a few bands of a long map looks only at the entries the band index lists there, in their order.
+  const LONG firstBand = sourceRect.top >> kBandShift, lastBand = (sourceRect.bottom - 1) >> kBandShift;
+  if (static_cast<size_t>(lastBand - firstBand) * 4 >= source.entries_.size()) {
+    for (const Entry& entry : source.entries_) copy(entry);
+  } else {
+    std::vector<uint32_t> positions;
+    for (LONG band = firstBand; band <= lastBand; ++band) {
+      auto found = source.bands_.find(band);
+      if (found == source.bands_.end()) continue;
+      // An entry listed in several bands is taken once, in the first band of the copy it reaches.
+      for (uint32_t position : found->second)
+        if (std::max(firstBand, source.entries_[position].item.rect.top >> kBandShift) == band)
+          positions.push_back(position);
+    }
+    std::sort(positions.begin(), positions.end());
+    for (uint32_t position : positions) copy(source.entries_[position]);
   }
   for (TextItem& item : copied) addCopied(std::move(item.text), item.rect, item.unpainted, item.drawnArea);
 }

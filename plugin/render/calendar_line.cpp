@@ -1,8 +1,9 @@
 // Measuring and drawing one line of the calendar.
 #include "render/calendar_line.h"
 
-#include <functional>
+#include <algorithm>
 
+#include "render/time_label.h"
 #include "render/view_common.h"
 
 namespace {
@@ -50,7 +51,9 @@ int placeAppointment(HDC dc, const CalendarLine& line, int top, const CalendarSt
   const int y = top + 1;
   if (paint && (line.icons & kReminderIcon)) drawIcon(dc, style.reminder, 6, y + 2);
   if (paint && (line.icons & kPrivateIcon)) drawIcon(dc, style.isPrivate, 20, y + 2);
-  const int labelRight = placeMeasured(dc, line.label.c_str(), kLabelLeft, y, paint).right;
+  WCHAR label[kTimeLabelChars];
+  if (line.timed) FormatTimeLabelForDay(line.from, line.to, style.timeFormat, line.day, label);
+  const int labelRight = placeMeasured(dc, line.timed ? label : line.label.c_str(), kLabelLeft, y, paint).right;
   return 1 + placeWrapped(dc, line.text.c_str(), RECT{labelRight + 2, y, kLineRight, y + kLineDepth}, paint);
 }
 
@@ -72,15 +75,6 @@ int placeClosing(HDC dc, const CalendarLine& line, int top, const CalendarStyle&
   return 1 + placeSingleLine(dc, line.label.c_str(), kMoreEntriesLeft, top + 1, paint);
 }
 
-size_t hashOfLook(const CalendarLine& line) {
-  std::hash<std::wstring> hashText;
-  size_t hash = hashText(line.label) * 31 + hashText(line.text);
-  const size_t parts[] = {static_cast<size_t>(line.kind), line.icons, line.colour, static_cast<size_t>(line.left),
-                          static_cast<size_t>(line.appointmentCount), static_cast<size_t>(line.taskCount)};
-  for (size_t part : parts) hash = hash * 1000003 ^ part;
-  return hash;
-}
-
 }  // namespace
 
 int placeCalendarLine(HDC dc, const CalendarLine& line, int top, const CalendarStyle& style, bool paint) {
@@ -99,14 +93,17 @@ int placeCalendarLine(HDC dc, const CalendarLine& line, int top, const CalendarS
   }
 }
 
-CalendarLineIndex::CalendarLineIndex(const std::vector<CalendarLine>& lines) : lines_(lines) {
-  byLook_.reserve(lines.size());
-  for (size_t i = 0; i < lines.size(); ++i) byLook_.emplace(hashOfLook(lines[i]), i);
-}
-
-const CalendarLine* CalendarLineIndex::find(const CalendarLine& line) const {
-  auto [first, last] = byLook_.equal_range(hashOfLook(line));
-  for (auto it = first; it != last; ++it)
-    if (lines_[it->second].looksLike(line)) return &lines_[it->second];
-  return nullptr;
+int SeenLines::find(const CalendarLine& line) {
+  const size_t closeBy = std::min(lines_.size(), next_ + kLookAhead);
+  for (size_t i = next_; i < lines_.size(); ++i) {
+    if (i >= closeBy) {
+      if (budget_ == 0) break;
+      --budget_;
+    }
+    if (lines_[i].looksLike(line)) {
+      next_ = i + 1;
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
 }

@@ -2,9 +2,9 @@
 #include "render/calendar_view.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "render/row_repaint.h"
-#include "render/time_label.h"
 #include "resources/resource.h"
 
 namespace {
@@ -17,20 +17,16 @@ constexpr int kMostRepaintedRows = 1024;
 
 const WCHAR kAllDayLabel[] = L"All day:";
 
-// A line text cut to the 255 characters a composed line keeps.
-std::wstring lineText(const WCHAR* text) {
-  std::wstring line(text);
-  if (line.size() > kLineChars - 1) line.resize(kLineChars - 1);
-  return line;
+// Adds PIECE to a line text, which keeps the 255 characters of a composed line.
+void appendLineText(std::wstring& text, const WCHAR* piece) {
+  const size_t room = kLineChars - 1 - text.size();
+  const size_t length = wcslen(piece);
+  text.append(piece, length < room ? length : room);
 }
 
-CalendarLine messageLine(const WCHAR* text, int left, COLORREF colour) {
-  CalendarLine line;
-  line.kind = CalendarLineKind::kMessage;
-  line.label = text;
+void describeMessage(CalendarLine& line, const WCHAR* text, int left) {
+  line.label.assign(text);
   line.left = left;
-  line.colour = colour;
-  return line;
 }
 
 // The message of a calendar without a single day title.
@@ -106,6 +102,7 @@ int CalendarView::Render(HWND itemWindow, HINSTANCE module, HDC dc, bool kept) {
                             colours.text,
                             settings_.dayBreaker,
                             !settings_.hideCounters,
+                            settings_.timeFormat,
                             DayCounterGlyphs{appointmentGlyph_.dc(), taskGlyph_.dc()},
                             reminder.get(),
                             isPrivate.get(),
@@ -114,7 +111,7 @@ int CalendarView::Render(HWND itemWindow, HINSTANCE module, HDC dc, bool kept) {
   const BYTE iconsLoaded = static_cast<BYTE>((reminder.get() ? 1 : 0) | (isPrivate.get() ? 2 : 0) |
                                              (highImportance.get() ? 4 : 0) | (lowImportance.get() ? 8 : 0));
   const Look look{colours.background, colours.text, bodyFont_.lfHeight, settings_.dayBreaker,
-                  !settings_.hideCounters, {appointmentGlyph_.dc(), taskGlyph_.dc()}, iconsLoaded};
+                  !settings_.hideCounters, settings_.timeFormat, {appointmentGlyph_.dc(), taskGlyph_.dc()}, iconsLoaded};
 
   // A kept drawing in the same look has only its changed rows drawn again; any other is drawn whole, each
   // line as it is laid out.
@@ -133,19 +130,38 @@ int CalendarView::Render(HWND itemWindow, HINSTANCE module, HDC dc, bool kept) {
 }
 
 std::vector<CalendarLine> CalendarView::layOut(HDC dc, const CalendarStyle& style, bool paint) {
-  const CalendarLineIndex seen(lines_);
+  SeenLines seen(lines_);
   std::vector<CalendarLine> lines;
   lines.reserve(lines_.size() + 4);
   int y = 0;
   ContentCut cut;
-  // Puts LINE at y: drawn, or given the rows of a line seen before, or measured. An entry's band is the
-  // line below its first row. False when the line does not fit.
-  auto place = [&](CalendarLine& line, bool entry, LONG* bandTop = nullptr, LONG* bandBottom = nullptr,
-                   bool title = false) {
+  // Each line is described in PROBE (its strings keep their room from line to line), then put at y: given
+  // the rows and strings of a line of the last drawing that looks the same, or drawn, or measured.
+  CalendarLine probe;
+  auto describe = [&](CalendarLineKind kind) -> CalendarLine& {
+    probe.kind = kind;
+    probe.icons = 0;
+    probe.colour = style.text;
+    probe.left = 0;
+    probe.appointmentCount = probe.taskCount = 0;
+    probe.timed = false;
+    probe.from = probe.to = probe.day = 0.0;
+    probe.label.clear();
+    probe.text.clear();
+    return probe;
+  };
+  auto position = [&]() {
+    const int found = paint ? -1 : seen.find(probe);
+    CalendarLine line = found >= 0 ? seen.take(found) : probe;
+    line.seen = found;
     line.start = y;
-    const CalendarLine* known = paint ? nullptr : seen.find(line);
-    line.rows = known ? known->rows : placeCalendarLine(dc, line, y, style, paint);
+    if (found < 0) line.rows = placeCalendarLine(dc, line, y, style, paint);
     y += line.rows;
+    return line;
+  };
+  // An entry's band is the line below its first row. False when the line does not fit.
+  auto place = [&](bool entry, LONG* bandTop = nullptr, LONG* bandBottom = nullptr, bool title = false) {
+    CalendarLine line = position();
     if (bandTop) *bandTop = line.start + 1;
     if (bandBottom) *bandBottom = y;
     const bool fits = cut.place(line.start, y, entry, bandTop, bandBottom, title);
@@ -173,20 +189,18 @@ std::vector<CalendarLine> CalendarView::layOut(HDC dc, const CalendarStyle& styl
     if (!hasContent && !settings_.showEmptyDays) continue;
 
     if (!cut.reached()) {
-      CalendarLine line;
-      line.kind = CalendarLineKind::kTitle;
-      line.label = title;
-      line.colour = style.text;
+      CalendarLine& line = describe(CalendarLineKind::kTitle);
+      line.label.assign(title);
       line.appointmentCount = appointments.count();
       line.taskCount = store_.countTasksDueOn(static_cast<LONG>(day));
-      place(line, false, nullptr, nullptr, true);
+      place(false, nullptr, nullptr, true);
       titleDrawn = true;
     }
 
     if (!hasContent) {
       if (!cut.reached()) {
-        CalendarLine line = messageLine(L"No upcoming appointments", kMessageLeft, style.text);
-        place(line, false);
+        describeMessage(describe(CalendarLineKind::kMessage), L"No upcoming appointments", kMessageLeft);
+        place(false);
       }
       continue;
     }
@@ -200,24 +214,25 @@ std::vector<CalendarLine> CalendarView::layOut(HDC dc, const CalendarStyle& styl
         cut.skip();
         continue;
       }
-      CalendarLine line;
-      line.kind = CalendarLineKind::kAppointment;
-      line.colour = passed && settings_.appoPassedToday == 1 ? kPassedColor : style.text;
+      CalendarLine& line = describe(CalendarLineKind::kAppointment);
+      if (passed && settings_.appoPassedToday == 1) line.colour = kPassedColor;
       line.icons = static_cast<BYTE>((entry->reminderSet ? kReminderIcon : 0) | (entry->isPrivate ? kPrivateIcon : 0));
       if (entry->allDay) {
-        line.label = kAllDayLabel;
+        line.label.assign(kAllDayLabel);
       } else {
-        WCHAR label[kTimeLabelChars];
-        FormatTimeLabelForDay(entry->start, entry->end, settings_.timeFormat, day, label);
-        line.label = label;
+        line.timed = true;
+        line.from = entry->start;
+        line.to = entry->end;
+        line.day = day;
       }
-      line.text = lineText(entry->subject.c_str());
+      appendLineText(line.text, entry->subject.c_str());
       if (!settings_.hideLocation && !entry->location.empty()) {
-        line.text.append(L" (").append(entry->location.c_str()).append(L")");
-        if (line.text.size() > kLineChars - 1) line.text.resize(kLineChars - 1);
+        appendLineText(line.text, L" (");
+        appendLineText(line.text, entry->location.c_str());
+        appendLineText(line.text, L")");
       }
       ++drawnLines;
-      const bool shown = place(line, true, &entry->bandTop, &entry->bandBottom);
+      const bool shown = place(true, &entry->bandTop, &entry->bandBottom);
       if (shown && !entry->allDay && !passed && entry->end < nextExpiry_) nextExpiry_ = entry->end;
     }
 
@@ -229,35 +244,27 @@ std::vector<CalendarLine> CalendarView::layOut(HDC dc, const CalendarStyle& styl
           cut.skip();
           continue;
         }
-        CalendarLine line;
-        line.kind = CalendarLineKind::kTask;
-        line.colour = style.text;
+        CalendarLine& line = describe(CalendarLineKind::kTask);
         line.icons = static_cast<BYTE>((task->importance == 2 ? kHighImportanceIcon : 0) |
                                        (task->importance == 0 ? kLowImportanceIcon : 0) |
                                        (task->isPrivate ? kPrivateIcon : 0));
-        line.text = lineText(task->subject.c_str());
+        appendLineText(line.text, task->subject.c_str());
         ++drawnLines;
-        place(line, true);
+        place(true);
       }
     }
 
     if (drawnLines == 0 && d == 0 && !cut.reached()) {
-      CalendarLine line = messageLine(L"No more upcoming appointments today", kMessageLeft, style.text);
-      place(line, false);
+      describeMessage(describe(CalendarLineKind::kMessage), L"No more upcoming appointments today", kMessageLeft);
+      place(false);
     }
   }
 
   // Too little content to be cut: the message is placed without the cut.
-  auto placeUncut = [&](CalendarLine& line) {
-    line.start = y;
-    const CalendarLine* known = paint ? nullptr : seen.find(line);
-    line.rows = known ? known->rows : placeCalendarLine(dc, line, y, style, paint);
-    y += line.rows;
-    lines.push_back(std::move(line));
-  };
   if (!titleDrawn) {
-    CalendarLine line = messageLine(emptyCalendarMessage(settings_.numOfDays).c_str(), kEmptyMessageLeft, style.text);
-    placeUncut(line);
+    describeMessage(describe(CalendarLineKind::kMessage), emptyCalendarMessage(settings_.numOfDays).c_str(),
+                    kEmptyMessageLeft);
+    lines.push_back(position());
   }
   if (cut.reached()) {
     SelectObject(dc, style.bodyFont);
@@ -265,11 +272,8 @@ std::vector<CalendarLine> CalendarView::layOut(HDC dc, const CalendarStyle& styl
     while (!lines.empty() && lines.back().start >= y) lines.pop_back();
     WCHAR closing[kLineChars];
     formatText(closing, kMoreEntriesFormat, cut.hidden());
-    CalendarLine line;
-    line.kind = CalendarLineKind::kClosing;
-    line.label = closing;
-    line.colour = style.text;
-    placeUncut(line);
+    describe(CalendarLineKind::kClosing).label.assign(closing);
+    lines.push_back(position());
   }
 
   height_ = y + kContentMargin < kMinimumHeight ? kMinimumHeight : y + kContentMargin;

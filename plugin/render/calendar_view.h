@@ -35,6 +35,7 @@ class CalendarView {
     LONG fontHeight;
     int dayBreaker;
     bool countersOn;
+    int timeFormat;
     HDC glyphs[2];
     BYTE iconsLoaded;
     bool operator==(const Look&) const = default;

@@ -4,7 +4,8 @@
 #include <vector>
 
 // The rows to draw again and the kept rows that only move. Lines lie one after the other from row 0; a line
-// draws nothing above its start and at most OVERFLOW rows below its bottom.
+// draws nothing above its start and at most OVERFLOW rows below its bottom. A new line's SEEN is the index of
+// the old line that looked the same (its pixels, moved), or -1.
 struct RowRepaint {
   bool nothing = false;  // the surface shows the new lines already
   int top = 0;           // rows [top, bottom) are drawn again, with new lines [firstLine, endLine)
@@ -23,13 +24,13 @@ RowRepaint planRowRepaint(const std::vector<Line>& old, int oldExtent, const std
   RowRepaint plan;
   const size_t common = std::min(old.size(), now.size());
   size_t same = 0;  // leading lines that stay where they were
-  while (same < common && now[same].start == old[same].start && now[same].looksLike(old[same])) ++same;
+  while (same < common && now[same].seen == static_cast<int>(same) && now[same].start == old[same].start) ++same;
   if (same == old.size() && same == now.size() && oldExtent == newExtent) {
     plan.nothing = true;
     return plan;
   }
   size_t tail = 0;  // trailing lines that look the same, wherever they now begin
-  while (tail < common - same && now[now.size() - 1 - tail].looksLike(old[old.size() - 1 - tail])) ++tail;
+  while (tail < common - same && now[now.size() - 1 - tail].seen == static_cast<int>(old.size() - 1 - tail)) ++tail;
 
   plan.top = same < now.size() ? now[same].start : (now.empty() ? 0 : now.back().bottom());
   // The kept rows begin at a line far enough into the tail that nothing drawn above it reaches it.

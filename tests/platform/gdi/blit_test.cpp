@@ -86,6 +86,24 @@ TEST_F(GdiBlit, OverlappingCopyWithinOneBitmapReadsTheOriginal) {
   for (int x = 0; x < 5; ++x) EXPECT_EQ(GetPixel(c.dc, x, 0), expected[x]) << x;
 }
 
+TEST_F(GdiBlit, OverlappingCopiesMoveRowsUpDownAndSideways) {
+  // A 3x4 picture of distinct colours moved onto itself; each case reads the picture as it was.
+  const POINT moves[] = {{0, 1}, {0, -1}, {0, 2}, {1, 1}, {-1, -2}, {0, 3}};
+  for (const POINT move : moves) {
+    MemoryCanvas c = canvas(3, 4);
+    auto colourAt = [](int x, int y) { return RGB(x * 40 + 10, y * 40 + 10, 99); };
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 3; ++x) SetPixel(c.dc, x, y, colourAt(x, y));
+    EXPECT_TRUE(BitBlt(c.dc, move.x, move.y, 3, 4, c.dc, 0, 0, SRCCOPY));
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 3; ++x) {
+        const bool copied = x >= move.x && y >= move.y && x - move.x < 3 && y - move.y < 4;
+        EXPECT_EQ(GetPixel(c.dc, x, y), copied ? colourAt(x - move.x, y - move.y) : colourAt(x, y))
+            << "move (" << move.x << ", " << move.y << ") at (" << x << ", " << y << ")";
+      }
+  }
+}
+
 TEST_F(GdiBlit, StretchBltSamplesTheNearestPixel) {
   MemoryCanvas source = stripes();
   MemoryCanvas dest = canvas(6, 4);

@@ -187,4 +187,16 @@ TEST_F(SurfaceTexts, ManyLinesFollowFillsAndRedrawsInDrawingOrder) {
   EXPECT_EQ(textsOf(surfaceOf(c.dc)), std::vector<std::wstring>{line(7)});
 }
 
+TEST_F(SurfaceTexts, ASliceOfALongMapCarriesItsTextsInDrawingOrder) {
+  MemoryCanvas view = canvas(240, 2000);
+  gdi::TextMap& texts = surfaceOf(view.dc).texts;
+  auto line = [](int i) { return L"Line " + std::to_wstring(i); };
+  for (int i = 119; i >= 0; --i) texts.add(line(i), RECT{4, i * 15, 200, i * 15 + 14});  // drawn bottom up
+  texts.add(L"Tall", RECT{210, 100, 230, 160});
+  MemoryCanvas slice = canvas(240, 90);
+  BitBlt(slice.dc, 0, 0, 240, 90, view.dc, 0, 90, SRCCOPY);  // lines 6 to 11 and the tall one
+  EXPECT_EQ(textsOf(surfaceOf(slice.dc)),
+            (std::vector<std::wstring>{line(11), line(10), line(9), line(8), line(7), line(6), L"Tall"}));
+}
+
 }  // namespace
