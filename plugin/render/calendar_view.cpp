@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "render/calendar_layout.h"
 #include "render/row_repaint.h"
 #include "resources/resource.h"
 
@@ -130,153 +131,114 @@ int CalendarView::Render(HWND itemWindow, HINSTANCE module, HDC dc, bool kept) {
 }
 
 std::vector<CalendarLine> CalendarView::layOut(HDC dc, const CalendarStyle& style, bool paint) {
-  SeenLines seen(lines_);
-  std::vector<CalendarLine> lines;
-  lines.reserve(lines_.size() + 4);
-  int y = 0;
-  ContentCut cut;
-  // Each line is described in PROBE (its strings keep their room from line to line), then put at y: given
-  // the rows and strings of a line of the last drawing that looks the same, or drawn, or measured.
-  CalendarLine probe;
-  auto describe = [&](CalendarLineKind kind) -> CalendarLine& {
-    probe.kind = kind;
-    probe.icons = 0;
-    probe.colour = style.text;
-    probe.left = 0;
-    probe.appointmentCount = probe.taskCount = 0;
-    probe.timed = false;
-    probe.from = probe.to = probe.day = 0.0;
-    probe.label.clear();
-    probe.text.clear();
-    return probe;
-  };
-  auto position = [&]() {
-    const int found = paint ? -1 : seen.find(probe);
-    CalendarLine line = found >= 0 ? seen.take(found) : probe;
-    line.seen = found;
-    line.start = y;
-    if (found < 0) line.rows = placeCalendarLine(dc, line, y, style, paint);
-    y += line.rows;
-    return line;
-  };
-  // An entry's band is the line below its first row. False when the line does not fit.
-  auto place = [&](bool entry, LONG* bandTop = nullptr, LONG* bandBottom = nullptr, bool title = false) {
-    CalendarLine line = position();
-    if (bandTop) *bandTop = line.start + 1;
-    if (bandBottom) *bandBottom = y;
-    const bool fits = cut.place(line.start, y, entry, bandTop, bandBottom, title);
-    if (fits) lines.push_back(std::move(line));
-    return fits;
-  };
-
+  CalendarLayout layout(dc, style, paint, lines_);
   // One reading of the clock, so "today" and "passed" agree at midnight.
   const DATE now = localNow();
   const DATE today = dayOf(now);
-  const bool tasksShown = !settings_.hideTasksInCalendar;
   const int days = settings_.numOfDays < kMaxDays ? settings_.numOfDays : kMaxDays;
   bool titleDrawn = false;
   DayCaptionEntry* caption = store_.dayCaptions().head();
-
   for (int d = 0; d < days; ++d) {
-    const DATE day = today + d;
+    // A caption is taken by every day, drawn or not.
     const WCHAR* title = caption ? caption->text.c_str() : L"";
     if (caption) caption = caption->next;
-    store_.resetAppointmentBands(d);
-    EntryList<AppointmentEntry>& appointments = store_.dayList(d);
-
-    const bool hasContent = store_.dayHasVisibleAppointment(d, filter_) ||
-                            (tasksShown && store_.findTaskDueOn(day, store_.tasks().head(), filter_));
-    if (!hasContent && !settings_.showEmptyDays) continue;
-
-    if (!cut.reached()) {
-      CalendarLine& line = describe(CalendarLineKind::kTitle);
-      line.label.assign(title);
-      line.appointmentCount = appointments.count();
-      line.taskCount = store_.countTasksDueOn(static_cast<LONG>(day));
-      place(false, nullptr, nullptr, true);
-      titleDrawn = true;
-    }
-
-    if (!hasContent) {
-      if (!cut.reached()) {
-        describeMessage(describe(CalendarLineKind::kMessage), L"No upcoming appointments", kMessageLeft);
-        place(false);
-      }
-      continue;
-    }
-
-    int drawnLines = 0;
-    for (AppointmentEntry* entry = appointments.head(); entry; entry = entry->next) {
-      const bool passed = d == 0 && !entry->allDay && now > entry->end;
-      if (passed && settings_.appoPassedToday == 2) continue;
-      if (!passesCategoryFilter(entry->categories.c_str(), filter_)) continue;
-      if (cut.reached()) {
-        cut.skip();
-        continue;
-      }
-      CalendarLine& line = describe(CalendarLineKind::kAppointment);
-      if (passed && settings_.appoPassedToday == 1) line.colour = kPassedColor;
-      line.icons = static_cast<BYTE>((entry->reminderSet ? kReminderIcon : 0) | (entry->isPrivate ? kPrivateIcon : 0));
-      if (entry->allDay) {
-        line.label.assign(kAllDayLabel);
-      } else {
-        line.timed = true;
-        line.from = entry->start;
-        line.to = entry->end;
-        line.day = day;
-      }
-      appendLineText(line.text, entry->subject.c_str());
-      if (!settings_.hideLocation && !entry->location.empty()) {
-        appendLineText(line.text, L" (");
-        appendLineText(line.text, entry->location.c_str());
-        appendLineText(line.text, L")");
-      }
-      ++drawnLines;
-      const bool shown = place(true, &entry->bandTop, &entry->bandBottom);
-      if (shown && !entry->allDay && !passed && entry->end < nextExpiry_) nextExpiry_ = entry->end;
-    }
-
-    if (tasksShown) {
-      for (TaskEntry* task = store_.findTaskDueOn(day, store_.tasks().head(), filter_); task;
-           task = store_.findTaskDueOn(day, task->next, filter_)) {
-        if (task->complete) continue;
-        if (cut.reached()) {
-          cut.skip();
-          continue;
-        }
-        CalendarLine& line = describe(CalendarLineKind::kTask);
-        line.icons = static_cast<BYTE>((task->importance == 2 ? kHighImportanceIcon : 0) |
-                                       (task->importance == 0 ? kLowImportanceIcon : 0) |
-                                       (task->isPrivate ? kPrivateIcon : 0));
-        appendLineText(line.text, task->subject.c_str());
-        ++drawnLines;
-        place(true);
-      }
-    }
-
-    if (drawnLines == 0 && d == 0 && !cut.reached()) {
-      describeMessage(describe(CalendarLineKind::kMessage), L"No more upcoming appointments today", kMessageLeft);
-      place(false);
-    }
+    if (layOutDay(layout, d, today + d, title, now)) titleDrawn = true;
   }
-
   // Too little content to be cut: the message is placed without the cut.
   if (!titleDrawn) {
-    describeMessage(describe(CalendarLineKind::kMessage), emptyCalendarMessage(settings_.numOfDays).c_str(),
+    describeMessage(layout.describe(CalendarLineKind::kMessage), emptyCalendarMessage(settings_.numOfDays).c_str(),
                     kEmptyMessageLeft);
-    lines.push_back(position());
+    layout.placeUncut();
   }
-  if (cut.reached()) {
-    SelectObject(dc, style.bodyFont);
-    y = cut.settle(dc);
-    while (!lines.empty() && lines.back().start >= y) lines.pop_back();
-    WCHAR closing[kLineChars];
-    formatText(closing, kMoreEntriesFormat, cut.hidden());
-    describe(CalendarLineKind::kClosing).label.assign(closing);
-    lines.push_back(position());
-  }
+  int bottom = 0;
+  std::vector<CalendarLine> lines = layout.finish(&bottom);
+  height_ = bottom + kContentMargin < kMinimumHeight ? kMinimumHeight : bottom + kContentMargin;
+  return lines;
+}
 
-  height_ = y + kContentMargin < kMinimumHeight ? kMinimumHeight : y + kContentMargin;
+bool CalendarView::layOutDay(CalendarLayout& layout, int d, DATE day, const WCHAR* title, DATE now) {
+  store_.resetAppointmentBands(d);
+  const bool tasksShown = !settings_.hideTasksInCalendar;
+  const bool hasContent = store_.dayHasVisibleAppointment(d, filter_) ||
+                          (tasksShown && store_.findTaskDueOn(day, store_.tasks().head(), filter_));
+  if (!hasContent && !settings_.showEmptyDays) return false;
+
+  bool titleDrawn = false;
+  if (!layout.cutReached()) {
+    CalendarLine& line = layout.describe(CalendarLineKind::kTitle);
+    line.label.assign(title);
+    line.appointmentCount = store_.dayList(d).count();
+    line.taskCount = store_.countTasksDueOn(static_cast<LONG>(day));
+    layout.place(false, nullptr, nullptr, true);
+    titleDrawn = true;
+  }
+  if (!hasContent) {
+    if (!layout.cutReached()) {
+      describeMessage(layout.describe(CalendarLineKind::kMessage), L"No upcoming appointments", kMessageLeft);
+      layout.place(false);
+    }
+    return titleDrawn;
+  }
+  int lines = layOutAppointments(layout, d, day, now);
+  if (tasksShown) lines += layOutTasks(layout, day);
+  if (lines == 0 && d == 0 && !layout.cutReached()) {
+    describeMessage(layout.describe(CalendarLineKind::kMessage), L"No more upcoming appointments today", kMessageLeft);
+    layout.place(false);
+  }
+  return titleDrawn;
+}
+
+int CalendarView::layOutAppointments(CalendarLayout& layout, int d, DATE day, DATE now) {
+  int lines = 0;
+  for (AppointmentEntry* entry = store_.dayList(d).head(); entry; entry = entry->next) {
+    const bool passed = d == 0 && !entry->allDay && now > entry->end;
+    if (passed && settings_.appoPassedToday == 2) continue;
+    if (!passesCategoryFilter(entry->categories.c_str(), filter_)) continue;
+    if (layout.cutReached()) {
+      layout.skip();
+      continue;
+    }
+    CalendarLine& line = layout.describe(CalendarLineKind::kAppointment);
+    if (passed && settings_.appoPassedToday == 1) line.colour = kPassedColor;
+    line.icons = static_cast<BYTE>((entry->reminderSet ? kReminderIcon : 0) | (entry->isPrivate ? kPrivateIcon : 0));
+    if (entry->allDay) {
+      line.label.assign(kAllDayLabel);
+    } else {
+      line.timed = true;
+      line.from = entry->start;
+      line.to = entry->end;
+      line.day = day;
+    }
+    appendLineText(line.text, entry->subject.c_str());
+    if (!settings_.hideLocation && !entry->location.empty()) {
+      appendLineText(line.text, L" (");
+      appendLineText(line.text, entry->location.c_str());
+      appendLineText(line.text, L")");
+    }
+    ++lines;
+    const bool shown = layout.place(true, &entry->bandTop, &entry->bandBottom);
+    if (shown && !entry->allDay && !passed && entry->end < nextExpiry_) nextExpiry_ = entry->end;
+  }
+  return lines;
+}
+
+int CalendarView::layOutTasks(CalendarLayout& layout, DATE day) {
+  int lines = 0;
+  for (TaskEntry* task = store_.findTaskDueOn(day, store_.tasks().head(), filter_); task;
+       task = store_.findTaskDueOn(day, task->next, filter_)) {
+    if (task->complete) continue;
+    if (layout.cutReached()) {
+      layout.skip();
+      continue;
+    }
+    CalendarLine& line = layout.describe(CalendarLineKind::kTask);
+    line.icons = static_cast<BYTE>((task->importance == 2 ? kHighImportanceIcon : 0) |
+                                   (task->importance == 0 ? kLowImportanceIcon : 0) |
+                                   (task->isPrivate ? kPrivateIcon : 0));
+    appendLineText(line.text, task->subject.c_str());
+    ++lines;
+    layout.place(true);
+  }
   return lines;
 }
 

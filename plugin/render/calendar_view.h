@@ -11,6 +11,8 @@
 #include "render/view_common.h"
 #include "settings/today_settings.h"
 
+class CalendarLayout;
+
 // What NextExpiry holds while no drawn appointment is still to end (11 January 2119).
 constexpr DATE kNoPendingExpiry = 80000.0;
 
@@ -40,13 +42,17 @@ class CalendarView {
     BYTE iconsLoaded;
     bool operator==(const Look&) const = default;
   };
-  class Layout;
 
   // KEPT: DC holds the previous drawing, which then only has its changed rows drawn again.
   int Render(HWND itemWindow, HINSTANCE module, HDC dc, bool kept);
   // Lays the content out line by line, writing the hit bands and NextExpiry; draws each line at once
   // when PAINT, else takes the rows of lines the last drawing had and measures the others.
   std::vector<CalendarLine> layOut(HDC dc, const CalendarStyle& style, bool paint);
+  // One day: its title, then its appointments and due tasks or a message; true when its title was placed.
+  bool layOutDay(CalendarLayout& layout, int d, DATE day, const WCHAR* title, DATE now);
+  // The lines placed or left out by the cut, which count as lines of the day too.
+  int layOutAppointments(CalendarLayout& layout, int d, DATE day, DATE now);
+  int layOutTasks(CalendarLayout& layout, DATE day);
   // Draws rows of DC again where NOW differs from what it shows (lines_); false when all rows need drawing.
   bool repaintChangedRows(HDC dc, const std::vector<CalendarLine>& now, int newExtent, const CalendarStyle& style);
 
