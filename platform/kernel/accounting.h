@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 namespace device {
 
@@ -16,15 +17,21 @@ class Accounting {
  public:
   using Snapshot = std::array<long, static_cast<size_t>(Counted::KindCount)>;
   void opened(Counted kind) { ++live_[index(kind)]; }
-  void closed(Counted kind) { --live_[index(kind)]; }
+  void closed(Counted kind) {
+    --live_[index(kind)];
+    if (closings_) closings_->push_back(kind);
+  }
   long count(Counted kind) const { return live_[index(kind)]; }
   Snapshot snapshot() const { return live_; }
   // "Bitmap +1, Font -2" for the kinds whose count differs from BEFORE; empty when none does.
   std::string differences(const Snapshot& before) const;
+  // Appends each kind closed from now on to CLOSINGS, until called with nullptr: the order things are released.
+  void recordClosings(std::vector<Counted>* closings) { closings_ = closings; }
 
  private:
   static size_t index(Counted kind) { return static_cast<size_t>(kind); }
   Snapshot live_{};
+  std::vector<Counted>* closings_ = nullptr;
 };
 
 }  // namespace device

@@ -3,10 +3,12 @@
 #include <windbase.h>
 
 #include "host/handlers.h"
+#include "host/item_window_resources.h"
 #include "host/module_objects.h"
 #include "host/view_refresh.h"
 #include "pim/categories.h"
 #include "pim/notification_refresh.h"
+#include "render/item_painter.h"
 
 namespace {
 
@@ -32,9 +34,9 @@ void redrawViewsOf(HWND window, DWORD tag) {
   }
 }
 
-void reloadCategories(HWND window) {
-  readCategories(itemStore, itemWindowState.categoriesOid, itemWindowState.categoriesDatabase.get());
-  rebuildCategoryMenu(window, itemWindowState.categoryMenu.get());
+void reloadCategories(HWND window, const ItemWindowResources& resources) {
+  readCategories(itemStore, resources.categoriesOid, resources.categoriesDatabase.get());
+  rebuildCategoryMenu(window, resources.categoryMenu.get());
   redrawCalendarView(window);
 }
 
@@ -58,17 +60,18 @@ void repaintContentBand(HWND window) {
 
 LRESULT onDatabaseNotification(HWND window, UINT, WPARAM, LPARAM lParam) {
   auto* notification = reinterpret_cast<CENOTIFICATION*>(lParam);
-  if (!notification) return 1;
+  ItemWindowResources* resources = resourcesOf(window);
+  if (!notification || !resources) return 1;
   const DWORD tag = notification->dwParam;
   const UINT kind = notification->uType;
   const bool handledKind = kind == DB_CEOID_CREATED || kind == DB_CEOID_RECORD_DELETED || kind == DB_CEOID_CHANGED;
   if (handledKind && tag == kCategoriesTag) {
-    reloadCategories(window);
+    reloadCategories(window, *resources);
   } else if (handledKind && tag >= kAppointmentsTag && tag <= kContactsTag) {
     bool changed = applyItemChange(window, tag, kind, notification->oid);
     // A created record shows at the next repaint; a changed or deleted one at once when its tab is shown.
     if (changed && kind != DB_CEOID_CREATED && itemWindowState.currentTab == tabOfTag(tag)) repaintContentBand(window);
   }
-  CeFreeNotification(&itemWindowState.notifyRequests[tag >= 1 && tag <= 4 ? tag - 1 : 0], notification);
+  CeFreeNotification(&resources->notifyRequests[tag >= 1 && tag <= 4 ? tag - 1 : 0], notification);
   return 1;
 }

@@ -10,5 +10,5 @@ ItemStore itemStore(taskSortDirection, taskSortKey);
 CalendarView calendarView(todaySettings, itemStore);
 SpecialEventsView specialEventsView(todaySettings, itemStore);
 TasksView tasksView(todaySettings, itemStore);
-// Outlives every item window; its resources are released by tear-down, or at unload if a window never was.
+// Outlives every item window: a window created anew shows the tab and scroll offsets the last one had.
 ItemWindowState itemWindowState;

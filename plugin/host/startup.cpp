@@ -1,13 +1,16 @@
 // Start-up and tear-down of the item window: COM, drawing resources, menus, databases, first load.
 #include <windows.h>
-#include <objbase.h>
 #include <wchar.h>
 #include <windbase.h>
 
+#include <new>
+
 #include "host/handlers.h"
+#include "host/item_window_resources.h"
 #include "host/module_objects.h"
 #include "host/view_refresh.h"
 #include "pim/categories.h"
+#include "render/item_painter.h"
 #include "render/view_common.h"
 #include "resources/resource.h"
 
@@ -28,9 +31,9 @@ void fillHeaderFont(LOGFONTW& font) {
   wcscpy(font.lfFaceName, kHeaderFontFace);
 }
 
-void fillNotifyRequests(HWND window) {
+void fillNotifyRequests(HWND window, ItemWindowResources& resources) {
   for (DWORD tag = kAppointmentsTag; tag <= kCategoriesTag; ++tag) {
-    CENOTIFYREQUEST& request = itemWindowState.notifyRequests[tag - 1];
+    CENOTIFYREQUEST& request = resources.notifyRequests[tag - 1];
     request = CENOTIFYREQUEST{};
     request.dwSize = kNotifyRequestSize;
     request.hwnd = window;
@@ -41,13 +44,13 @@ void fillNotifyRequests(HWND window) {
 }
 
 // Opens a database of the object store by identifier, or by name when OID is 0, with the tag's request.
-HANDLE openDatabase(CEOID oid, const WCHAR* name, NotificationTag tag) {
+HANDLE openDatabase(ItemWindowResources& resources, CEOID oid, const WCHAR* name, NotificationTag tag) {
   CEGUID objectStore;
   CREATE_SYSTEMGUID(&objectStore);
   WCHAR writableName[CEDB_MAXDBASENAMELEN] = {};
   wcsncpy(writableName, name, CEDB_MAXDBASENAMELEN - 1);
   return CeOpenDatabaseEx(&objectStore, &oid, writableName, 0, CEDB_AUTOINCREMENT,
-                          &itemWindowState.notifyRequests[tag - 1]);
+                          &resources.notifyRequests[tag - 1]);
 }
 
 void reportCategoriesProblem(HWND window) {
@@ -57,22 +60,22 @@ void reportCategoriesProblem(HWND window) {
 }
 
 // False when the information of an enumerated database cannot be read: start-up ends there.
-bool openCategoriesDatabase(HWND window, CEOID* categoriesOid) {
+bool openCategoriesDatabase(HWND window, ItemWindowResources& resources, CEOID* categoriesOid) {
   CategoriesDatabase found;
   CategoriesSearch search = findCategoriesDatabase(&found);
   if (search == CategoriesSearch::kFailed) return false;
   if (search == CategoriesSearch::kFound)
-    itemWindowState.categoriesDatabase.reset(openDatabase(found.oid, found.name, kCategoriesTag));
-  if (itemWindowState.categoriesDatabase.get() == INVALID_HANDLE_VALUE) reportCategoriesProblem(window);
+    resources.categoriesDatabase.reset(openDatabase(resources, found.oid, found.name, kCategoriesTag));
+  if (resources.categoriesDatabase.get() == INVALID_HANDLE_VALUE) reportCategoriesProblem(window);
   *categoriesOid = found.oid;  // 0 when none was found
   return true;
 }
 
-void loadAll() {
+void loadAll(const ItemWindowResources& resources) {
   itemStore.setNumDays(todaySettings.numOfDays);
   itemStore.clearAll();
   itemStore.loadDays(itemStore.numDays());
-  readCategories(itemStore, itemWindowState.categoriesOid, itemWindowState.categoriesDatabase.get());
+  readCategories(itemStore, resources.categoriesOid, resources.categoriesDatabase.get());
 }
 
 }  // namespace
@@ -83,56 +86,47 @@ void applyHeaderFontSize() {
   itemWindowState.headerFont.lfHeight = height;
 }
 
+// Each step in the order start-up takes them; what a step made stays with the window's resources even when
+// a later one ends start-up.
 LRESULT onCreate(HWND window, UINT, WPARAM, LPARAM) {
+  auto* made = new (std::nothrow) ItemWindowResources;
+  if (!made) return 0;
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(made));
+  ItemWindowResources& resources = *made;
   ItemWindowState& state = itemWindowState;
-  if (FAILED(CoInitializeEx(NULL, COINIT_MULTITHREADED))) return 0;
-  state.comInitialized = true;
+  if (!resources.com.initialize()) return 0;
   {
     WindowDC windowDC(window);
-    state.backBuffer.create(windowDC.get(), kBackBufferWidth, kBackBufferHeight);
-    state.headerArt.load(windowDC.get(), state.moduleInstance);
+    resources.backBuffer.create(windowDC.get(), kBackBufferWidth, kBackBufferHeight);
+    resources.headerArt.load(windowDC.get(), state.moduleInstance);
   }
-  state.appointmentMenu.reset(loadMenu(IDM_APPOINTMENT_MENU));
-  state.emptyAreaMenu.reset(loadMenu(IDM_EMPTY_AREA_MENU));
-  state.taskMenu.reset(loadMenu(IDM_TASK_MENU));
-  state.contactMenu.reset(loadMenu(IDM_CONTACT_MENU));
-  state.taskSortMenu.reset(loadMenu(IDM_TASK_SORT_MENU));
-  state.categoryMenu.reset(loadMenu(IDM_CATEGORY_MENU));
+  resources.appointmentMenu.reset(loadMenu(IDM_APPOINTMENT_MENU));
+  resources.emptyAreaMenu.reset(loadMenu(IDM_EMPTY_AREA_MENU));
+  resources.taskMenu.reset(loadMenu(IDM_TASK_MENU));
+  resources.contactMenu.reset(loadMenu(IDM_CONTACT_MENU));
+  resources.taskSortMenu.reset(loadMenu(IDM_TASK_SORT_MENU));
+  resources.categoryMenu.reset(loadMenu(IDM_CATEGORY_MENU));
   fillHeaderFont(state.headerFont);
-  fillNotifyRequests(window);
-  state.appointmentsDatabase.reset(openDatabase(0, L"Appointments Database", kAppointmentsTag));
-  state.tasksDatabase.reset(openDatabase(0, L"Tasks Database", kTasksTag));
-  state.contactsDatabase.reset(openDatabase(0, L"Contacts Database", kContactsTag));
+  fillNotifyRequests(window, resources);
+  resources.appointmentsDatabase.reset(openDatabase(resources, 0, L"Appointments Database", kAppointmentsTag));
+  resources.tasksDatabase.reset(openDatabase(resources, 0, L"Tasks Database", kTasksTag));
+  resources.contactsDatabase.reset(openDatabase(resources, 0, L"Contacts Database", kContactsTag));
   CEOID categoriesOid = 0;
-  if (!openCategoriesDatabase(window, &categoriesOid)) return 0;
+  if (!openCategoriesDatabase(window, resources, &categoriesOid)) return 0;
   todaySettings.reload();
-  state.categoriesOid = categoriesOid;
-  loadAll();
-  rebuildCategoryMenu(window, state.categoryMenu.get());
+  resources.categoriesOid = categoriesOid;
+  loadAll(resources);
+  rebuildCategoryMenu(window, resources.categoryMenu.get());
   applyHeaderFontSize();
   redrawCalendarView(window);
   redrawSpecialEventsView(window);
   redrawTasksView(window);
-  state.heightReportPending = 1;
+  state.heightReportPending = true;
   return 0;
 }
 
-LRESULT onDestroy(HWND, UINT, WPARAM, LPARAM) {
-  ItemWindowState& state = itemWindowState;
-  state.headerArt.release();
-  state.backBuffer.release();
-  state.appointmentMenu.reset();
-  state.taskMenu.reset();
-  state.emptyAreaMenu.reset();
-  state.contactMenu.reset();
-  state.taskSortMenu.reset();
-  state.categoryMenu.reset();
-  state.appointmentsDatabase.reset();
-  state.tasksDatabase.reset();
-  state.contactsDatabase.reset();
-  state.categoriesDatabase.reset();
-  // Only a successful initialisation is balanced: an unmatched CoUninitialize would undo another's.
-  if (state.comInitialized) CoUninitialize();
-  state.comInitialized = false;
+// The resources' member order is the order of release.
+LRESULT onDestroy(HWND window, UINT, WPARAM, LPARAM) {
+  delete reinterpret_cast<ItemWindowResources*>(SetWindowLongPtrW(window, GWLP_USERDATA, 0));
   return 0;
 }

@@ -28,7 +28,7 @@ void moveToNewDay(HWND window, const SYSTEMTIME& now) {
   redrawTasksView(window);
   redrawSpecialEventsView(window);
   redrawCalendarView(window);
-  itemWindowState.scrollPaintOnly = 0;
+  itemWindowState.scrollPaintOnly = false;
   GetLocalTime(&itemWindowState.lastRefreshDay);
   repaintWholeItem(window);
 }
@@ -41,7 +41,7 @@ LRESULT onQueryRefreshCache(HWND window, UINT, WPARAM wParam, LPARAM) {
   const DWORD height = static_cast<DWORD>(todaySettings.itemHeight);
   bool changed = false;
   if (itemWindowState.heightReportPending) {
-    itemWindowState.heightReportPending = 0;
+    itemWindowState.heightReportPending = false;
     item->cyp = height;
     changed = true;
   } else {
@@ -64,10 +64,10 @@ LRESULT onQueryRefreshCache(HWND window, UINT, WPARAM wParam, LPARAM) {
   item->cyp = height;
   GetLocalTime(&itemWindowState.lastRefreshDay);
   if (itemWindowState.skipNextReset) {
-    itemWindowState.skipNextReset = 0;
+    itemWindowState.skipNextReset = false;
     return TRUE;
   }
-  itemWindowState.shellResetPending = 1;
+  itemWindowState.shellResetPending = true;
   SetTimer(window, ITEM_TIMER_SHELL_RESET, kShellResetDelayMs, NULL);
   return TRUE;
 }
@@ -75,8 +75,8 @@ LRESULT onQueryRefreshCache(HWND window, UINT, WPARAM wParam, LPARAM) {
 LRESULT onTimer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (wParam == ITEM_TIMER_SHELL_RESET) {
     KillTimer(window, ITEM_TIMER_SHELL_RESET);
-    itemWindowState.skipNextReset = 1;
-    itemWindowState.shellResetPending = 0;
+    itemWindowState.skipNextReset = true;
+    itemWindowState.shellResetPending = false;
     SendMessageW(GetDesktopWindow(), WM_WININICHANGE, TODAY_RELOAD_ITEMS, 0);
     return 0;
   }

@@ -17,11 +17,11 @@ void redrawCalendarView(HWND window) {
 }
 
 void redrawTasksView(HWND window) {
-  itemWindowState.tasksTodayFlag = tasksView.Rebuild(window, itemWindowState.moduleInstance) ? 1 : 0;
+  itemWindowState.tasksTodayFlag = tasksView.Rebuild(window, itemWindowState.moduleInstance);
 }
 
 void redrawSpecialEventsView(HWND window) {
-  itemWindowState.eventsTodayFlag = specialEventsView.Rebuild(window, itemWindowState.moduleInstance) ? 1 : 0;
+  itemWindowState.eventsTodayFlag = specialEventsView.Rebuild(window, itemWindowState.moduleInstance);
 }
 
 void repaintWholeItem(HWND window) {

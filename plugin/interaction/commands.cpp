@@ -3,6 +3,7 @@
 #include <wchar.h>
 
 #include "host/handlers.h"
+#include "host/item_window_resources.h"
 #include "host/module_objects.h"
 #include "host/view_refresh.h"
 #include "interaction/item_redraw.h"
@@ -38,7 +39,8 @@ const SortCommand kSortCommands[] = {
 // changes nothing.
 void applyCategoryFilter(HWND window, UINT command) {
   ItemWindowState& state = itemWindowState;
-  HMENU popup = state.categoryMenu.get() ? GetSubMenu(state.categoryMenu.get(), 0) : NULL;
+  HMENU categoryMenu = windowMenu(window, &ItemWindowResources::categoryMenu);
+  HMENU popup = categoryMenu ? GetSubMenu(categoryMenu, 0) : NULL;
   WCHAR text[kCategoryFilterChars] = {};
   MENUITEMINFOW item = {};
   item.cbSize = sizeof item;

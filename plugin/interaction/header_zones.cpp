@@ -1,7 +1,7 @@
 // The two zone tables of the header bar, in the order a tap tests them.
 #include "interaction/header_zones.h"
 
-#include "host/item_window_state.h"
+#include "render/item_tabs.h"
 
 namespace {
 

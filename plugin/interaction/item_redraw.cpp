@@ -14,12 +14,12 @@ ViewArea shownViewArea() {
 }
 
 void redrawWholeItem(HWND window) {
-  itemWindowState.scrollPaintOnly = 0;
+  itemWindowState.scrollPaintOnly = false;
   repaintWholeItem(window);
 }
 
 void redrawScrolledView(HWND window, const ViewArea& area) {
-  itemWindowState.scrollPaintOnly = 1;
+  itemWindowState.scrollPaintOnly = true;
   RECT view = {0, area.header - 1, kBackBufferWidth, area.itemHeight};
   InvalidateRect(window, &view, TRUE);
   UpdateWindow(window);

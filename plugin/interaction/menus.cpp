@@ -1,6 +1,7 @@
 // Popup menus of the item: at a point of the window, the tools menu loaded per showing, the item menus.
 #include "interaction/menus.h"
 
+#include "host/item_window_resources.h"
 #include "host/module_objects.h"
 #include "resources/resource.h"
 #include "settings/pim_programs.h"
@@ -8,14 +9,14 @@
 namespace {
 
 struct ItemMenu {
-  UniqueMenu ItemWindowState::*menu;
+  UniqueMenu ItemWindowResources::*menu;
   UINT openCommand;
 };
 
 const ItemMenu kItemMenus[kTabCount] = {
-    {&ItemWindowState::appointmentMenu, ID_OPEN_APPOINTMENT},
-    {&ItemWindowState::taskMenu, ID_OPEN_TASK},
-    {&ItemWindowState::contactMenu, ID_OPEN_CONTACT},
+    {&ItemWindowResources::appointmentMenu, ID_OPEN_APPOINTMENT},
+    {&ItemWindowResources::taskMenu, ID_OPEN_TASK},
+    {&ItemWindowResources::contactMenu, ID_OPEN_CONTACT},
 };
 
 }  // namespace
@@ -37,7 +38,7 @@ void showToolsMenu(HWND window, LONG x, LONG y) {
 void showItemMenu(HWND window, LONG tab, LONG x, LONG y) {
   if (tab < 0 || tab >= kTabCount) return;
   const ItemMenu& itemMenu = kItemMenus[tab];
-  HMENU menu = (itemWindowState.*itemMenu.menu).get();
+  HMENU menu = windowMenu(window, itemMenu.menu);
   // The greying stays in the loaded menu until the window is created anew.
   if (menu && todaySettings.usedPim == kPocketInformant)
     EnableMenuItem(menu, itemMenu.openCommand, MF_BYCOMMAND | MF_GRAYED);

@@ -3,6 +3,7 @@
 #include <aygshell.h>
 
 #include "host/handlers.h"
+#include "host/item_window_resources.h"
 #include "host/module_objects.h"
 #include "host/timers.h"
 #include "interaction/header_zones.h"
@@ -47,10 +48,10 @@ void onHeaderZone(HWND window, const HeaderZone& zone, LONG x, LONG y) {
   const LONG menuY = anchored ? kAnchoredMenuTop : y;
   switch (zone.action) {
     case HeaderAction::kCategoryMenu:
-      showMenuInWindow(window, itemWindowState.categoryMenu.get(), menuX, menuY);
+      showMenuInWindow(window, windowMenu(window, &ItemWindowResources::categoryMenu), menuX, menuY);
       break;
     case HeaderAction::kTaskSortMenu:
-      showMenuInWindow(window, itemWindowState.taskSortMenu.get(), menuX, menuY);
+      showMenuInWindow(window, windowMenu(window, &ItemWindowResources::taskSortMenu), menuX, menuY);
       break;
     case HeaderAction::kToolsMenu:
       showToolsMenu(window, menuX, menuY);
@@ -153,7 +154,8 @@ LRESULT onViewArea(HWND window, LONG x, LONG y) {
   }
   const TapHit hit = hitTest(tab, x, content);
   if (hit.found && onItem(window, tab, hit, x, y)) return 0;
-  if (heldForContextMenu(window, x, y)) showMenuInWindow(window, itemWindowState.emptyAreaMenu.get(), x, y);
+  if (heldForContextMenu(window, x, y))
+    showMenuInWindow(window, windowMenu(window, &ItemWindowResources::emptyAreaMenu), x, y);
   return 0;
 }
 

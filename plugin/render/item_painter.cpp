@@ -101,30 +101,27 @@ int calendarIconId(bool large, bool shown) {
   return shown ? IDB_CALENDAR_SMALL_SHOWN : IDB_CALENDAR_SMALL;
 }
 
-void drawHeaderBar(HDC dc, ItemWindowState& state, bool large, TaskOrder taskOrder, COLORREF todayText) {
+void drawHeaderBar(HDC dc, const ItemPicture& picture, const ItemCanvas& canvas, bool large, COLORREF todayText) {
   const HeaderLayout& layout = large ? kLargeHeader : kSmallHeader;
-  const HeaderArt& art = state.headerArt;
-  const LONG tab = state.currentTab;
+  const HeaderArt& art = canvas.headerArt;
+  const LONG tab = picture.tab;
   SetBkMode(dc, TRANSPARENT);
   art.draw(dc, IDB_TOOLS_BUTTON, layout.tools.x, layout.tools.y);
-  if (tab == kSpecialEventsTab) state.eventsTodayFlag = 0;
   art.draw(dc, calendarIconId(large, tab == kCalendarTab), layout.calendarIcon.x, layout.calendarIcon.y);
-  art.draw(dc, tasksIconId(large, tab == kTasksTab, state.tasksTodayFlag != 0), layout.tasksIcon.x,
-           layout.tasksIcon.y);
-  art.draw(dc, eventsIconId(large, tab == kSpecialEventsTab, state.eventsTodayFlag != 0), layout.eventsIcon.x,
+  art.draw(dc, tasksIconId(large, tab == kTasksTab, picture.tasksToday), layout.tasksIcon.x, layout.tasksIcon.y);
+  art.draw(dc, eventsIconId(large, tab == kSpecialEventsTab, picture.eventsToday), layout.eventsIcon.x,
            layout.eventsIcon.y);
   art.draw(dc, IDB_CATEGORY_BOX, layout.categoryBox[tab].x, layout.categoryBox[tab].y);
-  drawTextInFont(dc, state.headerFont, kFrameFontHeight, 0, kFrameTextColor, state.categoryFilter[tab],
+  drawTextInFont(dc, canvas.headerFont, kFrameFontHeight, 0, kFrameTextColor, picture.categoryFilter,
                  layout.categoryText[tab], DT_CENTER | DT_INTERNAL);
   if (tab == kTasksTab) {
     art.draw(dc, IDB_SORT_KEY_BOX, layout.sortBox.x, layout.sortBox.y);
-    drawTextInFont(dc, state.headerFont, kFrameFontHeight, 0, kFrameTextColor, sortKeyName(taskOrder.key),
+    drawTextInFont(dc, canvas.headerFont, kFrameFontHeight, 0, kFrameTextColor, sortKeyName(picture.taskOrder.key),
                    layout.sortText, DT_CENTER | DT_INTERNAL);
-    art.draw(dc, taskOrder.direction != 0 ? IDB_SORT_DESCENDING : IDB_SORT_ASCENDING, layout.sortTriangle.x,
-             layout.sortTriangle.y);
-    state.tasksTodayFlag = 0;
+    art.draw(dc, picture.taskOrder.direction != 0 ? IDB_SORT_DESCENDING : IDB_SORT_ASCENDING,
+             layout.sortTriangle.x, layout.sortTriangle.y);
   }
-  drawTextInFont(dc, state.headerFont, kTitleFontHeight, kBoldWeight, todayText, kTabTitles[tab], layout.title,
+  drawTextInFont(dc, canvas.headerFont, kTitleFontHeight, kBoldWeight, todayText, kTabTitles[tab], layout.title,
                  DT_LEFT | DT_BOTTOM | DT_INTERNAL);
   const POINT separator[2] = {{1, layout.separatorY}, {239, layout.separatorY}};
   drawPolyline(dc, todayText, separator, 2);
@@ -135,10 +132,10 @@ void fillRect(HDC dc, RECT rect, COLORREF colour) {
   FillRect(dc, &rect, brush.get());
 }
 
-// Composes the visible slice of VIEW in the back buffer; returns nothing, writes the clamped offset.
-void composeSlice(ItemWindowState& state, const ViewContent& view, LONG& offset, int itemHeight, int header,
+// Composes the visible slice of VIEW in the back buffer; returns the offset clamped to the content.
+LONG composeSlice(const ItemCanvas& canvas, const ViewContent& view, LONG offset, int itemHeight, int header,
                   int slice) {
-  HDC buffer = state.backBuffer.dc();
+  HDC buffer = canvas.backBuffer;
   const int content = view.height;
   if (itemHeight < header + content) {
     const LONG lowest = itemHeight - header - content;
@@ -147,17 +144,16 @@ void composeSlice(ItemWindowState& state, const ViewContent& view, LONG& offset,
       int rows = std::min(slice, content + static_cast<int>(offset));
       BitBlt(buffer, 0, 0, kViewWidth, rows, view.buffer, 0, -offset, SRCCOPY);
     }
-    if (offset < 0) drawModuleBitmap(buffer, state.moduleInstance, IDB_CHEVRON_UP, kChevronX, kChevronUpY);
+    if (offset < 0) drawModuleBitmap(buffer, canvas.module, IDB_CHEVRON_UP, kChevronX, kChevronUpY);
     if (offset > lowest)
-      drawModuleBitmap(buffer, state.moduleInstance, IDB_CHEVRON_DOWN, kChevronX,
-                       itemHeight - header - kChevronBottomMargin);
-  } else {
-    offset = 0;
-    if (view.buffer && content > 0) BitBlt(buffer, 0, 0, kViewWidth, std::min(slice, content), view.buffer, 0, 0, SRCCOPY);
+      drawModuleBitmap(buffer, canvas.module, IDB_CHEVRON_DOWN, kChevronX, itemHeight - header - kChevronBottomMargin);
+    return offset;
   }
+  if (view.buffer && content > 0) BitBlt(buffer, 0, 0, kViewWidth, std::min(slice, content), view.buffer, 0, 0, SRCCOPY);
+  return 0;
 }
 
-void drawUpdatingBox(HDC dc, const ItemWindowState& state, int itemHeight) {
+void drawUpdatingBox(HDC dc, const LOGFONTW& headerFont, int itemHeight) {
   const int top = itemHeight / 2 - 8;
   RECT box = {kUpdatingLeft, top, kUpdatingRight, top + kUpdatingHeight};
   fillRect(dc, box, kUpdatingFill);
@@ -167,41 +163,41 @@ void drawUpdatingBox(HDC dc, const ItemWindowState& state, int itemHeight) {
                             {kUpdatingLeft, top + kUpdatingHeight},
                             {kUpdatingLeft, top}};
   drawPolyline(dc, kFrameTextColor, outline, 5);
-  drawTextInFont(dc, state.headerFont, state.headerFont.lfHeight, kBoldWeight, kFrameTextColor, kUpdatingText, box,
+  drawTextInFont(dc, headerFont, headerFont.lfHeight, kBoldWeight, kFrameTextColor, kUpdatingText, box,
                  DT_CENTER | DT_VCENTER | DT_INTERNAL);
 }
 
 }  // namespace
 
-void paintItem(HWND window, ItemWindowState& state, const TodaySettings& settings, TaskOrder taskOrder,
-               const ViewContent (&views)[kTabCount]) {
-  {
-    PaintScope paint(window);
-    HDC dc = paint.dc();
-    const COLORREF todayText =
-        static_cast<COLORREF>(SendMessageW(GetParent(window), TODAYM_GETCOLOR, TODAYCOLOR_TEXT, 0));
-    const LONG tab = (state.currentTab >= 0 && state.currentTab < kTabCount) ? state.currentTab : LONG{kCalendarTab};
-    const ViewContent& view = views[tab];
-    LONG& offset = scrollOf(state, tab);
-    const bool large = settings.barIcons != 0;
-    const bool clearType = settings.noClearType == 0;
-    const int header = headerHeightOf(settings);
-    const int itemHeight = settings.itemHeight;
-    const int slice = itemHeight - header + 1;
+PaintOutcome paintItem(HWND window, const ItemPicture& picture, const ItemCanvas& canvas,
+                       const TodaySettings& settings) {
+  PaintOutcome outcome = {picture.scroll, false};
+  PaintScope paint(window);
+  HDC dc = paint.dc();
+  const COLORREF todayText =
+      static_cast<COLORREF>(SendMessageW(GetParent(window), TODAYM_GETCOLOR, TODAYCOLOR_TEXT, 0));
+  if (!dc) return outcome;
+  const bool large = settings.barIcons != 0;
+  const bool clearType = settings.noClearType == 0;
+  const int header = headerHeightOf(settings);
+  const int itemHeight = settings.itemHeight;
+  const int slice = itemHeight - header + 1;
 
-    if (dc && !state.scrollPaintOnly) drawHeaderBar(dc, state, large, taskOrder, todayText);
-    if (dc && !state.backBuffer.empty()) {
-      fillRect(state.backBuffer.dc(), RECT{0, 0, kBackBufferWidth, kBackBufferHeight},
-               clearType ? kClearTypeBackground : kViewKeyColor);
-      composeSlice(state, view, offset, itemHeight, header, slice);
-      if (clearType) {
-        BitBlt(dc, 0, header - 1, kViewWidth, slice, state.backBuffer.dc(), 0, 0, SRCCOPY);
-      } else {
-        TransparentImage(dc, 0, header - 1, kViewWidth, slice, state.backBuffer.dc(), 0, 0, kViewWidth, slice,
-                         kViewKeyColor);
-      }
-    }
-    if (dc && state.shellResetPending) drawUpdatingBox(dc, state, itemHeight);
+  if (!picture.scrollPaintOnly) {
+    drawHeaderBar(dc, picture, canvas, large, todayText);
+    outcome.headerDrawn = true;
   }
-  state.scrollPaintOnly = 0;
+  if (canvas.backBuffer) {
+    fillRect(canvas.backBuffer, RECT{0, 0, kBackBufferWidth, kBackBufferHeight},
+             clearType ? kClearTypeBackground : kViewKeyColor);
+    outcome.scroll = composeSlice(canvas, picture.view, picture.scroll, itemHeight, header, slice);
+    if (clearType) {
+      BitBlt(dc, 0, header - 1, kViewWidth, slice, canvas.backBuffer, 0, 0, SRCCOPY);
+    } else {
+      TransparentImage(dc, 0, header - 1, kViewWidth, slice, canvas.backBuffer, 0, 0, kViewWidth, slice,
+                       kViewKeyColor);
+    }
+  }
+  if (picture.updating) drawUpdatingBox(dc, canvas.headerFont, itemHeight);
+  return outcome;
 }

@@ -53,8 +53,8 @@ void onOk(HWND dialog) {
   *target.eventsScroll = 0;
   *target.tasksScroll = 0;
   target.settings->reload();  // repairs a value written out of range
-  *target.shellResetPending = 1;
-  *target.heightReportPending = 1;
+  *target.shellResetPending = true;
+  *target.heightReportPending = true;
   EndDialog(dialog, 0);
 }
 

@@ -11,8 +11,8 @@ struct OptionsDialogTarget {
   LONG* calendarScroll;
   LONG* tasksScroll;
   LONG* eventsScroll;
-  LONG* heightReportPending;
-  BYTE* shellResetPending;
+  bool* heightReportPending;
+  bool* shellResetPending;
   LOGFONTW* headerFont;
 };
 

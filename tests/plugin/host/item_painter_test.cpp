@@ -8,6 +8,7 @@
 #include "kernel/wide_text.h"
 #include "render/item_painter.h"
 #include "support/device_fixture.h"
+#include "unique_handle.h"
 #include "windows.h"
 
 namespace {
@@ -38,19 +39,18 @@ class ItemPainterTest : public testing_support::DeviceTest {
     settings->itemHeight = kItemHeight;
     settings->barIcons = 1;
     settings->noClearType = 1;
-    state.moduleInstance = module;
     HDC dc = GetDC(window);
-    state.backBuffer.create(dc, kBackBufferWidth, kBackBufferHeight);
-    state.headerArt.load(dc, module);
+    backBuffer.create(dc, kBackBufferWidth, kBackBufferHeight);
+    headerArt.load(dc, module);
     ReleaseDC(window, dc);
-    state.headerFont.lfHeight = 12;
-    state.headerFont.lfWeight = 700;
-    wcscpy(state.headerFont.lfFaceName, L"Tahoma");
-    for (auto& filter : state.categoryFilter) wcscpy(filter, L"All");
+    headerFont.lfHeight = 12;
+    headerFont.lfWeight = 700;
+    wcscpy(headerFont.lfFaceName, L"Tahoma");
+    picture.categoryFilter = L"All";
   }
   void TearDown() override {
-    state.headerArt.release();
-    state.backBuffer.release();
+    headerArt.release();
+    backBuffer.release();
     content.release();
     DestroyWindow(window);
     settings.reset();
@@ -67,11 +67,11 @@ class ItemPainterTest : public testing_support::DeviceTest {
     HBRUSH brush = CreateSolidBrush(RGB(255, 255, 255));
     FillRect(content.dc(), &all, brush);
     DeleteObject(brush);
-    for (auto& view : views) view = ViewContent{height, content.dc()};
+    picture.view = ViewContent{height, content.dc()};
   }
-  void paint(TaskOrder order = TaskOrder{}) {
+  PaintOutcome paint() {
     InvalidateRect(window, nullptr, TRUE);
-    paintItem(window, state, *settings, order, views);
+    return paintItem(window, picture, ItemCanvas{backBuffer.dc(), headerArt, headerFont, module}, *settings);
   }
   bool shows(const std::string& text) const {
     for (const auto& item : gdi::screen().texts.items())
@@ -82,15 +82,17 @@ class ItemPainterTest : public testing_support::DeviceTest {
   HMODULE module = nullptr;
   HWND window = nullptr;
   std::unique_ptr<TodaySettings> settings;  // reads the registry: made once the device is open
-  ItemWindowState state;
+  BitmapDC backBuffer;
+  HeaderArt headerArt;
+  LOGFONTW headerFont = {};
+  ItemPicture picture;
   BitmapDC content;
-  ViewContent views[kTabCount];
 };
 
-TEST_F(ItemPainterTest, TasksTabShowsSortKeyAndDirectionAndClearsItsTodayFlag) {
+TEST_F(ItemPainterTest, TasksTabShowsSortKeyAndDirection) {
   makeContent(50);
-  state.currentTab = kTasksTab;
-  state.tasksTodayFlag = 1;
+  picture.tab = kTasksTab;
+  picture.tasksToday = true;
   const struct {
     LONG key;
     LONG direction;
@@ -98,7 +100,8 @@ TEST_F(ItemPainterTest, TasksTabShowsSortKeyAndDirectionAndClearsItsTodayFlag) {
   } cases[] = {{0, 1, "Due date"}, {1, 1, "Importance"}, {4, 0, "Subject"}, {9, 0, "Due date"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    paint(TaskOrder{c.key, c.direction});
+    picture.taskOrder = TaskOrder{c.key, c.direction};
+    EXPECT_TRUE(paint().headerDrawn);
     EXPECT_TRUE(shows("Tasks"));
     EXPECT_TRUE(shows(c.name));
     // Large icons: the triangle at (133, 7); its wide edge is on top when it points down (160), at the
@@ -107,7 +110,6 @@ TEST_F(ItemPainterTest, TasksTabShowsSortKeyAndDirectionAndClearsItsTodayFlag) {
     EXPECT_EQ(wideTop == kTriangleGreen, c.direction != 0);
     EXPECT_EQ(wideBottom == kTriangleGreen, c.direction == 0);
   }
-  EXPECT_EQ(state.tasksTodayFlag, 0);
 }
 
 TEST_F(ItemPainterTest, ScrollOffsetIsClampedToTheContent) {
@@ -125,19 +127,18 @@ TEST_F(ItemPainterTest, ScrollOffsetIsClampedToTheContent) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.contentHeight);
     makeContent(c.contentHeight);
-    state.calendarScroll = c.offset;
-    paint();
-    EXPECT_EQ(state.calendarScroll, c.clamped);
+    picture.scroll = c.offset;
+    EXPECT_EQ(paint().scroll, c.clamped);
   }
 }
 
-TEST_F(ItemPainterTest, ScrollPaintSkipsTheHeaderOnce) {
+TEST_F(ItemPainterTest, ScrollPaintSkipsTheHeader) {
   makeContent(50);
-  state.scrollPaintOnly = 1;
-  paint();
+  picture.scrollPaintOnly = true;
+  EXPECT_FALSE(paint().headerDrawn);
   EXPECT_FALSE(shows("Calendar"));
-  EXPECT_EQ(state.scrollPaintOnly, 0);
-  paint();
+  picture.scrollPaintOnly = false;
+  EXPECT_TRUE(paint().headerDrawn);
   EXPECT_TRUE(shows("Calendar"));
 }
 

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "kernel/device.h"
 #include "plugin/host/item_fixture.h"
@@ -198,18 +200,41 @@ TEST_F(ItemTest, ReloadCyclesGiveBackEveryCountedObject) {
     EXPECT_EQ(after[kind], before[kind]) << device::countedName(static_cast<device::Counted>(kind));
 }
 
-TEST_F(ItemTest, TearDownReleasesWhatStartUpMade) {
+// "8 Bitmap, DeviceContext" for kinds in the order they were closed, a run of one kind counted.
+std::string runsOf(const std::vector<device::Counted>& closings) {
+  std::string text;
+  for (size_t i = 0; i < closings.size();) {
+    size_t end = i;
+    while (end < closings.size() && closings[end] == closings[i]) ++end;
+    if (!text.empty()) text += ", ";
+    if (end - i > 1) text += std::to_string(end - i) + " ";
+    text += device::countedName(closings[i]);
+    i = end;
+  }
+  return text;
+}
+
+TEST_F(ItemTest, TearDownReleasesWhatStartUpMadeInItsOrder) {
   boot();
   advance(kRefreshPeriodMs * 3);
   HWND window = itemWindow();
   ASSERT_NE(window, nullptr);
   const auto before = device::accounting().snapshot();
+  std::vector<device::Counted> closings;
+  device::accounting().recordClosings(&closings);
   DestroyWindow(window);
+  device::accounting().recordClosings(nullptr);
   user::pumpUntilIdle();
   // The 21 header bitmaps and the back buffer, each in a DC of its own; six menus with their popups; four
   // databases.
   EXPECT_EQ(device::accounting().differences(before),
             "Window -1, DeviceContext -22, Bitmap -22, Menu -12, Database -4");
+  // Five header bitmaps one at a time, the small then the large tab icons as groups (bitmaps, then DCs), the
+  // back buffer, the menus, the databases.
+  const std::string oneAtATime = "Bitmap, DeviceContext, ";
+  EXPECT_EQ(runsOf(closings), oneAtATime + oneAtATime + oneAtATime + oneAtATime + oneAtATime +
+                                  "8 Bitmap, 8 DeviceContext, 8 Bitmap, 8 DeviceContext, " + oneAtATime +
+                                  "12 Menu, 4 Database, Window");
 }
 
 TEST_F(ItemTest, UnloadGivesBackWhatTheModuleMade) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "gdi/gdi_state.h"
 #include "plugin/interaction/tap_fixture.h"
@@ -160,6 +161,24 @@ TEST_F(HeaderZonesTest, TapOnTheShownTabPaintsNothing) {
   tapItem(199, 10);
   run();
   EXPECT_NE(itemPixel(120, 60), 0xFF00FFu);
+}
+
+// The red mark on the Tasks and Special Events icons (something of theirs falls on today) lasts until their tab
+// has been shown once.
+TEST_F(HeaderZonesTest, TodayMarkLastsUntilItsTabIsShown) {
+  addTask(L"Pay rent", "2026-01-15");
+  addContact(L"Ann", L"Lee", "1980-01-15");
+  bootSettled();
+  constexpr uint32_t kAlertRed = 0xE61414;
+  // Large icons: the Tasks mark at (187, 1) + (11, 6), the Special Events mark at (214, 1) + (20, 3).
+  const auto marks = [&] { return std::make_pair(itemPixel(198, 7) == kAlertRed, itemPixel(234, 4) == kAlertRed); };
+  EXPECT_EQ(marks(), std::make_pair(true, true));
+  TapTest::showTab(kTasksIconX);
+  TapTest::showTab(kCalendarIconX);
+  EXPECT_EQ(marks(), std::make_pair(false, true));
+  TapTest::showTab(kEventsIconX);
+  TapTest::showTab(kCalendarIconX);
+  EXPECT_EQ(marks(), std::make_pair(false, false));
 }
 
 }  // namespace

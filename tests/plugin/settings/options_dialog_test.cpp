@@ -124,8 +124,8 @@ class OptionsDialogTest : public ui_tests::UiTest {
   HMODULE module = nullptr;
   std::unique_ptr<TodaySettings> settings;
   LONG calendarScroll = -40, tasksScroll = -20, eventsScroll = -60;
-  LONG heightReportPending = 0;
-  BYTE shellResetPending = 0;
+  bool heightReportPending = false;
+  bool shellResetPending = false;
   LOGFONTW headerFont = {};
   device::Accounting::Snapshot before{};
 };
@@ -272,8 +272,8 @@ TEST_F(OptionsDialogTest, OkReloadsTheSettingsAndHasTheItemReloaded) {
   EXPECT_EQ(calendarScroll, 0);
   EXPECT_EQ(tasksScroll, 0);
   EXPECT_EQ(eventsScroll, 0);
-  EXPECT_EQ(heightReportPending, 1);
-  EXPECT_EQ(shellResetPending, 1);
+  EXPECT_TRUE(heightReportPending);
+  EXPECT_TRUE(shellResetPending);
   expectEverythingReturned();
 }
 
@@ -287,7 +287,7 @@ TEST_F(OptionsDialogTest, OkWithoutChangesRewritesWhatTheValuesHeld) {
   EXPECT_EQ(settings->numOfDays, 0);
   EXPECT_EQ(headerFont.lfHeight, 13);
   EXPECT_EQ(calendarScroll, 0);
-  EXPECT_EQ(heightReportPending, 1);
+  EXPECT_TRUE(heightReportPending);
 }
 
 TEST_F(OptionsDialogTest, AListLeftWithoutSelectionIsRepairedToItsDefault) {
@@ -353,8 +353,8 @@ TEST_F(OptionsDialogTest, CancelChangesNothing) {
   EXPECT_EQ(calendarScroll, -40);
   EXPECT_EQ(tasksScroll, -20);
   EXPECT_EQ(eventsScroll, -60);
-  EXPECT_EQ(heightReportPending, 0);
-  EXPECT_EQ(shellResetPending, 0);
+  EXPECT_FALSE(heightReportPending);
+  EXPECT_FALSE(shellResetPending);
   expectEverythingReturned();
 }
 
