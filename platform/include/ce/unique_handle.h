@@ -4,29 +4,22 @@
 
 #include <utility>
 
-// Most handle kinds are empty when null.
-struct NullIsEmpty {
+// Which values are no live handle: null for every kind; files, searches and databases fail as
+// INVALID_HANDLE_VALUE, which is then also their empty value.
+template <bool FailsAsInvalidValue>
+struct EmptyHandles {
   template <typename Handle>
   static Handle empty() {
-    return nullptr;
+    if constexpr (FailsAsInvalidValue) return INVALID_HANDLE_VALUE;
+    else return nullptr;
   }
   template <typename Handle>
   static bool live(Handle handle) {
-    return handle != nullptr;
+    return handle != nullptr && !(FailsAsInvalidValue && handle == INVALID_HANDLE_VALUE);
   }
 };
-
-// Files, searches and databases fail as INVALID_HANDLE_VALUE; null is never a live one either.
-struct InvalidIsEmpty {
-  template <typename Handle>
-  static Handle empty() {
-    return INVALID_HANDLE_VALUE;
-  }
-  template <typename Handle>
-  static bool live(Handle handle) {
-    return handle != nullptr && handle != INVALID_HANDLE_VALUE;
-  }
-};
+using NullIsEmpty = EmptyHandles<false>;
+using InvalidIsEmpty = EmptyHandles<true>;
 
 // One handle, closed by CLOSE when its owner ends or takes another. Move-only.
 template <typename Handle, auto Close, typename Empty = NullIsEmpty>
@@ -70,14 +63,11 @@ using UniqueFont = UniqueHandle<HFONT, &DeleteObject>;
 using UniqueBrush = UniqueHandle<HBRUSH, &DeleteObject>;
 using UniquePen = UniqueHandle<HPEN, &DeleteObject>;
 using UniqueBitmap = UniqueHandle<HBITMAP, &DeleteObject>;
-using UniqueRegion = UniqueHandle<HRGN, &DeleteObject>;
 using UniqueMemoryDC = UniqueHandle<HDC, &DeleteDC>;
 using UniqueIcon = UniqueHandle<HICON, &DestroyIcon>;
 using UniqueMenu = UniqueHandle<HMENU, &DestroyMenu>;
 using UniqueModule = UniqueHandle<HMODULE, &FreeLibrary>;
 using UniqueAccelerators = UniqueHandle<HACCEL, &DestroyAcceleratorTable>;
-using UniqueKernelHandle = UniqueHandle<HANDLE, &CloseHandle>;
-using UniqueFile = UniqueHandle<HANDLE, &CloseHandle, InvalidIsEmpty>;
 using UniqueDatabase = UniqueHandle<HANDLE, &CloseHandle, InvalidIsEmpty>;
 using UniqueFindFile = UniqueHandle<HANDLE, &FindClose, InvalidIsEmpty>;
 using UniqueBstr = UniqueHandle<BSTR, &SysFreeString>;

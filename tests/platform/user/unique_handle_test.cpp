@@ -69,8 +69,8 @@ TEST_F(UniqueHandles, SelectionDeclaredAfterItsObjectIsPutBackBeforeTheDelete) {
 TEST_F(UniqueHandles, FailureValuesAreNeverClosed) {
   SetLastError(0xDEAD);
   {
-    UniqueFile none;
-    UniqueFile failed(INVALID_HANDLE_VALUE);
+    UniqueDatabase none;
+    UniqueDatabase failed(INVALID_HANDLE_VALUE);
     UniqueFindFile nullSearch(nullptr);
     UniqueBitmap noBitmap;
     EXPECT_EQ(none.get(), INVALID_HANDLE_VALUE);
