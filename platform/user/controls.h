@@ -139,6 +139,7 @@ void paintClient(HWND window, COLORREF background, Draw&& draw) {
   SetBkMode(paint.dc(), TRANSPARENT);
   draw(paint.dc(), client);
 }
+
 // A one-pixel frame just inside RECT.
 void frameRect(HDC dc, const RECT& rect, COLORREF colour);
 // An arrow button (a combo box's drop-down, a list's or a tall menu's scroll arrows): the face, a frame

@@ -225,6 +225,20 @@ TEST_F(MenuTest, OnlyOnePopupIsTrackedAtATime) {
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_POPUP_ALREADY_ACTIVE));
 }
 
+// The device's popups and boxes take their state only from the code that opens them: a program that makes
+// one of their windows itself, whatever it passes as lpCreateParams, is refused and nothing is left open.
+TEST_F(MenuTest, PopupAndBoxWindowsMadeByAProgramAreRefused) {
+  int unrelated = 0;
+  auto before = device::accounting().snapshot();
+  for (const wchar_t* className : {L"MenuPopup", L"MessageBoxWindow"}) {
+    for (void* param : {static_cast<void*>(nullptr), static_cast<void*>(&unrelated)}) {
+      EXPECT_EQ(CreateWindowExW(0, className, L"", WS_POPUP, 0, 0, 50, 50, owner, nullptr, nullptr, param), nullptr)
+          << static_cast<const void*>(className);
+    }
+  }
+  EXPECT_EQ(device::accounting().snapshot(), before);
+}
+
 TEST_F(MenuTest, EnableMenuItemGivesThePreviousStateByCommandAndByPosition) {
   EXPECT_EQ(EnableMenuItem(menu, kOpen, MF_BYCOMMAND | MF_GRAYED), MF_ENABLED);
   EXPECT_EQ(EnableMenuItem(menu, kOpen, MF_BYCOMMAND | MF_ENABLED), MF_GRAYED);
