@@ -149,6 +149,33 @@ void onKeyDown(HWND window, EditState& state, UINT key) {
   }
 }
 
+void onFocus(HWND window, EditState& state, bool gained) {
+  state.focused = gained;
+  InvalidateRect(window, nullptr, TRUE);
+  notifyParent(window, gained ? EN_SETFOCUS : EN_KILLFOCUS);
+}
+
+// EM_GETSEL: the selection's ends, in the order of the text, through the pointers given and as the result.
+LRESULT getSelection(const EditState& state, DWORD* start, DWORD* end) {
+  DWORD from = static_cast<DWORD>(std::min(state.caret, state.anchor));
+  DWORD to = static_cast<DWORD>(std::max(state.caret, state.anchor));
+  if (start) *start = from;
+  if (end) *end = to;
+  return MAKELRESULT(from, to);
+}
+
+// EM_SETSEL: -1 as the start removes the selection; -1 as the end selects to the end.
+void setSelection(HWND window, EditState& state, LONG from, LONG to) {
+  size_t length = static_cast<size_t>(GetWindowTextLengthW(window));
+  if (from < 0) {
+    state.anchor = state.caret;
+  } else {
+    state.anchor = std::min(static_cast<size_t>(from), length);
+    state.caret = to < 0 ? length : std::min(static_cast<size_t>(to), length);
+  }
+  InvalidateRect(window, nullptr, TRUE);
+}
+
 void placeCaretAtEnd(HWND window) {
   if (EditState* state = stateFor(window)) state->caret = state->anchor = static_cast<size_t>(GetWindowTextLengthW(window));
 }
@@ -184,16 +211,8 @@ LRESULT CALLBACK editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
       return result;
     }
     case WM_SETFOCUS:
-      if (!state) return 0;
-      state->focused = true;
-      InvalidateRect(window, nullptr, TRUE);
-      notifyParent(window, EN_SETFOCUS);
-      return 0;
     case WM_KILLFOCUS:
-      if (!state) return 0;
-      state->focused = false;
-      InvalidateRect(window, nullptr, TRUE);
-      notifyParent(window, EN_KILLFOCUS);
+      if (state) onFocus(window, *state, message == WM_SETFOCUS);
       return 0;
     case WM_LBUTTONDOWN:
       if (!state) return 0;
@@ -207,28 +226,11 @@ LRESULT CALLBACK editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_KEYDOWN:
       if (state) onKeyDown(window, *state, static_cast<UINT>(wParam));
       return 0;
-    case EM_GETSEL: {
-      if (!state) return 0;
-      DWORD from = static_cast<DWORD>(std::min(state->caret, state->anchor));
-      DWORD to = static_cast<DWORD>(std::max(state->caret, state->anchor));
-      if (wParam) *reinterpret_cast<DWORD*>(wParam) = from;
-      if (lParam) *reinterpret_cast<DWORD*>(lParam) = to;
-      return MAKELRESULT(from, to);
-    }
-    case EM_SETSEL: {
-      if (!state) return 0;
-      size_t length = static_cast<size_t>(GetWindowTextLengthW(window));
-      long from = static_cast<long>(static_cast<LONG>(wParam)), to = static_cast<long>(static_cast<LONG>(lParam));
-      // -1 as the start removes the selection; -1 as the end selects to the end.
-      if (from < 0) {
-        state->anchor = state->caret;
-      } else {
-        state->anchor = std::min(static_cast<size_t>(from), length);
-        state->caret = to < 0 ? length : std::min(static_cast<size_t>(to), length);
-      }
-      InvalidateRect(window, nullptr, TRUE);
+    case EM_GETSEL:
+      return state ? getSelection(*state, reinterpret_cast<DWORD*>(wParam), reinterpret_cast<DWORD*>(lParam)) : 0;
+    case EM_SETSEL:
+      if (state) setSelection(window, *state, static_cast<LONG>(wParam), static_cast<LONG>(lParam));
       return 0;
-    }
     case EM_LIMITTEXT:
       if (state) state->limit = wParam ? static_cast<size_t>(wParam) : kDefaultLimit;
       return 0;

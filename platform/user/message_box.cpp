@@ -175,20 +175,13 @@ std::optional<RECT> messageBoxButtonOnScreen(int answer, std::string* error) {
   return std::nullopt;
 }
 
-int runMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT style) {
-  MessageBoxes& all = boxes();
-  if (!all.arranged.empty()) {
-    int answer = all.arranged.front();
-    all.arranged.pop_front();
-    logBox(text, caption, style, answer, true);
-    return answer;
-  }
-  HWND top = controls::topLevelOwner(owner);
+namespace {
+
+// The box laid out for its text, centred on the screen, with its buttons in a row; null when it cannot be made.
+HWND createBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT style) {
   auto choices = buttonsFor(style);
-  int captionHeight = GetSystemMetrics(SM_CYCAPTION);
-  int textHeight = measureText(text, style, kBoxWidth);
-  int clientHeight = kMargin + textHeight + kMargin + kButtonHeight + kMargin;
-  int width = kBoxWidth + 2, height = clientHeight + captionHeight + 2;
+  int clientHeight = kMargin + measureText(text, style, kBoxWidth) + kMargin + kButtonHeight + kMargin;
+  int width = kBoxWidth + 2, height = clientHeight + GetSystemMetrics(SM_CYCAPTION) + 2;
   int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
   int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
   auto made = std::make_unique<BoxState>();
@@ -199,25 +192,27 @@ int runMessageBox(HWND owner, const std::wstring& text, const std::wstring& capt
   {
     controls::StateHandOver handOver(std::move(made));
     box = CreateWindowExW(WS_EX_TOPMOST, kMessageBoxClass, caption.c_str(), WS_POPUP | WS_CAPTION | WS_BORDER, x, y,
-                          width, height, top, nullptr, nullptr, handOver.param());
+                          width, height, owner, nullptr, nullptr, handOver.param());
   }
-  BoxState* state = box ? stateFor(box) : nullptr;
-  if (!state) return 0;
+  if (!box || !stateFor(box)) return nullptr;
   int total = static_cast<int>(choices.size()) * kButtonWidth + (static_cast<int>(choices.size()) - 1) * kButtonGap;
   int left = (kBoxWidth - total) / 2;
   for (const ButtonChoice& choice : choices) {
     HWND button = CreateWindowExW(0, controls::kButtonClass, choice.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP, left,
                                   clientHeight - kMargin - kButtonHeight, kButtonWidth, kButtonHeight, box,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(choice.answer)), nullptr, nullptr);
-    if (button && (state = stateFor(box))) state->buttons.push_back(button);
+    if (BoxState* state = stateFor(box); button && state) state->buttons.push_back(button);
     left += kButtonWidth + kButtonGap;
   }
-  bool ownerWasEnabled = top && IsWindowEnabled(top);
-  if (ownerWasEnabled) EnableWindow(top, FALSE);
-  all.open.push_back(box);
+  return box;
+}
+
+// Shows the box and waits for its answer: a button, or Enter for the default button's and Escape for Cancel
+// where the box has it (OK in a box of OK alone). 0 when the box went without one.
+int waitForAnswer(HWND box, UINT style) {
   ShowWindow(box, SW_SHOW);
   UpdateWindow(box);
-  // Enter gives the default button's answer; Escape gives Cancel where the box has it, OK in a box of OK alone.
+  auto choices = buttonsFor(style);
   int enterAnswer = choices[defaultButton(style, choices.size())].answer;
   bool hasCancel = std::any_of(choices.begin(), choices.end(), [](const ButtonChoice& b) { return b.answer == IDCANCEL; });
   int escapeAnswer = hasCancel ? IDCANCEL : choices.size() == 1 ? choices.front().answer : 0;
@@ -231,8 +226,27 @@ int runMessageBox(HWND owner, const std::wstring& text, const std::wstring& capt
                  s->answer = answer;
                  return true;
                });
-  int answer = 0;
-  if (BoxState* s = stateFor(box)) answer = s->answer;
+  BoxState* state = stateFor(box);
+  return state ? state->answer : 0;
+}
+
+}  // namespace
+
+int runMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT style) {
+  MessageBoxes& all = boxes();
+  if (!all.arranged.empty()) {
+    int answer = all.arranged.front();
+    all.arranged.pop_front();
+    logBox(text, caption, style, answer, true);
+    return answer;
+  }
+  HWND top = controls::topLevelOwner(owner);
+  HWND box = createBox(top, text, caption, style);
+  if (!box) return 0;
+  bool ownerWasEnabled = top && IsWindowEnabled(top);
+  if (ownerWasEnabled) EnableWindow(top, FALSE);
+  all.open.push_back(box);
+  int answer = waitForAnswer(box, style);
   auto& open = boxes().open;
   open.erase(std::remove(open.begin(), open.end(), box), open.end());
   if (ownerWasEnabled && IsWindow(top)) EnableWindow(top, TRUE);

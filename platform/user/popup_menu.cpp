@@ -316,6 +316,57 @@ void choose(HWND window, int row) {
 
 }  // namespace
 
+namespace {
+
+// A tap outside the popup cancels the menu, or closes a submenu and goes to the popup that opened it;
+// on a scroll arrow it scrolls, on a row it presses it.
+void onButtonDown(HWND window, PopupState& state, WPARAM keys, POINT at) {
+  if (!onScreenPoint(window, at)) {
+    HWND parent = state.parent;
+    if (!parent) {
+      finish(window, 0);
+      return;
+    }
+    ClientToScreen(window, &at);
+    ScreenToClient(parent, &at);
+    closeSubmenu(parent);
+    SendMessageW(parent, WM_LBUTTONDOWN, keys, MAKELPARAM(at.x, at.y));
+    return;
+  }
+  state.armed = true;
+  if (state.scrolls) {
+    for (bool down : {false, true}) {
+      RECT arrow = scrollArrowRect(state, down);
+      if (at.x >= arrow.left && at.x < arrow.right && at.y >= arrow.top && at.y < arrow.bottom) {
+        state.pressed = -1;
+        if (scrollRows(state, down)) InvalidateRect(window, nullptr, TRUE);
+        return;
+      }
+    }
+  }
+  int row = rowAt(state, at);
+  state.pressed = row >= 0 && selectable(state.rows[static_cast<size_t>(row)].item) ? row : -1;
+  setHighlight(window, state, state.pressed);
+}
+
+void onButtonUp(HWND window, PopupState& state, POINT at) {
+  if (!state.armed) return;  // the release of the tap that opened the menu
+  state.armed = false;
+  int row = rowAt(state, at);
+  if (row >= 0 && row == state.pressed) choose(window, row);
+  else setHighlight(window, state, -1);
+}
+
+void onKeyDown(HWND window, PopupState& state, WPARAM key) {
+  if (key == VK_DOWN) moveHighlight(window, state, 1);
+  else if (key == VK_UP) moveHighlight(window, state, -1);
+  else if (key == VK_ESCAPE) finish(window, 0);
+  else if ((key == VK_RETURN || key == VK_RIGHT) && state.highlighted >= 0) choose(window, state.highlighted);
+  else if (key == VK_LEFT && state.parent) closeSubmenu(state.parent);
+}
+
+}  // namespace
+
 LRESULT CALLBACK popupMenuProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // Only the menu code makes popups, with their state laid out beforehand.
   if (auto answered = controls::commonMessage<PopupState>(window, message, wParam, lParam, paint,
@@ -323,59 +374,20 @@ LRESULT CALLBACK popupMenuProcedure(HWND window, UINT message, WPARAM wParam, LP
     return *answered;
   PopupState* state = stateFor(window);
   switch (message) {
-    case WM_LBUTTONDOWN: {
-      if (!state) return 0;
-      POINT at = pointOf(lParam);
-      if (!onScreenPoint(window, at)) {
-        HWND parent = state->parent;
-        if (!parent) {
-          finish(window, 0);  // a tap outside the whole menu cancels it
-          return 0;
-        }
-        // Outside a submenu: it closes, and the tap is the parent popup's to take.
-        ClientToScreen(window, &at);
-        ScreenToClient(parent, &at);
-        closeSubmenu(parent);
-        SendMessageW(parent, WM_LBUTTONDOWN, wParam, MAKELPARAM(at.x, at.y));
-        return 0;
-      }
-      state->armed = true;
-      if (state->scrolls) {
-        for (bool down : {false, true}) {
-          RECT arrow = scrollArrowRect(*state, down);
-          if (at.x >= arrow.left && at.x < arrow.right && at.y >= arrow.top && at.y < arrow.bottom) {
-            state->pressed = -1;
-            if (scrollRows(*state, down)) InvalidateRect(window, nullptr, TRUE);
-            return 0;
-          }
-        }
-      }
-      int row = rowAt(*state, at);
-      state->pressed = row >= 0 && selectable(state->rows[static_cast<size_t>(row)].item) ? row : -1;
-      setHighlight(window, *state, state->pressed);
+    case WM_LBUTTONDOWN:
+      if (state) onButtonDown(window, *state, wParam, pointOf(lParam));
       return 0;
-    }
     case WM_MOUSEMOVE:
       if (state && state->armed) {
         int row = rowAt(*state, pointOf(lParam));
         setHighlight(window, *state, row == state->pressed ? row : -1);
       }
       return 0;
-    case WM_LBUTTONUP: {
-      if (!state || !state->armed) return 0;  // the release of the tap that opened the menu
-      state->armed = false;
-      int row = rowAt(*state, pointOf(lParam));
-      if (row >= 0 && row == state->pressed) choose(window, row);
-      else setHighlight(window, *state, -1);
+    case WM_LBUTTONUP:
+      if (state) onButtonUp(window, *state, pointOf(lParam));
       return 0;
-    }
     case WM_KEYDOWN:
-      if (!state) return 0;
-      if (wParam == VK_DOWN) moveHighlight(window, *state, 1);
-      else if (wParam == VK_UP) moveHighlight(window, *state, -1);
-      else if (wParam == VK_ESCAPE) finish(window, 0);
-      else if ((wParam == VK_RETURN || wParam == VK_RIGHT) && state->highlighted >= 0) choose(window, state->highlighted);
-      else if (wParam == VK_LEFT && state->parent) closeSubmenu(state->parent);
+      if (state) onKeyDown(window, *state, wParam);
       return 0;
     case WM_CAPTURECHANGED:
       // The stylus taken by something other than the menu's own popups ends the menu.
