@@ -104,6 +104,7 @@ std::optional<LRESULT> commonMessage(HWND window, UINT message, WPARAM wParam, L
       return paintMessage(window, message, paint);
   }
 }
+
 // WM_SETTEXT through the default handling, then the control drawn again with its new text.
 LRESULT setTextAndRedraw(HWND window, WPARAM wParam, LPARAM lParam);
 

@@ -139,6 +139,8 @@ void WindowManager::reorder(Window* window, HWND insertAfter, Window* after, boo
   if (insertAfter == HWND_TOP) {
     bringToTop(window);
   } else if (insertAfter == HWND_BOTTOM) {
+    // A topmost window sent to the bottom is topmost no more, as SetWindowPos documents.
+    window->exStyle &= ~static_cast<DWORD>(WS_EX_TOPMOST);
     placeAfter(window, nullptr);
   } else if (insertAfter == HWND_TOPMOST) {
     setTopmost(window, true);

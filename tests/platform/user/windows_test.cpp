@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gdi/gdi_state.h"
@@ -318,6 +319,55 @@ TEST_F(UserTest, GeometryOfNestedWindows) {
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0], (Received{child, WM_SIZE, SIZE_RESTORED, MAKELPARAM(60, 40)}));
   EXPECT_EQ(got[1], (Received{child, WM_MOVE, 0, MAKELPARAM(9, 9)}));
+}
+
+// SetWindowPos's z-order among top-level windows: each row moves one window and gives the order after it
+// (topmost first). A topmost window stays above the others until HWND_NOTOPMOST, or HWND_BOTTOM, which
+// takes its topmost state away as the documentation says; a window placed after one of another parent keeps
+// its place; SWP_NOACTIVATE leaves the activation where it is.
+TEST_F(UserTest, SetWindowPosReordersTopLevelWindows) {
+  HWND a = make(WS_VISIBLE, 0, 0, 10, 10, nullptr, L"a");
+  HWND b = make(WS_VISIBLE, 0, 0, 10, 10, nullptr, L"b");
+  HWND c = make(WS_VISIBLE, 0, 0, 10, 10, nullptr, L"c");
+  HWND child = make(WS_CHILD, 0, 0, 1, 1, a);
+  auto order = [&] {
+    std::wstring names;
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      wchar_t name[2] = {};
+      GetWindowTextW(w, name, 2);
+      if (w == a || w == b || w == c) names += name;
+    }
+    return names;
+  };
+  constexpr UINT kKeep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  struct Row {
+    const char* what;
+    HWND window;
+    HWND after;
+    const wchar_t* order;
+  } rows[] = {
+      {"to the top", a, HWND_TOP, L"acb"},
+      {"to the bottom", a, HWND_BOTTOM, L"cba"},
+      {"after a sibling", a, c, L"cab"},
+      {"after another parent's child: unchanged", b, child, L"cab"},
+      {"topmost", b, HWND_TOPMOST, L"bca"},
+      {"the top stays below a topmost window", a, HWND_TOP, L"bac"},
+      {"after the topmost window", c, b, L"bca"},
+      {"no longer topmost: first of the others", b, HWND_NOTOPMOST, L"bca"},
+      {"topmost again", b, HWND_TOPMOST, L"bca"},
+      {"the bottom ends the topmost state", b, HWND_BOTTOM, L"cab"},
+      {"and the others may go above it", a, HWND_TOP, L"acb"},
+  };
+  HWND active = GetActiveWindow();
+  for (const Row& row : rows) {
+    EXPECT_TRUE(SetWindowPos(row.window, row.after, 0, 0, 0, 0, kKeep)) << row.what;
+    EXPECT_EQ(order(), row.order) << row.what;
+  }
+  EXPECT_EQ(GetWindowLongW(b, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  EXPECT_EQ(GetActiveWindow(), active);
+  take();
+  EXPECT_TRUE(SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+  EXPECT_EQ(GetActiveWindow(), b);
 }
 
 TEST_F(UserTest, ShowWindowReportsPreviousVisibility) {
