@@ -13,7 +13,7 @@ namespace {
 
 LRESULT CALLBACK recordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message >= 4567 && message <= 4569) {
-    AppTest::sent.push_back({message, wParam, lParam});
+    AppTest::sent.push_back({window, message, wParam, lParam});
     return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);

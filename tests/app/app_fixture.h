@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "support/device_fixture.h"
+#include "support/message_sequence.h"
 #include "windows.h"
 
 namespace app_testing {
 
-struct SentMessage {
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-};
+using SentMessage = testing_support::RecordedMessage;
 
 class AppTest : public testing_support::DeviceTest {
  public:

@@ -6,6 +6,7 @@
 #include "gdi/gdi_state.h"
 #include "script.h"
 #include "support/device_fixture.h"
+#include "support/sequence.h"
 #include "windows.h"
 
 namespace emulator {
@@ -93,12 +94,11 @@ TEST_F(DeviceVerbsTest, HoldDeliversDownThenTimersAsTheClockMovesThenUp) {
   auto at = [&](DWORD ms) { return " @" + std::to_string(start + ms); };
 
   ASSERT_TRUE(run("hold 30 40 1200ms\ntap 5 6\npress 1 2\nadvance 600ms\nrelease 9 8")) << script->failureMessage();
-  std::vector<std::string> expected = {
-      "down 30,40" + at(0),   "timer" + at(500),    "timer" + at(1000), "up 30,40" + at(1200),
-      "down 5,6" + at(1200),  "up 5,6" + at(1200),  "down 1,2" + at(1200), "timer" + at(1700),
-      "move 9,8" + at(1800),  "up 9,8" + at(1800),
-  };
-  EXPECT_EQ(messages, expected);
+  testing_support::expectSequence("hold, tap, press, release", messages,
+                                  {"down 30,40" + at(0),   "timer" + at(500),    "timer" + at(1000),
+                                   "up 30,40" + at(1200),  "down 5,6" + at(1200), "up 5,6" + at(1200),
+                                   "down 1,2" + at(1200),  "timer" + at(1700),   "move 9,8" + at(1800),
+                                   "up 9,8" + at(1800)});
   EXPECT_FALSE(user::stylusIsDown());
   DestroyWindow(window);
   recorded = nullptr;
@@ -216,7 +216,7 @@ TEST_F(DeviceVerbsTest, NestedMessageLoopPullsTheFollowingLinesUntilItQuitsOrThe
   ASSERT_TRUE(run("program\nadvance 1s\ntap 3 4\nreg set HKCU\\Software\\After Ran dword 1", verbs))
       << script->failureMessage();
   EXPECT_EQ(out.str(), "loop begins\nloop ends\n");
-  EXPECT_EQ(messages, std::vector<std::string>{"tap @" + std::to_string(start + 1000)});
+  testing_support::expectSequence("tap in the nested loop", messages, {"tap @" + std::to_string(start + 1000)});
   EXPECT_TRUE(run("expect reg HKCU\\Software\\After Ran dword 1")) << script->failureMessage();
 
   // When the script ends, the loop's GetMessageW returns 0 and the program unwinds.

@@ -113,13 +113,10 @@ TEST_F(ResultsListTest, TapsOpenTheRowByKindAndABoundaryOpensTheUpperRow) {
   tap(50, list.row(2)->top + 1);
   tap(50, list.row(2)->bottom + 5);  // below the last row
   tap(50, 5);                        // the header
-  ASSERT_EQ(sent.size(), 3u);
-  EXPECT_EQ(sent[0].message, MSG_OPEN_CONTACT);
-  EXPECT_EQ(sent[0].lParam, 41);
-  EXPECT_EQ(sent[1].message, MSG_OPEN_APPOINTMENT);
-  EXPECT_EQ(sent[1].lParam, 42);
-  EXPECT_EQ(sent[2].message, MSG_OPEN_TASK);
-  EXPECT_EQ(sent[2].lParam, 43);
+  testing_support::expectSequence("rows opened", sent,
+                                  {{parent, MSG_OPEN_CONTACT, std::nullopt, 41},
+                                   {parent, MSG_OPEN_APPOINTMENT, std::nullopt, 42},
+                                   {parent, MSG_OPEN_TASK, std::nullopt, 43}});
 }
 
 TEST_F(ResultsListTest, HeldArrowsScrollTenPixelsPer70msAndGlideOnRelease) {

@@ -18,6 +18,17 @@ LRESULT CALLBACK recordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
+std::ostream& operator<<(std::ostream& out, const ReceivedNotification& notification) {
+  switch (notification.kind) {
+    case DB_CEOID_CREATED: out << "DB_CEOID_CREATED"; break;
+    case DB_CEOID_CHANGED: out << "DB_CEOID_CHANGED"; break;
+    case DB_CEOID_RECORD_DELETED: out << "DB_CEOID_RECORD_DELETED"; break;
+    default: out << "kind " << notification.kind;
+  }
+  return out << " to " << static_cast<const void*>(notification.window) << " tag " << notification.tag << " oid 0x"
+             << std::hex << notification.oid << std::dec;
+}
+
 std::vector<ReceivedNotification>& receivedNotifications() {
   static std::vector<ReceivedNotification> received;
   return received;

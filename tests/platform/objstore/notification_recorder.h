@@ -1,7 +1,9 @@
 // A window class that records the database notifications it receives and frees each one, as receivers must.
 #pragma once
+#include <ostream>
 #include <vector>
 
+#include "support/sequence.h"
 #include "windbase.h"
 #include "windows.h"
 
@@ -12,7 +14,10 @@ struct ReceivedNotification {
   DWORD tag;
   UINT kind;
   CEOID oid;
+  bool operator==(const ReceivedNotification&) const = default;
 };
+// "DB_CEOID_CHANGED to 0x1000010 tag 2 oid 0x5", for expectSequence.
+std::ostream& operator<<(std::ostream& out, const ReceivedNotification& notification);
 
 std::vector<ReceivedNotification>& receivedNotifications();
 // A visible window of the recording class (registered on first use).

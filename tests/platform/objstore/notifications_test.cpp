@@ -8,11 +8,13 @@
 #include "objstore/store.h"
 #include "objstore_test_support.h"
 #include "support/device_fixture.h"
+#include "support/sequence.h"
 #include "user/input.h"
 #include "windbase.h"
 #include "windows.h"
 
 using namespace objstore_tests;
+using testing_support::expectSequence;
 
 namespace {
 
@@ -43,19 +45,13 @@ TEST_F(NotificationsTest, EachRegisteredWindowGetsTagKindAndOidAndFreesThem) {
   EXPECT_EQ(dev->accounting().count(device::Counted::Notification), before[size_t(device::Counted::Notification)] + 6);
   user::pumpUntilIdle();
 
-  auto& got = receivedNotifications();
-  ASSERT_EQ(got.size(), 6u);
-  UINT kinds[] = {DB_CEOID_CREATED, DB_CEOID_CHANGED, DB_CEOID_RECORD_DELETED};
-  for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(got[2 * i].window, first);
-    EXPECT_EQ(got[2 * i].tag, 2u);
-    EXPECT_EQ(got[2 * i + 1].window, second);
-    EXPECT_EQ(got[2 * i + 1].tag, 7u);
-    for (size_t j = 0; j < 2; ++j) {
-      EXPECT_EQ(got[2 * i + j].kind, kinds[i]);
-      EXPECT_EQ(got[2 * i + j].oid, oid);
-    }
-  }
+  expectSequence("created, changed, deleted", receivedNotifications(),
+                 {{first, 2, DB_CEOID_CREATED, oid},
+                  {second, 7, DB_CEOID_CREATED, oid},
+                  {first, 2, DB_CEOID_CHANGED, oid},
+                  {second, 7, DB_CEOID_CHANGED, oid},
+                  {first, 2, DB_CEOID_RECORD_DELETED, oid},
+                  {second, 7, DB_CEOID_RECORD_DELETED, oid}});
   EXPECT_EQ(dev->accounting().differences(before), "");
   for (HANDLE h : {watchA, watchB, other, writer}) CloseHandle(h);
 }
@@ -113,10 +109,7 @@ TEST_F(NotificationsTest, AnotherWritersCommitsReachRegisteredWindowsWhenTheLoop
   ASSERT_TRUE(otherProcess->apply({add}, &oids, &events, &error)) << error;
 
   user::pumpUntilIdle();
-  ASSERT_EQ(receivedNotifications().size(), 1u);
-  EXPECT_EQ(receivedNotifications()[0].tag, 3u);
-  EXPECT_EQ(receivedNotifications()[0].kind, UINT(DB_CEOID_CREATED));
-  EXPECT_EQ(receivedNotifications()[0].oid, oids[0]);
+  expectSequence("another writer's record", receivedNotifications(), {{window, 3, DB_CEOID_CREATED, oids[0]}});
 
   CeSeekDatabase(watch, CEDB_SEEK_BEGINNING, 0, nullptr);
   LPBYTE buffer = nullptr;
@@ -130,8 +123,7 @@ TEST_F(NotificationsTest, AnotherWritersCommitsReachRegisteredWindowsWhenTheLoop
   receivedNotifications().clear();
   CEOID mine = writeText(watch, 0, kName, L"ours");
   user::pumpUntilIdle();
-  ASSERT_EQ(receivedNotifications().size(), 1u);
-  EXPECT_EQ(receivedNotifications()[0].oid, mine);
+  expectSequence("our own record", receivedNotifications(), {{window, 3, DB_CEOID_CREATED, mine}});
   EXPECT_GT(mine, oids[0]);
   CloseHandle(watch);
 }
@@ -164,13 +156,13 @@ TEST_F(NotificationsTest, AReaderBehindTheKeptChangeLogComparesEverythingAndAnno
   ASSERT_TRUE(other->apply(batch, &oids, &events, &error)) << error;
 
   user::pumpUntilIdle();
-  std::vector<std::pair<UINT, CEOID>> got;
-  for (const auto& n : receivedNotifications()) got.emplace_back(n.kind, n.oid);
-  std::sort(got.begin(), got.end(), [](auto& a, auto& b) { return a.second < b.second; });
-  EXPECT_EQ(got, (std::vector<std::pair<UINT, CEOID>>{{DB_CEOID_CHANGED, changed},
-                                                      {DB_CEOID_RECORD_DELETED, removed},
-                                                      {DB_CEOID_CREATED, oids[1]},
-                                                      {DB_CEOID_CREATED, oids[2]}}));
+  auto got = receivedNotifications();
+  std::sort(got.begin(), got.end(), [](auto& a, auto& b) { return a.oid < b.oid; });
+  expectSequence("differences announced, by oid", got,
+                 {{window, 3, DB_CEOID_CHANGED, changed},
+                  {window, 3, DB_CEOID_RECORD_DELETED, removed},
+                  {window, 3, DB_CEOID_CREATED, oids[1]},
+                  {window, 3, DB_CEOID_CREATED, oids[2]}});
   CEOIDINFO info;
   ASSERT_TRUE(CeOidGetInfo(dbOid, &info));
   EXPECT_EQ(info.infDatabase.wNumRecords, 4);

@@ -180,12 +180,10 @@ TEST_F(ObjectModelTest, SaveAndDeleteWriteThroughTheStoreAndNotify) {
   ASSERT_EQ(again->Delete(), S_OK);
   user::pumpUntilIdle();
 
-  auto& got = objstore_tests::receivedNotifications();
-  ASSERT_EQ(got.size(), 3u);
-  EXPECT_EQ(got[0].kind, UINT(DB_CEOID_CREATED));
-  EXPECT_EQ(got[1].kind, UINT(DB_CEOID_CHANGED));
-  EXPECT_EQ(got[2].kind, UINT(DB_CEOID_RECORD_DELETED));
-  for (const auto& n : got) EXPECT_EQ(n.oid, CEOID(oid));
+  testing_support::expectSequence("saved, saved again, deleted", objstore_tests::receivedNotifications(),
+                                  {{window, 2, DB_CEOID_CREATED, CEOID(oid)},
+                                   {window, 2, DB_CEOID_CHANGED, CEOID(oid)},
+                                   {window, 2, DB_CEOID_RECORD_DELETED, CEOID(oid)}});
   auto lines = dev->eventLog().lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "pim complete task " + std::to_string(oid) + " 1 \"Call Bob\""),
             lines.end());

@@ -52,15 +52,11 @@ TEST_F(OtherProcessTest, AddSetAndDeleteFromTheCommandLineNotifyARegisteredWindo
   EXPECT_EQ(runEmulator(deviceDir, "pim find tasks \"[Oid] <> 1 OR [Oid] = 1\""), oid + "\tRemote\t2026-01-20\t1");
   EXPECT_EQ(runEmulator(deviceDir, "pim delete " + oid), "");
   user::pumpUntilIdle();
-  auto& got = objstore_tests::receivedNotifications();
-  ASSERT_EQ(got.size(), 3u);
-  EXPECT_EQ(got[0].kind, UINT(DB_CEOID_CREATED));
-  EXPECT_EQ(got[1].kind, UINT(DB_CEOID_CHANGED));
-  EXPECT_EQ(got[2].kind, UINT(DB_CEOID_RECORD_DELETED));
-  for (const auto& n : got) {
-    EXPECT_EQ(n.oid, CEOID(std::stoul(oid)));
-    EXPECT_EQ(n.tag, 2u);
-  }
+  const CEOID added = std::stoul(oid);
+  testing_support::expectSequence("added, set, deleted elsewhere", objstore_tests::receivedNotifications(),
+                                  {{window, 2, DB_CEOID_CREATED, added},
+                                   {window, 2, DB_CEOID_CHANGED, added},
+                                   {window, 2, DB_CEOID_RECORD_DELETED, added}});
   CloseHandle(watch);
 }
 

@@ -9,6 +9,7 @@
 #include "aygshell.h"
 #include "kernel/device.h"
 #include "sipapi.h"
+#include "support/message_sequence.h"
 
 namespace ui_tests {
 namespace {
@@ -24,8 +25,8 @@ DWORD& gestureResult() {
   static DWORD result;
   return result;
 }
-std::vector<UINT>& afterGesture() {
-  static std::vector<UINT> messages;
+std::vector<testing_support::RecordedMessage>& afterGesture() {
+  static std::vector<testing_support::RecordedMessage> messages;
   return messages;
 }
 
@@ -35,27 +36,21 @@ LRESULT CALLBACK gestureWindow(HWND window, UINT message, WPARAM wParam, LPARAM 
     gestureResult() = SHRecognizeGesture(&info);
     return 0;
   }
-  if (message == WM_LBUTTONUP) afterGesture().push_back(message);
+  if (message == WM_LBUTTONUP) afterGesture().push_back({window, message, wParam, lParam});
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
 // ---------------------------------------------------------------- a window that records its commands
 
-std::vector<WPARAM>& commands() {
-  static std::vector<WPARAM> received;
+// The WM_COMMAND and WM_INITMENUPOPUP messages heard; each popup gets an item "Added" before it shows.
+std::vector<testing_support::RecordedMessage>& commands() {
+  static std::vector<testing_support::RecordedMessage> received;
   return received;
 }
 
-// The positions WM_INITMENUPOPUP gave; each popup gets an item "Added" before it shows.
-std::vector<WORD>& initialisedPopups() {
-  static std::vector<WORD> positions;
-  return positions;
-}
-
 LRESULT CALLBACK commandWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND) commands().push_back(wParam);
+  if (message == WM_COMMAND || message == WM_INITMENUPOPUP) commands().push_back({window, message, wParam, lParam});
   if (message == WM_INITMENUPOPUP) {
-    initialisedPopups().push_back(LOWORD(lParam));
     AppendMenuW(reinterpret_cast<HMENU>(wParam), MF_STRING, 777, L"Added");
     return 0;
   }
@@ -69,9 +64,8 @@ class ShellTest : public UiTest {
     gestureResult() = 0xFFFF;
     afterGesture().clear();
     commands().clear();
-    initialisedPopups().clear();
   }
-  // A shown top-level window whose WM_COMMAND wParams go to commands().
+  // A shown top-level window whose commands and menu notices go to commands().
   HWND commandTarget(int width, int height) {
     WNDCLASSW wc{};
     wc.lpfnWndProc = commandWindow;
@@ -96,7 +90,7 @@ TEST_F(ShellTest, AGestureIsATapUnlessTheStylusStaysDownHalfASecond) {
     DWORD expected;
   };
   const Row rows[] = {{0, 0, 0}, {300, 0, 0}, {500, 0, GN_CONTEXTMENU}, {900, 3, GN_CONTEXTMENU}, {900, 20, 0}};
-  gestureTarget();
+  HWND target = gestureTarget();
   for (const Row& row : rows) {
     gestureResult() = 0xFFFF;
     afterGesture().clear();
@@ -111,7 +105,8 @@ TEST_F(ShellTest, AGestureIsATapUnlessTheStylusStaysDownHalfASecond) {
     }
     EXPECT_EQ(gestureResult(), row.expected) << row.heldMs << " ms, moved " << row.moveBy;
     // The release is left for the window in every case.
-    EXPECT_EQ(afterGesture(), std::vector<UINT>{WM_LBUTTONUP}) << row.heldMs << " ms";
+    testing_support::expectSequence("release after " + std::to_string(row.heldMs) + " ms", afterGesture(),
+                                    {{target, WM_LBUTTONUP}});
   }
 }
 
@@ -258,7 +253,9 @@ TEST_F(ShellTest, TranslateAcceleratorMatchesKeysWithTheirModifiers) {
     if (row.control) queueEvent(user::InputEvent::Kind::KeyUp, 0, 0, VK_CONTROL);
     user::pumpUntilIdle();
   }
-  EXPECT_EQ(commands(), (std::vector<WPARAM>{MAKEWPARAM(IDM_QUIT, 1), MAKEWPARAM(IDM_SETTINGS, 1)}));
+  testing_support::expectSequence("accelerated commands", commands(),
+                                  {{window, WM_COMMAND, MAKEWPARAM(IDM_QUIT, 1), 0},
+                                   {window, WM_COMMAND, MAKEWPARAM(IDM_SETTINGS, 1), 0}});
   MSG msg{window, WM_KEYDOWN, 'Q', 0, 0, {0, 0}};
   EXPECT_EQ(TranslateAcceleratorW(window, reinterpret_cast<HACCEL>(0x44), &msg), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_ACCEL_HANDLE));
@@ -325,8 +322,9 @@ TEST_F(ShellTest, TheMenuBarSitsAtTheBottomAndItsButtonDropsThePopup) {
   steps.add([&] { tapCentre(*screenText(L"Added")); });
   tapCentre(*screenText(L"Tools"));
   user::pumpUntilIdle();
-  EXPECT_EQ(initialisedPopups(), (std::vector<WORD>{0}));
-  EXPECT_EQ(commands(), (std::vector<WPARAM>{777}));
+  testing_support::expectSequence("drop-down filled, then its item chosen", commands(),
+                                  {{parent, WM_INITMENUPOPUP, std::nullopt, MAKELPARAM(0, FALSE)},
+                                   {parent, WM_COMMAND, 777, 0}});
   // The bar's menu goes with the bar.
   DestroyWindow(info.hwndMB);
   EXPECT_EQ(device::accounting().count(device::Counted::Menu), menus);

@@ -6,19 +6,20 @@
 #include "kernel/device.h"
 #include "shell/start_menu.h"
 #include "shell/taskbar.h"
+#include "support/message_sequence.h"
 #include "today/today_settings.h"
 #include "today/today_screen.h"
 
 namespace ui_tests {
 namespace {
 
-std::vector<WPARAM>& received() {
-  static std::vector<WPARAM> commands;
+std::vector<testing_support::RecordedMessage>& received() {
+  static std::vector<testing_support::RecordedMessage> commands;
   return commands;
 }
 
 LRESULT CALLBACK programWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND) received().push_back(wParam);
+  if (message == WM_COMMAND) received().push_back({window, message, wParam, lParam});
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -128,7 +129,7 @@ TEST_F(TaskbarTest, TheTitleAndButtonFollowTheForegroundWindow) {
   EXPECT_TRUE(screenShows(L"ok"));
   tapCentre(shell::rightButtonRect());
   user::pumpUntilIdle();
-  EXPECT_EQ(received(), std::vector<WPARAM>{IDOK});
+  testing_support::expectSequence("ok button", received(), {{done, WM_COMMAND, IDOK}});
   DestroyWindow(done);
   EXPECT_EQ(GetForegroundWindow(), demo);  // the next program, never the taskbar
   user::pumpUntilIdle();

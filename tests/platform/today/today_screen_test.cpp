@@ -1,12 +1,15 @@
 // The Today screen with the TodayProbe item module: loading, layout, refresh queries, reload, watermark, colours.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "gdi/gdi_state.h"
 #include "kernel/device.h"
 #include "kernel/wide_text.h"
 #include "support/device_fixture.h"
+#include "support/sequence.h"
 #include "today/today_screen.h"
 #include "todaycmn.h"
 #include "user/input.h"
@@ -58,6 +61,13 @@ class TodayScreenTest : public testing_support::DeviceTest {
     return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddressW(module, name)));
   }
   std::string journal() { return probe<const char* (*)()>(L"TodayProbeJournal")(); }
+  // The journal's lines: what the items were told, in order.
+  std::vector<std::string> told() {
+    std::vector<std::string> lines;
+    std::istringstream in(journal());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
   void clearJournal() { probe<void (*)()>(L"TodayProbeClearJournal")(); }
   void setHeight(const wchar_t* item, DWORD height) {
     probe<void (*)(const wchar_t*, DWORD)>(L"TodayProbeSetHeight")(item, height);
@@ -100,10 +110,11 @@ TEST_F(TodayScreenTest, LoadsEnabledCustomItemsInOrderAndLaysThemOutUnderTheDate
   registerItem(L"Off", 3, 0);
   registerItem(L"Mail", 4, 1, tlitMail);
   boot();
-  EXPECT_EQ(journal(),
-            "init NullItem enabled=1 options=1 order=0 cyp=0 dll=\\Windows\\TodayProbe.dll own-instance\n"
-            "init First enabled=1 options=1 order=1 cyp=0 dll=\\Windows\\TodayProbe.dll own-instance\n"
-            "init Second enabled=1 options=1 order=2 cyp=0 dll=\\Windows\\TodayProbe.dll own-instance\n");
+  testing_support::expectSequence(
+      "items started", told(),
+      {"init NullItem enabled=1 options=1 order=0 cyp=0 dll=\\Windows\\TodayProbe.dll own-instance",
+       "init First enabled=1 options=1 order=1 cyp=0 dll=\\Windows\\TodayProbe.dll own-instance",
+       "init Second enabled=1 options=1 order=2 cyp=0 dll=\\Windows\\TodayProbe.dll own-instance"});
 
   // Until their first answer the items are 0 tall; the answers lay them out 240 wide, one under another.
   setHeight(L"Second", 60);
@@ -163,10 +174,11 @@ TEST_F(TodayScreenTest, ReloadRecreatesTheItemsWithTheModuleStillLoaded) {
   SendMessageW(GetDesktopWindow(), WM_WININICHANGE, TODAY_RELOAD_ITEMS, 0);
   EXPECT_EQ(journal(), "");
   user::pumpUntilIdle();
-  EXPECT_EQ(journal(),
-            "clear Alpha\ndestroy Alpha\nclear Beta\ndestroy Beta\n"
-            "init Alpha enabled=1 options=1 order=1 cyp=40 dll=\\Windows\\TodayProbe.dll own-instance\n"
-            "init Beta enabled=1 options=1 order=2 cyp=40 dll=\\Windows\\TodayProbe.dll own-instance\n");
+  testing_support::expectSequence(
+      "items reloaded", told(),
+      {"clear Alpha", "destroy Alpha", "clear Beta", "destroy Beta",
+       "init Alpha enabled=1 options=1 order=1 cyp=40 dll=\\Windows\\TodayProbe.dll own-instance",
+       "init Beta enabled=1 options=1 order=2 cyp=40 dll=\\Windows\\TodayProbe.dll own-instance"});
   EXPECT_EQ(GetModuleHandleW(L"TodayProbe.dll"), before);
   // The items keep their last height, so the new windows stand where the old ones stood.
   expectRect(rectOf(L"Beta"), 0, kBandHeight + 40, 240, 40);
@@ -275,7 +287,8 @@ TEST_F(TodayScreenTest, OptionsRunTheItemsDialog500WithItsProcedure) {
   // An item that shows nothing still has its module loaded, so its options open.
   for (const wchar_t* item : {L"WithOptions", L"NullOptions"}) {
     EXPECT_TRUE(today::openOptions(item, &error)) << error;
-    EXPECT_EQ(journal(), "options open \"Probe options\"\noptions ok\n");
+    testing_support::expectSequence("options of an item that shows nothing", told(),
+                                    {"options open \"Probe options\"", "options ok"});
     clearJournal();
   }
   EXPECT_FALSE(today::openOptions(L"NoOptions", &error));

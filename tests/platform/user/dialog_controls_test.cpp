@@ -7,6 +7,7 @@
 
 #include "../../modules/demo_app/demo_ids.h"
 #include "kernel/device.h"
+#include "support/sequence.h"
 #include "ui_fixture.h"
 
 namespace ui_tests {
@@ -133,8 +134,8 @@ TEST_F(DialogTest, ChoosingAComboItemByTapsNotifiesSelEndOkThenSelChange) {
   });
   run();
   EXPECT_EQ(chosen, 1);
-  std::vector<int> expected{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE};
-  EXPECT_EQ(codesOf(IDC_DAYS), expected);
+  testing_support::expectSequence("chosen by taps", codesOf(IDC_DAYS),
+                                  {CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE});
   // The selection is already the new one when CBN_SELENDOK arrives.
   for (const Notice& n : notices()) {
     if (n.code == CBN_SELENDOK) {
@@ -259,7 +260,7 @@ TEST_F(DialogTest, ATapTogglesAnAutoCheckBoxAndBmMessagesReadIt) {
   });
   run();
   EXPECT_EQ(states, (std::vector<LRESULT>{BST_UNCHECKED, BST_CHECKED, BST_UNCHECKED, BST_CHECKED}));
-  EXPECT_EQ(codesOf(IDC_LOCATION), (std::vector<int>{BN_CLICKED, BN_CLICKED}));
+  testing_support::expectSequence("tapped twice", codesOf(IDC_LOCATION), {BN_CLICKED, BN_CLICKED});
 }
 
 TEST_F(DialogTest, TypingIntoAnEditControlNotifiesAndWmGetTextKeepsItsLimit) {

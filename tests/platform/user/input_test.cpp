@@ -6,9 +6,6 @@
 namespace user_tests {
 namespace {
 
-short xOf(LPARAM l) { return static_cast<short>(LOWORD(l)); }
-short yOf(LPARAM l) { return static_cast<short>(HIWORD(l)); }
-
 TEST_F(UserTest, StylusGoesToTheDeepestEnabledChildInClientCoordinates) {
   HWND top = make(WS_VISIBLE, 10, 10, 200, 200);
   HWND panel = make(WS_CHILD | WS_VISIBLE, 20, 20, 100, 100, top);
@@ -34,13 +31,9 @@ TEST_F(UserTest, StylusGoesToTheDeepestEnabledChildInClientCoordinates) {
       EXPECT_TRUE(got.empty());  // the desktop is not a recording window
       continue;
     }
-    ASSERT_EQ(got.size(), 2u) << row.x << "," << row.y;
-    EXPECT_EQ(got[0].hwnd, row.target);
-    EXPECT_EQ(got[0].wParam, static_cast<WPARAM>(MK_LBUTTON));
-    EXPECT_EQ(xOf(got[0].lParam), row.cx);
-    EXPECT_EQ(yOf(got[0].lParam), row.cy);
-    EXPECT_EQ(got[1].message, static_cast<UINT>(WM_LBUTTONUP));
-    EXPECT_EQ(got[1].wParam, 0u);
+    expectSequence("tap at " + std::to_string(row.x) + "," + std::to_string(row.y), got,
+                   {{row.target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(row.cx, row.cy)},
+                    {row.target, WM_LBUTTONUP, 0}});
   }
   (void)disabled;
 }
@@ -59,10 +52,8 @@ TEST_F(UserTest, CaptureTakesTheStylusEverywhere) {
   user::queueInput({Kind::StylusUp, 150, 20, 0, 0});
   take();
   user::pumpUntilIdle();
-  auto got = take({WM_MOUSEMOVE, WM_LBUTTONUP});
-  ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0], (Received{left, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(150, 20)}));
-  EXPECT_EQ(got[1], (Received{left, WM_LBUTTONUP, 0, MAKELPARAM(150, 20)}));
+  expectSequence("captured stylus", take({WM_MOUSEMOVE, WM_LBUTTONUP}),
+                 {{left, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(150, 20)}, {left, WM_LBUTTONUP, 0, MAKELPARAM(150, 20)}});
   EXPECT_FALSE(user::stylusIsDown());
   EXPECT_EQ(user::lastStylusPosition().x, 150);
   EXPECT_EQ(user::lastStylusTimeMs(), dev->clock().nowUtcMs());
@@ -71,9 +62,7 @@ TEST_F(UserTest, CaptureTakesTheStylusEverywhere) {
   EXPECT_EQ(GetCapture(), nullptr);
   tap(150, 20);
   user::pumpUntilIdle();
-  got = take({WM_LBUTTONDOWN});
-  ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].hwnd, right);
+  expectSequence("released capture", take({WM_LBUTTONDOWN}), {{right, WM_LBUTTONDOWN}});
 }
 
 TEST_F(UserTest, KeysGoToTheFocusOrElseTheActiveWindow) {
@@ -86,20 +75,14 @@ TEST_F(UserTest, KeysGoToTheFocusOrElseTheActiveWindow) {
   user::queueInput({Kind::KeyDown, 0, 0, 'B', 0});
   user::queueInput({Kind::KeyUp, 0, 0, 'B', 0});
   user::pumpUntilIdle();
-  auto got = take({WM_KEYDOWN, WM_CHAR, WM_KEYUP});
-  ASSERT_EQ(got.size(), 3u);
-  EXPECT_EQ(got[0], (Received{edit, WM_KEYDOWN, 'B', 1}));
-  EXPECT_EQ(got[1], (Received{edit, WM_CHAR, L'b', 1}));
-  EXPECT_EQ(got[2].hwnd, edit);
-  EXPECT_EQ(got[2].message, static_cast<UINT>(WM_KEYUP));
+  expectSequence("key to the focus", take({WM_KEYDOWN, WM_CHAR, WM_KEYUP}),
+                 {{edit, WM_KEYDOWN, 'B', 1}, {edit, WM_CHAR, L'b', 1}, {edit, WM_KEYUP}});
 
   SetFocus(nullptr);
   take();
   user::queueInput({Kind::KeyDown, 0, 0, VK_F1, 0});
   user::pumpUntilIdle();
-  got = take({WM_KEYDOWN});
-  ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].hwnd, top);
+  expectSequence("key without a focus", take({WM_KEYDOWN}), {{top, WM_KEYDOWN, VK_F1}});
 }
 
 TEST_F(UserTest, TapActivatesItsTopLevelWindowUnlessDisabled) {
@@ -111,10 +94,10 @@ TEST_F(UserTest, TapActivatesItsTopLevelWindowUnlessDisabled) {
   tap(10, 10);
   user::pumpUntilIdle();
   EXPECT_EQ(GetForegroundWindow(), first);
-  auto got = take({WM_ACTIVATE, WM_LBUTTONDOWN});
-  ASSERT_EQ(got.size(), 3u);
-  EXPECT_EQ(got[1], (Received{first, WM_ACTIVATE, WA_CLICKACTIVE, reinterpret_cast<LPARAM>(second)}));
-  EXPECT_EQ(got[2].message, static_cast<UINT>(WM_LBUTTONDOWN));
+  expectSequence("tap activates", take({WM_ACTIVATE, WM_LBUTTONDOWN}),
+                 {{second, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(first)},
+                  {first, WM_ACTIVATE, WA_CLICKACTIVE, reinterpret_cast<LPARAM>(second)},
+                  {first, WM_LBUTTONDOWN}});
 
   EnableWindow(second, FALSE);
   take();

@@ -41,10 +41,11 @@ class MenuTest : public UiTest {
     GetWindowRect(GetWindow(GetDesktopWindow(), GW_CHILD), &r);
     return r;
   }
-  std::vector<WPARAM> commands() {
-    std::vector<WPARAM> out;
+  // The messages of KIND the owner's recording procedure has received.
+  static std::vector<user_tests::Received> received(UINT kind) {
+    std::vector<user_tests::Received> out;
     for (const auto& r : user_tests::log())
-      if (r.message == WM_COMMAND) out.push_back(r.wParam);
+      if (r.message == kind) out.push_back(r);
     return out;
   }
   HWND owner = nullptr;
@@ -90,9 +91,9 @@ TEST_F(MenuTest, ATapOnAnItemPostsItsCommandToTheOwner) {
     tapCentre(*screenText(L"Delete"));
   });
   EXPECT_TRUE(TrackPopupMenuEx(menu, 0, 20, 40, owner, nullptr));
-  EXPECT_TRUE(commands().empty());  // posted, not sent
+  EXPECT_TRUE(received(WM_COMMAND).empty());  // posted, not sent
   user::pumpUntilIdle();
-  EXPECT_EQ(commands(), (std::vector<WPARAM>{kDelete}));
+  testing_support::expectSequence("command posted", received(WM_COMMAND), {{owner, WM_COMMAND, kDelete, 0}});
   EXPECT_FALSE(screenShows(L"Delete"));  // what it covered is painted again
 }
 
@@ -100,7 +101,7 @@ TEST_F(MenuTest, WithReturnCmdTheCommandIsTheResultAndNothingIsPosted) {
   steps.add([&] { tapCentre(*screenText(L"Open")); });
   EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 20, 40, owner, nullptr), static_cast<BOOL>(kOpen));
   user::pumpUntilIdle();
-  EXPECT_TRUE(commands().empty());
+  EXPECT_TRUE(received(WM_COMMAND).empty());
 }
 
 TEST_F(MenuTest, GreyedItemsAndSeparatorsCannotBeChosenAndATapOutsideCancels) {
@@ -195,20 +196,16 @@ TEST_F(MenuTest, TheOwnerHearsOfEachPopupBeforeItShowsAndMayChangeIt) {
   steps.add([&] { tapCentre(*screenText(L"By size")); });
   EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 10, 40, owner, nullptr), 300);
   EXPECT_TRUE(addedShown);
-  std::vector<user_tests::Received> told;
-  for (const auto& r : user_tests::log())
-    if (r.message == WM_INITMENUPOPUP) told.push_back(r);
-  const std::vector<user_tests::Received> expected = {
-      {owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE)},
-      {owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sort), MAKELPARAM(4, FALSE)},
-  };
-  EXPECT_EQ(told, expected);
+  testing_support::expectSequence(
+      "menus opened", received(WM_INITMENUPOPUP),
+      {{owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE)},
+       {owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sort), MAKELPARAM(4, FALSE)}});
 
   // TPM_NONOTIFY tells the owner nothing.
   user_tests::log().clear();
   steps.add([&] { key(VK_ESCAPE); });
   TrackPopupMenuEx(menu, TPM_NONOTIFY, 10, 40, owner, nullptr);
-  for (const auto& r : user_tests::log()) EXPECT_NE(r.message, static_cast<UINT>(WM_INITMENUPOPUP));
+  EXPECT_TRUE(received(WM_INITMENUPOPUP).empty());
   user_tests::handler() = nullptr;
 }
 

@@ -25,12 +25,12 @@ class ScriptedSource : public user::InputSource {
   }
 };
 
-std::vector<UINT> runLoop(HWND* windows = nullptr) {
-  std::vector<UINT> seen;
+// The messages a loop takes, until its GetMessageW ends.
+std::vector<Received> runLoop() {
+  std::vector<Received> seen;
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0)) {
-    seen.push_back(msg.message);
-    if (windows) *windows++ = msg.hwnd;
+    seen.push_back({msg.hwnd, msg.message, msg.wParam, msg.lParam});
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -47,9 +47,12 @@ TEST_F(UserTest, LoopTakesPostedThenInputThenPaintThenTimers) {
   PostMessageW(window, WM_USER, 1, 2);
   ScriptedSource source;
   user::setInputSource(&source);
-  auto seen = runLoop();
-  std::vector<UINT> expected = {WM_USER, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_PAINT, WM_TIMER};
-  EXPECT_EQ(seen, expected);
+  expectSequence("loop order", runLoop(),
+                 {{window, WM_USER, 1, 2},
+                  {window, WM_LBUTTONDOWN},
+                  {window, WM_LBUTTONUP},
+                  {window, WM_PAINT},
+                  {window, WM_TIMER, 1}});
   EXPECT_EQ(source.calls, 1);  // asked only once everything else was done
 }
 
@@ -131,14 +134,14 @@ TEST_F(UserTest, ExhaustedInputEndsNestedLoopsToo) {
   HWND window = make(WS_VISIBLE, 0, 0, 100, 100);
   user::pumpUntilIdle();
   ScriptedSource source;
-  std::vector<UINT> nestedSaw;
+  std::vector<Received> nestedSaw;
   int nestedEnded = 0;
   handler() = [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
     if (message == WM_LBUTTONDOWN) {
       // A modal loop inside the handler pulls the rest of the input itself.
       MSG msg;
       while (GetMessageW(&msg, nullptr, 0, 0)) {
-        nestedSaw.push_back(msg.message);
+        nestedSaw.push_back({msg.hwnd, msg.message, msg.wParam, msg.lParam});
         DispatchMessageW(&msg);
       }
       ++nestedEnded;
@@ -154,10 +157,9 @@ TEST_F(UserTest, ExhaustedInputEndsNestedLoopsToo) {
     PostMessageW(window, WM_USER, 0, 0);
   });
   user::setInputSource(&source);
-  auto outer = runLoop();
-  EXPECT_EQ(outer, std::vector<UINT>{WM_LBUTTONDOWN});
+  expectSequence("outer loop", runLoop(), {{window, WM_LBUTTONDOWN}});
   // The posted message overtakes the release queued with it.
-  EXPECT_EQ(nestedSaw, (std::vector<UINT>{WM_MOUSEMOVE, WM_USER, WM_LBUTTONUP}));
+  expectSequence("nested loop", nestedSaw, {{window, WM_MOUSEMOVE}, {window, WM_USER}, {window, WM_LBUTTONUP}});
   EXPECT_EQ(nestedEnded, 1);
   EXPECT_EQ(source.calls, 5);  // three steps, then dry once for each loop
 }
@@ -188,12 +190,9 @@ TEST_F(UserTest, TranslateMessageMakesCharacters) {
     for (auto& key : row.keys) user::queueInput(key);
     take();
     user::pumpUntilIdle();
-    std::vector<WPARAM> characters;
-    for (auto& r : take({WM_CHAR})) {
-      EXPECT_EQ(r.hwnd, window);
-      characters.push_back(r.wParam);
-    }
-    EXPECT_EQ(characters, row.characters);
+    MessageSequence characters;
+    for (WPARAM character : row.characters) characters.push_back({window, WM_CHAR, character});
+    expectSequence("characters", take({WM_CHAR}), characters);
   }
   EXPECT_FALSE(user::keyIsDown(VK_SHIFT));
   EXPECT_TRUE(user::keyIsDown(VK_LEFT));

@@ -6,18 +6,15 @@
 #include <vector>
 
 #include "support/device_fixture.h"
+#include "support/message_sequence.h"
 #include "user/input.h"
 #include "windows.h"
 
 namespace user_tests {
 
-struct Received {
-  HWND hwnd;
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-  bool operator==(const Received&) const = default;
-};
+using Received = testing_support::RecordedMessage;
+using testing_support::expectSequence;
+using testing_support::MessageSequence;
 
 // What the recording procedure does: a handler may answer a message itself (return a value) or let
 // DefWindowProcW have it (return nullopt).
@@ -76,10 +73,5 @@ class UserTest : public testing_support::DeviceTest {
     user::queueInput({user::InputEvent::Kind::StylusUp, x, y, 0, 0});
   }
 };
-
-inline std::ostream& operator<<(std::ostream& out, const Received& r) {
-  return out << "{" << r.hwnd << ", 0x" << std::hex << r.message << ", " << r.wParam << ", " << r.lParam << std::dec
-             << "}";
-}
 
 }  // namespace user_tests

@@ -86,28 +86,20 @@ TEST_F(UserTest, CreationSendsCreateThenSizeAndMove) {
   EXPECT_FALSE(visibleDuringCreate);
   EXPECT_TRUE(IsWindowVisible(child));
   // Border 1 and client edge 2 on each side: a 94 x 44 client area starting at (13, 23).
-  std::vector<Received> expected = {
-      {child, WM_CREATE, 0, reinterpret_cast<LPARAM>(nullptr)},
-      {child, WM_SIZE, SIZE_RESTORED, MAKELPARAM(94, 44)},
-      {child, WM_MOVE, 0, MAKELPARAM(13, 23)},
-  };
-  auto got = take();
-  ASSERT_EQ(got.size(), expected.size());
-  for (size_t i = 0; i < got.size(); ++i) {
-    EXPECT_EQ(got[i].message, expected[i].message) << i;
-    if (got[i].message != WM_CREATE) {
-      EXPECT_EQ(got[i], expected[i]);
-    }
-  }
+  expectSequence("child created", take(),
+                 {{child, WM_CREATE, 0}, {child, WM_SIZE, SIZE_RESTORED, MAKELPARAM(94, 44)},
+                  {child, WM_MOVE, 0, MAKELPARAM(13, 23)}});
   EXPECT_EQ(GetWindowLongW(child, GWL_ID), 42);
 
   // A visible top-level window is activated and takes the focus once created.
   HWND top = make(WS_VISIBLE, 0, 0, 50, 50);
-  auto order = take({WM_CREATE, WM_SIZE, WM_MOVE, WM_ACTIVATE, WM_SETFOCUS});
-  std::vector<UINT> kinds;
-  for (auto& r : order)
-    if (r.hwnd == top) kinds.push_back(r.message);
-  EXPECT_EQ(kinds, (std::vector<UINT>{WM_CREATE, WM_SIZE, WM_MOVE, WM_ACTIVATE, WM_SETFOCUS}));
+  expectSequence("top-level window created", take({WM_CREATE, WM_SIZE, WM_MOVE, WM_ACTIVATE, WM_SETFOCUS}),
+                 {{top, WM_CREATE},
+                  {top, WM_SIZE},
+                  {top, WM_MOVE},
+                  {parent, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(top)},
+                  {top, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(parent)},
+                  {top, WM_SETFOCUS}});
   EXPECT_EQ(GetForegroundWindow(), top);
   EXPECT_EQ(GetFocus(), top);
 }
@@ -120,10 +112,10 @@ TEST_F(UserTest, CreateReturningMinusOneDestroysTheWindow) {
   };
   EXPECT_EQ(make(WS_VISIBLE, 0, 0, 10, 10), nullptr);
   auto got = take();
-  ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0].message, static_cast<UINT>(WM_CREATE));
-  EXPECT_EQ(got[1].message, static_cast<UINT>(WM_DESTROY));
-  EXPECT_FALSE(IsWindow(got[0].hwnd));
+  expectSequence("creation refused", got, {{nullptr, WM_CREATE}, {nullptr, WM_DESTROY}});
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back().hwnd, got.front().hwnd);
+  EXPECT_FALSE(IsWindow(got.front().hwnd));
   EXPECT_EQ(dev->accounting().differences(before), "");
 }
 
@@ -148,9 +140,8 @@ TEST_F(UserTest, DestroyWindowTakesChildrenTimersFocusAndCapture) {
 
   ASSERT_TRUE(DestroyWindow(parent));
   // The window first, then its children (topmost first), each before its own children.
-  std::vector<HWND> destroyed;
-  for (auto& r : take({WM_DESTROY})) destroyed.push_back(r.hwnd);
-  EXPECT_EQ(destroyed, (std::vector<HWND>{parent, second, first, grandchild}));
+  expectSequence("family destroyed", take({WM_DESTROY}),
+                 {{parent, WM_DESTROY}, {second, WM_DESTROY}, {first, WM_DESTROY}, {grandchild, WM_DESTROY}});
   EXPECT_TRUE(parentAliveForChildren);
   for (HWND h : {parent, first, second, grandchild}) EXPECT_FALSE(IsWindow(h));
   EXPECT_EQ(GetFocus(), nullptr);
@@ -174,9 +165,7 @@ TEST_F(UserTest, OwnedWindowsGoBeforeTheirOwner) {
   EXPECT_EQ(GetWindow(popup, GW_OWNER), owner);
   take();
   DestroyWindow(owner);
-  std::vector<HWND> destroyed;
-  for (auto& r : take({WM_DESTROY})) destroyed.push_back(r.hwnd);
-  EXPECT_EQ(destroyed, (std::vector<HWND>{popup, owner}));
+  expectSequence("owner destroyed", take({WM_DESTROY}), {{popup, WM_DESTROY}, {owner, WM_DESTROY}});
 }
 
 TEST_F(UserTest, DeviceCloseDestroysTheWindowsLeftOpen) {
@@ -195,9 +184,8 @@ TEST_F(UserTest, DeviceCloseDestroysTheWindowsLeftOpen) {
   device::Device::close();
   // Topmost first (the hidden window was made last); owned windows before their owner, a window before its
   // children.
-  std::vector<HWND> destroyed;
-  for (auto& r : take({WM_DESTROY})) destroyed.push_back(r.hwnd);
-  EXPECT_EQ(destroyed, (std::vector<HWND>{hidden, popup, owner, child}));
+  expectSequence("device closed", take({WM_DESTROY}),
+                 {{hidden, WM_DESTROY}, {popup, WM_DESTROY}, {owner, WM_DESTROY}, {child, WM_DESTROY}});
   EXPECT_TRUE(familiesWork);
   handler() = nullptr;
   dev = nullptr;
@@ -286,9 +274,7 @@ TEST_F(UserTest, WindowDataKeepsPointersWhole) {
   take();
   EXPECT_EQ(SendMessageW(child, WM_USER, 0, 0), 77);
   EXPECT_EQ(SendMessageW(child, WM_USER + 1, 0, 0), 0);
-  auto got = take();
-  ASSERT_EQ(got.size(), 1u);  // only what the replacement passed on
-  EXPECT_EQ(got[0].message, static_cast<UINT>(WM_USER + 1));
+  expectSequence("passed on by the replacement", take(), {{child, WM_USER + 1, 0, 0}});
 }
 
 TEST_F(UserTest, GeometryOfNestedWindows) {
@@ -315,10 +301,8 @@ TEST_F(UserTest, GeometryOfNestedWindows) {
   MoveWindow(child, 5, 6, 60, 40, TRUE);  // size only
   SetWindowPos(child, nullptr, 9, 9, 0, 0, SWP_NOSIZE | SWP_NOZORDER);  // position only
   SetWindowPos(child, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER);  // nothing
-  auto got = take({WM_SIZE, WM_MOVE});
-  ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0], (Received{child, WM_SIZE, SIZE_RESTORED, MAKELPARAM(60, 40)}));
-  EXPECT_EQ(got[1], (Received{child, WM_MOVE, 0, MAKELPARAM(9, 9)}));
+  expectSequence("resized then moved", take({WM_SIZE, WM_MOVE}),
+                 {{child, WM_SIZE, SIZE_RESTORED, MAKELPARAM(60, 40)}, {child, WM_MOVE, 0, MAKELPARAM(9, 9)}});
 }
 
 // SetWindowPos's z-order among top-level windows: each row moves one window and gives the order after it
@@ -397,10 +381,9 @@ TEST_F(UserTest, ForegroundWithTheLowBitAndActivationMessages) {
   HWND withBit = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(first) | 1);
   EXPECT_TRUE(SetForegroundWindow(withBit));
   EXPECT_EQ(GetForegroundWindow(), first);
-  auto got = take({WM_ACTIVATE});
-  ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0], (Received{second, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(first)}));
-  EXPECT_EQ(got[1], (Received{first, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(second)}));
+  expectSequence("foreground moved", take({WM_ACTIVATE}),
+                 {{second, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), reinterpret_cast<LPARAM>(first)},
+                  {first, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(second)}});
   // The owned pop-up stays above its owner, and both above the other window.
   HWND desktopFirst = GetWindow(GetDesktopWindow(), GW_CHILD);
   EXPECT_EQ(desktopFirst, popup);
@@ -438,9 +421,8 @@ TEST_F(UserTest, WindowTextGoesThroughTheMessages) {
   EXPECT_EQ(GetWindowTextW(window, buffer, 8), 7);  // cut to the buffer, terminated
   EXPECT_STREQ(buffer, L"Norvane");
   EXPECT_EQ(GetWindowTextLengthW(window), 14);
-  auto got = take({WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH});
-  ASSERT_EQ(got.size(), 3u);
-  EXPECT_EQ(got[1].wParam, 8u);
+  expectSequence("text set and read", take({WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH}),
+                 {{window, WM_SETTEXT, 0}, {window, WM_GETTEXT, 8}, {window, WM_GETTEXTLENGTH, 0, 0}});
 }
 
 TEST_F(UserTest, FocusChangesAreAnnounced) {
@@ -450,10 +432,8 @@ TEST_F(UserTest, FocusChangesAreAnnounced) {
   SetFocus(a);
   take();
   EXPECT_EQ(SetFocus(b), a);
-  auto got = take({WM_KILLFOCUS, WM_SETFOCUS});
-  ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0], (Received{a, WM_KILLFOCUS, reinterpret_cast<WPARAM>(b), 0}));
-  EXPECT_EQ(got[1], (Received{b, WM_SETFOCUS, reinterpret_cast<WPARAM>(a), 0}));
+  expectSequence("focus moved", take({WM_KILLFOCUS, WM_SETFOCUS}),
+                 {{a, WM_KILLFOCUS, reinterpret_cast<WPARAM>(b), 0}, {b, WM_SETFOCUS, reinterpret_cast<WPARAM>(a), 0}});
   EnableWindow(b, FALSE);  // a disabled window loses the focus
   EXPECT_EQ(GetFocus(), nullptr);
   EXPECT_FALSE(IsWindowEnabled(b));
@@ -471,8 +451,7 @@ TEST_F(UserTest, MessagesToTheDesktopReachTheInstalledHost) {
   user::setDesktopProcedure(host);
   EXPECT_EQ(SendMessageW(GetDesktopWindow(), WM_WININICHANGE, 0xF2, 0), 5);
   user::setDesktopProcedure(nullptr);
-  ASSERT_EQ(hostSaw.size(), 1u);
-  EXPECT_EQ(hostSaw[0], (Received{GetDesktopWindow(), WM_WININICHANGE, 0xF2, 0}));
+  expectSequence("desktop host", hostSaw, {{GetDesktopWindow(), WM_WININICHANGE, 0xF2, 0}});
   RECT rect;
   GetWindowRect(GetDesktopWindow(), &rect);
   EXPECT_EQ(rect.right, 240);
