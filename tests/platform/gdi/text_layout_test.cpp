@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gdi/font_layout.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ellipsis(gdi::Ellipsis::Word, 50, true), {L"ab", L"cd...", L"kl"}, {20, 50, 20}},
         LayoutCase{"EndEllipsisStillBreaksLongWords", L"ab cdefghij kl", ellipsis(gdi::Ellipsis::End, 50, true),
                    {L"ab", L"cdefg", L"hij", L"kl"}, {20, 50, 30, 20}}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST(Layout, PrefixMarksTheCharacterAfterIt) {
   std::vector<TextLine> lines = gdi::layoutText(L"&Open && &close", multiLine(), fixedAdvance);

@@ -1,5 +1,7 @@
 // The API error boundary: each form maps out of memory and every other exception to its one code.
 #include "kernel/api_boundary.h"
+#include "support/case_name.h"
+#include "support/last_error.h"
 
 #include <windows.h>
 
@@ -20,7 +22,7 @@ struct BoundaryCase {
   HRESULT result;
 };
 
-constexpr DWORD kSentinel = 0xBADF00D;
+constexpr DWORD kSentinel = testing_support::kLastErrorSentinel;
 
 class ApiBoundaryTest : public testing::TestWithParam<BoundaryCase> {};
 
@@ -51,6 +53,6 @@ INSTANTIATE_TEST_SUITE_P(
         BoundaryCase{"RuntimeError", [] { throw std::runtime_error("broken"); }, ERROR_INVALID_PARAMETER,
                      ERROR_INVALID_PARAMETER, E_FAIL},
         BoundaryCase{"NotAnException", [] { throw 7; }, ERROR_INVALID_PARAMETER, ERROR_INVALID_PARAMETER, E_FAIL}),
-    [](const testing::TestParamInfo<BoundaryCase>& info) { return info.param.name; });
+    testing_support::CaseName());
 
 }  // namespace

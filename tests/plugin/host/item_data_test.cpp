@@ -8,6 +8,7 @@
 #include "pim/schema.h"
 #include "pim/writer.h"
 #include "plugin/host/item_fixture.h"
+#include "support/case_name.h"
 #include "today/today_screen.h"
 #include "user/input.h"
 
@@ -86,6 +87,7 @@ TEST_F(ItemDataTest, NewDayMovesTheWindowAndRepaintsWithoutAHeightReport) {
 }
 
 struct PassedCase {
+  const char* name;
   DWORD setting;
   bool shown;
   bool grey;
@@ -114,8 +116,9 @@ TEST_P(PassedAppointmentTest, FollowsTheSetting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DrawRegularGrayedHidden, PassedAppointmentTest,
-                         testing::Values(PassedCase{0, true, false}, PassedCase{1, true, true},
-                                         PassedCase{2, false, false}));
+                         testing::Values(PassedCase{"drawn", 0, true, false}, PassedCase{"greyed", 1, true, true},
+                                         PassedCase{"hidden", 2, false, false}),
+                         testing_support::CaseName());
 
 TEST_F(ItemDataTest, ChangedAndDeletedAppointmentsShowAtOnceCreatedOnesAtTheNextPaint) {
   CEOID review = appointment(L"Review", "2026-01-15 14:00", "2026-01-15 15:00");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "render/calendar_view.h"
+#include "support/case_name.h"
 #include "view_fixture.h"
 
 namespace {
@@ -17,16 +18,17 @@ using render_tests::kFontHeights;
 using render_tests::kHostTextColour;
 using render_tests::kKeyColour;
 using render_tests::kWhite;
+using render_tests::SizesAndSchemesTest;
+using render_tests::textSizeAndScheme;
 
 using CalendarViewTest = render_tests::SingleViewTest<CalendarView>;
 
 // A week's first three days: two appointments today (one already over), a task due today, an all-day
 // event tomorrow, nothing the day after.
-class CalendarWeekTest : public CalendarViewTest, public testing::WithParamInterface<std::tuple<int, int>> {
+class CalendarWeekTest : public SizesAndSchemesTest<CalendarView> {
  protected:
   void SetUp() override {
-    CalendarViewTest::SetUp();
-    std::tie(settings->textSize, settings->noClearType) = GetParam();
+    SizesAndSchemesTest::SetUp();
     settings->numOfDays = 3;
     addCaptions(3);
     standup = addAppointment(0, L"Standup", at(0, 9), at(0, 9, 30));
@@ -99,10 +101,7 @@ TEST_P(CalendarWeekTest, LinesBandsAndColours) {
 
 INSTANTIATE_TEST_SUITE_P(TextSizesAndSchemes, CalendarWeekTest,
                          testing::Combine(testing::Values(0, 1, 2, 3), testing::Values(0, 1)),
-                         [](const testing::TestParamInfo<std::tuple<int, int>>& info) {
-                           return "TextSize" + std::to_string(std::get<0>(info.param)) +
-                                  (std::get<1>(info.param) ? "_KeyColour" : "_ClearType");
-                         });
+                         textSizeAndScheme);
 
 struct SeparatorCase {
   const char* name;
@@ -158,10 +157,10 @@ TEST_P(DaySeparatorTest, RulesAndCounters) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, DaySeparatorTest, testing::ValuesIn(kSeparators),
-                         [](const testing::TestParamInfo<SeparatorCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Styles, DaySeparatorTest, testing::ValuesIn(kSeparators), testing_support::CaseName());
 
 struct PassedCase {
+  const char* name;
   int mode;
   bool drawn;
   COLORREF colour;
@@ -190,8 +189,10 @@ TEST_P(PassedAppointmentTest, RegularGreyOrSkipped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PassedAppointmentTest,
-                         testing::Values(PassedCase{0, true, kHostTextColour}, PassedCase{1, true, RGB(90, 90, 90)},
-                                         PassedCase{2, false, 0}));
+                         testing::Values(PassedCase{"regular", 0, true, kHostTextColour},
+                                         PassedCase{"grey", 1, true, RGB(90, 90, 90)},
+                                         PassedCase{"skipped", 2, false, 0}),
+                         testing_support::CaseName());
 
 TEST_F(CalendarViewTest, NextExpiryIsTheEarliestEndStillToCome) {
   settings->appoPassedToday = 1;
@@ -209,6 +210,7 @@ TEST_F(CalendarViewTest, NextExpiryIsTheEarliestEndStillToCome) {
 }
 
 struct EmptyCase {
+  const char* name;
   int days;
   const wchar_t* message;
 };
@@ -229,10 +231,11 @@ TEST_P(EmptyCalendarTest, OneMessageWhenEmptyDaysAreHidden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, EmptyCalendarTest,
-                         testing::Values(EmptyCase{0, L"No upcoming appointments today"},
-                                         EmptyCase{1, L"No upcoming appointments today"},
-                                         EmptyCase{2, L"No upcoming appo. until tomorrow"},
-                                         EmptyCase{7, L"No upcoming appo. for the next 6 days"}));
+                         testing::Values(EmptyCase{"no_days", 0, L"No upcoming appointments today"},
+                                         EmptyCase{"one_day", 1, L"No upcoming appointments today"},
+                                         EmptyCase{"two_days", 2, L"No upcoming appo. until tomorrow"},
+                                         EmptyCase{"seven_days", 7, L"No upcoming appo. for the next 6 days"}),
+                         testing_support::CaseName());
 
 TEST_F(CalendarViewTest, EmptyDaysShownEachWithItsMessage) {
   settings->numOfDays = 2;

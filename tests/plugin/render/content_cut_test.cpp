@@ -9,6 +9,7 @@
 
 #include "render/content_cut.h"
 #include "render/view_common.h"
+#include "support/case_name.h"
 #include "view_fixture.h"
 
 namespace {
@@ -131,6 +132,6 @@ INSTANTIATE_TEST_SUITE_P(
          [](int) { return 8170; },
          [](int) { return 2; }},
     }),
-    [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/special_events_view.h"
+#include "support/case_name.h"
 #include "view_fixture.h"
 
 namespace {
@@ -16,13 +17,14 @@ using render_tests::kFontHeights;
 using render_tests::kHostTextColour;
 using render_tests::kKeyColour;
 using render_tests::kWhite;
+using render_tests::SizesAndSchemesTest;
+using render_tests::textSizeAndScheme;
 
 using SpecialEventsViewTest = render_tests::SingleViewTest<SpecialEventsView>;
 
-class EventLinesTest : public SpecialEventsViewTest, public testing::WithParamInterface<std::tuple<int, int>> {};
+using EventLinesTest = SizesAndSchemesTest<SpecialEventsView>;
 
 TEST_P(EventLinesTest, ComposedLinesBandsAndColours) {
-  std::tie(settings->textSize, settings->noClearType) = GetParam();
   SpecialEventEntry* today = addEvent(L"Ann", L"Lee", kBirthday, 0, 30);
   SpecialEventEntry* tomorrow = addEvent(L"Bo", L"Ray", kAnniversary, 1, 10);
   SpecialEventEntry* noFirst = addEvent(L"", L"Cy", kBirthday, 12, 5);
@@ -54,12 +56,10 @@ TEST_P(EventLinesTest, ComposedLinesBandsAndColours) {
 
 INSTANTIATE_TEST_SUITE_P(TextSizesAndSchemes, EventLinesTest,
                          testing::Combine(testing::Values(0, 1, 2, 3), testing::Values(0, 1)),
-                         [](const testing::TestParamInfo<std::tuple<int, int>>& info) {
-                           return "TextSize" + std::to_string(std::get<0>(info.param)) +
-                                  (std::get<1>(info.param) ? "_KeyColour" : "_ClearType");
-                         });
+                         textSizeAndScheme);
 
 struct WindowCase {
+  const char* name;
   int choice;
   std::vector<LONG> shownDays;
 };
@@ -80,8 +80,10 @@ TEST_P(EventWindowTest, EventsUpToTheWindowsLastDay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, EventWindowTest,
-                         testing::Values(WindowCase{0, {1, 7}}, WindowCase{1, {1, 7, 8, 30}},
-                                         WindowCase{2, {1, 7, 8, 30, 31, 364, 400}}));
+                         testing::Values(WindowCase{"seven_days", 0, {1, 7}},
+                                         WindowCase{"thirty_days", 1, {1, 7, 8, 30}},
+                                         WindowCase{"four_hundred_days", 2, {1, 7, 8, 30, 31, 364, 400}}),
+                         testing_support::CaseName());
 
 TEST_F(SpecialEventsViewTest, FilterDecidesTheTodayFlag) {
   SpecialEventEntry* family = addEvent(L"Ann", L"Lee", kBirthday, 0, 30, L"Family");

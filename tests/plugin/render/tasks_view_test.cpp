@@ -16,6 +16,8 @@ using render_tests::kFontHeights;
 using render_tests::kHostTextColour;
 using render_tests::kKeyColour;
 using render_tests::kWhite;
+using render_tests::SizesAndSchemesTest;
+using render_tests::textSizeAndScheme;
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kCheckBoxFill = RGB(220, 220, 255);
@@ -23,11 +25,10 @@ constexpr COLORREF kCheckBoxFill = RGB(220, 220, 255);
 using TasksViewTest = render_tests::SingleViewTest<TasksView>;
 
 // Five tasks in due-date order: none, two overdue (one of them done), one due today, one tomorrow.
-class TaskListTest : public TasksViewTest, public testing::WithParamInterface<std::tuple<int, int>> {
+class TaskListTest : public SizesAndSchemesTest<TasksView> {
  protected:
   void SetUp() override {
-    TasksViewTest::SetUp();
-    std::tie(settings->textSize, settings->noClearType) = GetParam();
+    SizesAndSchemesTest::SetUp();
     plan = addTask(L"Plan trip", 0.0);
     plan->importance = 0;
     taxes = addTask(L"File taxes", at(-1));
@@ -99,10 +100,7 @@ TEST_P(TaskListTest, LinesBandsAndColours) {
 
 INSTANTIATE_TEST_SUITE_P(TextSizesAndSchemes, TaskListTest,
                          testing::Combine(testing::Values(0, 1, 2, 3), testing::Values(0, 1)),
-                         [](const testing::TestParamInfo<std::tuple<int, int>>& info) {
-                           return "TextSize" + std::to_string(std::get<0>(info.param)) +
-                                  (std::get<1>(info.param) ? "_KeyColour" : "_ClearType");
-                         });
+                         textSizeAndScheme);
 
 TEST_F(TasksViewTest, HiddenCompletedTasksCannotBeHit) {
   settings->showCompletedTasks = 0;

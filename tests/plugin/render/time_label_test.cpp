@@ -4,6 +4,7 @@
 #include <string>
 
 #include "render/time_label.h"
+#include "support/case_name.h"
 #include "view_fixture.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST_P(TimeLabelTest, BothFormats) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TimeLabelTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 class TimeLabelClockTest : public render_tests::ViewTest {};
 

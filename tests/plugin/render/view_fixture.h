@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "gdi/gdi_state.h"
@@ -23,6 +24,12 @@ constexpr COLORREF kClearTypeText = RGB(0, 60, 123);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 // The font height of each "TextSize" value.
 constexpr LONG kFontHeights[] = {11, 12, 13, 14};
+
+// Names the cases of a test over every "TextSize" and both colour schemes: TextSize2_KeyColour.
+inline std::string textSizeAndScheme(const testing::TestParamInfo<std::tuple<int, int>>& info) {
+  return "TextSize" + std::to_string(std::get<0>(info.param)) +
+         (std::get<1>(info.param) ? "_KeyColour" : "_ClearType");
+}
 
 inline LRESULT CALLBACK hostProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == TODAYM_GETCOLOR && wParam == TODAYCOLOR_TEXT) return kHostTextColour;
@@ -212,6 +219,16 @@ class SingleViewTest : public ViewTest {
   }
 
   std::unique_ptr<View> view;
+};
+
+// A view drawn at every "TextSize" and in both colour schemes: the parameter is (text size, key colour).
+template <class View>
+class SizesAndSchemesTest : public SingleViewTest<View>, public testing::WithParamInterface<std::tuple<int, int>> {
+ protected:
+  void SetUp() override {
+    SingleViewTest<View>::SetUp();
+    std::tie(this->settings->textSize, this->settings->noClearType) = this->GetParam();
+  }
 };
 
 }  // namespace render_tests
