@@ -160,10 +160,7 @@ extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
       if (!menu) return FALSE;
     }
 
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = barProcedure;
-    wc.lpszClassName = kMenuBarClass;
-    RegisterClassW(&wc);  // registered once per device; later calls find it
+    user::controls::registerDeviceClass(kMenuBarClass, barProcedure);
     auto state = std::make_unique<BarState>();
     state->parent = pmbi->hwndParent;
     state->menu = std::move(menu);  // the bar's from now on

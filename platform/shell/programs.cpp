@@ -128,10 +128,7 @@ bool startProgram(const std::wstring& modulePath, const std::wstring& commandLin
 void showNotice(const std::wstring& text) {
   Programs& all = programs();
   if (all.notice && IsWindow(all.notice)) DestroyWindow(all.notice);
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = noticeProcedure;
-  wc.lpszClassName = kNoticeClass;
-  RegisterClassW(&wc);
+  user::controls::registerDeviceClass(kNoticeClass, noticeProcedure);
   int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   all.notice = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kNoticeClass, text.c_str(), WS_POPUP, 0,
                                height - kMenuBarHeight - kNoticeHeight, width, kNoticeHeight, nullptr, nullptr,

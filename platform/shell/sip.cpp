@@ -125,10 +125,7 @@ void setSip(bool up) {
   SipState& state = sip();
   if (up) {
     if (!state.panel) {
-      WNDCLASSW wc{};
-      wc.lpfnWndProc = panelProcedure;
-      wc.lpszClassName = kSipClass;
-      RegisterClassW(&wc);
+      user::controls::registerDeviceClass(kSipClass, panelProcedure);
       int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
       // Over the bottom of the screen, above the menu bar.
       state.panel = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kSipClass, L"", WS_POPUP, 0,

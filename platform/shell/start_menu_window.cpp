@@ -136,10 +136,7 @@ int chooseStartEntry(const std::vector<StartEntry>& entries) {
   s.done = false;
   s.entries = &entries;
   s.rows = layOut(entries);
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = menuProcedure;
-  wc.lpszClassName = kMenuClass;
-  RegisterClassW(&wc);  // once per device; later calls find it
+  user::controls::registerDeviceClass(kMenuClass, menuProcedure);
   int height = s.rows.back().rect.bottom + 1;
   s.window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kMenuClass, L"", WS_POPUP, 0, kTaskbarHeight, kWidth,
                              height, nullptr, nullptr, nullptr, nullptr);

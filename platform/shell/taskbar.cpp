@@ -149,10 +149,7 @@ const user::IdleHookRegistration followingForeground(&followForeground);
 void startShell() {
   Taskbar& t = device::current().component<Taskbar>();
   if (t.window && IsWindow(t.window)) return;
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = taskbarProcedure;
-  wc.lpszClassName = kTaskbarClass;
-  RegisterClassW(&wc);  // once per device; later calls find it
+  user::controls::registerDeviceClass(kTaskbarClass, taskbarProcedure);
   int width = screenWidth(), height = GetSystemMetrics(SM_CYSCREEN);
   t.window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kTaskbarClass, L"", WS_POPUP, 0, 0, width,
                              kTaskbarHeight, nullptr, nullptr, nullptr, nullptr);

@@ -185,10 +185,7 @@ void openSettings() {
   s.selected = -1;
   for (size_t i = 0; i < s.rows.size() && s.selected < 0; ++i)
     if (s.rows[i].item.options) s.selected = static_cast<int>(i);
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = settingsProcedure;
-  wc.lpszClassName = kSettingsClass;
-  RegisterClassW(&wc);  // once per device; later calls find it
+  user::controls::registerDeviceClass(kSettingsClass, settingsProcedure);
   s.window = CreateWindowExW(WS_EX_CAPTIONOKBTN, kSettingsClass, kSettingsTitle, WS_VISIBLE, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
   if (!s.window) return;

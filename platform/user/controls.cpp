@@ -19,15 +19,6 @@ struct ControlStates : device::Component {
 
 ControlStates& states() { return device::current().component<ControlStates>(); }
 
-void registerClass(const wchar_t* name, WNDPROC procedure, UINT style = 0, int extra = 0) {
-  WNDCLASSW wc{};
-  wc.style = style | CS_GLOBALCLASS;
-  wc.lpfnWndProc = procedure;
-  wc.cbWndExtra = extra;
-  wc.lpszClassName = name;
-  RegisterClassW(&wc);
-}
-
 }  // namespace
 
 LRESULT CALLBACK dialogClassProcedure(HWND, UINT, WPARAM, LPARAM);
@@ -38,19 +29,30 @@ namespace {
 // The predefined classes exist from the moment the device starts, as on the device.
 const bool registered = [] {
   device::registerBootCheck([](device::Device&, std::string*) {
-    registerClass(kButtonClass, buttonProcedure);
-    registerClass(kEditClass, editProcedure);
-    registerClass(kStaticClass, staticProcedure);
-    registerClass(kComboBoxClass, comboBoxProcedure);
-    registerClass(kComboListClass, comboListProcedure);
-    registerClass(kDialogClass, dialogClassProcedure, 0, kDialogExtraBytes);
-    registerClass(popups::kPopupMenuClass, popups::popupMenuProcedure);
-    registerClass(popups::kMessageBoxClass, popups::messageBoxProcedure);
+    registerDeviceClass(kButtonClass, buttonProcedure, CS_GLOBALCLASS);
+    registerDeviceClass(kEditClass, editProcedure, CS_GLOBALCLASS);
+    registerDeviceClass(kStaticClass, staticProcedure, CS_GLOBALCLASS);
+    registerDeviceClass(kComboBoxClass, comboBoxProcedure, CS_GLOBALCLASS);
+    registerDeviceClass(kComboListClass, comboListProcedure, CS_GLOBALCLASS);
+    registerDeviceClass(kDialogClass, dialogClassProcedure, CS_GLOBALCLASS, kDialogExtraBytes);
+    registerDeviceClass(popups::kPopupMenuClass, popups::popupMenuProcedure, CS_GLOBALCLASS);
+    registerDeviceClass(popups::kMessageBoxClass, popups::messageBoxProcedure, CS_GLOBALCLASS);
     return true;
   });
   return true;
 }();
 }  // namespace
+
+void registerDeviceClass(const wchar_t* name, WNDPROC procedure, UINT style, int extra) {
+  WNDCLASSW wc{};
+  wc.style = style;
+  wc.lpfnWndProc = procedure;
+  wc.cbWndExtra = extra;
+  wc.lpszClassName = name;
+  DWORD callersError = GetLastError();
+  RegisterClassW(&wc);
+  SetLastError(callersError);
+}
 
 ControlState* findState(HWND window) {
   auto& map = states().byWindow;

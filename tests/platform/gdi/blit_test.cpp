@@ -1,5 +1,8 @@
 // Pixels of BitBlt, StretchBlt, TransparentImage and DrawIconEx, with formats, clipping and overlaps.
 #include "gdi_fixture.h"
+#include "support/last_error.h"
+
+using testing_support::setLastErrorSentinel;
 
 namespace {
 
@@ -140,7 +143,7 @@ TEST_F(GdiBlit, TransparentImageKeepsTheDestinationUnderTheKeyColour) {
   EXPECT_EQ(picture(dest.dc, 4, 4, kBlack), (Picture{"#.##", ".###", "##..", "##.."}));
   SelectObject(source.dc, source.bitmap);
 
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_FALSE(TransparentImage(dest.dc, 0, 0, -1, 2, source.dc, 0, 0, 2, 2, kRed));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }

@@ -1,5 +1,9 @@
 // Stock objects, creation, selection, deletion and the accounting of GDI objects and DCs.
 #include "gdi_fixture.h"
+#include "support/last_error.h"
+
+using testing_support::kLeftUnchanged;
+using testing_support::setLastErrorSentinel;
 
 namespace {
 
@@ -25,7 +29,7 @@ TEST_F(GdiObjects, StockObjectsAreDistinctUncountedAndUndeletable) {
   EXPECT_EQ(GetStockObject(HOLLOW_BRUSH), GetStockObject(NULL_BRUSH));
   EXPECT_EQ(dev->accounting().differences(before), "");
 
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(GetStockObject(9), nullptr);  // no stock object has this index
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
@@ -82,7 +86,7 @@ TEST_F(GdiObjects, SelectedObjectIsNotDeletedAndStaysCounted) {
   HGDIOBJ oldBrush = SelectObject(dc, brush);
   long bitmaps = dev->accounting().count(Counted::Bitmap);
 
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_FALSE(DeleteObject(bitmap));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   EXPECT_FALSE(DeleteObject(brush));
@@ -158,10 +162,12 @@ TEST_F(GdiObjects, CompatibleBitmapTakesTheFormatOfTheDC) {
       {screenDC, 0, 5, 1, 1, 1},          // a zero size gives a 1x1 monochrome bitmap
   };
   for (const Row& row : rows) {
+    setLastErrorSentinel();
     HBITMAP bitmap = CreateCompatibleBitmap(row.dc, row.width, row.height);
     ASSERT_NE(bitmap, nullptr);
     BITMAP info{};
     EXPECT_EQ(GetObjectW(bitmap, sizeof info, &info), static_cast<int>(sizeof info));
+    EXPECT_EQ(GetLastError(), kLeftUnchanged);
     EXPECT_EQ(info.bmWidth, row.expectedWidth);
     EXPECT_EQ(info.bmHeight, row.expectedHeight);
     EXPECT_EQ(info.bmBitsPixel, row.bitsPerPixel) << row.width << "x" << row.height;
@@ -203,17 +209,17 @@ TEST_F(GdiObjects, BitmapSelectionLimits) {
   HBITMAP bitmap = CreateCompatibleBitmap(first, 2, 2);
   HGDIOBJ old = SelectObject(first, bitmap);
 
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(SelectObject(second, bitmap), nullptr) << "a bitmap is in one memory DC at a time";
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 
   HDC window = gdi::createWindowDC(nullptr, POINT{0, 0}, gdi::Region(RECT{0, 0, 240, 320}));
   HBITMAP other = CreateCompatibleBitmap(window, 2, 2);
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(SelectObject(window, other), nullptr) << "a window DC draws on the screen only";
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_FALSE(DeleteDC(window)) << "window DCs are released, not deleted";
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   EXPECT_TRUE(gdi::releaseWindowDC(window));
@@ -283,7 +289,7 @@ TEST_F(GdiObjects, InvalidHandlesAndArguments) {
        ERROR_INVALID_PARAMETER},
   };
   for (const Row& row : rows) {
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_TRUE(row.failed()) << row.call;
     EXPECT_EQ(GetLastError(), row.error) << row.call;
   }

@@ -7,6 +7,10 @@
 
 #include "gdi/font_face.h"
 #include "gdi_fixture.h"
+#include "support/last_error.h"
+
+using testing_support::kLeftUnchanged;
+using testing_support::setLastErrorSentinel;
 
 namespace {
 
@@ -453,7 +457,7 @@ TEST_F(DrawTextTest, BadArgumentsFail) {
       {"count below -1", dc, L"a", -2, &rect, ERROR_INVALID_PARAMETER},
   };
   for (const Case& c : cases) {
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_EQ(DrawTextW(c.dc, c.text, c.count, c.rect, 0), 0) << c.name;
     EXPECT_EQ(GetLastError(), c.error) << c.name;
   }
@@ -492,7 +496,7 @@ TEST_F(DrawTextTest, ExtTextOutFillsAndClipsToItsRectangle) {
   ASSERT_EQ(textsOf(bare).size(), 1u);
   EXPECT_EQ(textsOf(bare)[0].text, L"abc");
   EXPECT_EQ(colorsOf(bare), (std::set<gdi::Pixel>{gdi::toPixel(kWhite), gdi::toPixel(kTextColor)}));
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_FALSE(ExtTextOutW(bare, 0, 0, 0, nullptr, nullptr, 3, nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
@@ -516,11 +520,13 @@ TEST_F(DrawTextTest, ExtTextOutPlacesTheTextByItsAlignment) {
   UINT previous = TA_LEFT | TA_TOP;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.align);
+    setLastErrorSentinel();
     EXPECT_EQ(SetTextAlign(dc, c.align), previous);
     previous = c.align;
     EXPECT_EQ(GetTextAlign(dc), c.align);
     surfaceOf(dc).texts.clear();
     ASSERT_TRUE(ExtTextOutW(dc, 100, 50, 0, nullptr, L"Noon", 4, nullptr));
+    EXPECT_EQ(GetLastError(), kLeftUnchanged);
     ASSERT_EQ(textsOf(dc).size(), 1u);
     EXPECT_TRUE(sameRect(textsOf(dc)[0].rect, rectOf(c.left, c.top, c.left + size.cx, c.top + tm.tmHeight)))
         << describe(textsOf(dc)[0].rect);
@@ -552,7 +558,7 @@ TEST_F(DrawTextTest, ExtTextOutPlacesTheTextByItsAlignment) {
   // Values outside the groups, or half of one, are refused and change nothing.
   SetTextAlign(dc, TA_RIGHT | TA_BOTTOM);
   for (UINT bad : {4u, 16u, 0x100u}) {
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_EQ(SetTextAlign(dc, bad), static_cast<UINT>(GDI_ERROR)) << bad;
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << bad;
     EXPECT_EQ(GetTextAlign(dc), static_cast<UINT>(TA_RIGHT | TA_BOTTOM));

@@ -7,6 +7,9 @@
 #include "gdi/font_face.h"
 #include "gdi_fixture.h"
 #include "kernel/wide_text.h"
+#include "support/last_error.h"
+
+using testing_support::setLastErrorSentinel;
 
 namespace {
 
@@ -193,12 +196,12 @@ TEST_F(FontTest, BadArgumentsFailWithTheDocumentedErrors) {
       {"metrics without buffer", [&] { return GetTextMetricsW(dc, nullptr); }, ERROR_INVALID_PARAMETER},
   };
   for (const Case& c : cases) {
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_FALSE(c.run()) << c.call;
     EXPECT_EQ(GetLastError(), c.error) << c.call;
   }
 
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(CreateFontIndirectW(nullptr), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }

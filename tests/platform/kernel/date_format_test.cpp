@@ -5,6 +5,10 @@
 
 #include "kernel/locale_dates.h"
 #include "support/device_fixture.h"
+#include "support/last_error.h"
+
+using testing_support::kLeftUnchanged;
+using testing_support::setLastErrorSentinel;
 
 namespace {
 
@@ -15,10 +19,11 @@ class DateFormatTest : public DeviceTest {
  protected:
   std::wstring format(LCID locale, DWORD flags, const SYSTEMTIME* date, const wchar_t* picture) {
     wchar_t buffer[254];
-    SetLastError(0);
+    setLastErrorSentinel();
     int written = GetDateFormatW(locale, flags, date, picture, buffer, 254);
     if (written == 0) return L"<error " + std::to_wstring(GetLastError()) + L">";
     EXPECT_EQ(static_cast<size_t>(written), std::wcslen(buffer) + 1);
+    EXPECT_EQ(GetLastError(), kLeftUnchanged);
     return buffer;
   }
 };
@@ -94,7 +99,7 @@ TEST_F(DateFormatTest, SizesAndBuffers) {
   EXPECT_STREQ(exact, L"12/25/2026");
 
   wchar_t small[10];
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &date, nullptr, small, 10), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
 }
@@ -123,7 +128,7 @@ TEST_F(DateFormatTest, Errors) {
       {0x0401, 0, &good, nullptr, buffer, 64, ERROR_INVALID_PARAMETER},  // a locale the device lacks
   };
   for (const auto& row : rows) {
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_EQ(GetDateFormatW(row.locale, row.flags, row.date, row.picture, row.out, row.size), 0) << row.error;
     EXPECT_EQ(GetLastError(), row.error);
   }

@@ -9,6 +9,10 @@
 
 #include "kernel/handles.h"
 #include "support/device_fixture.h"
+#include "support/last_error.h"
+
+using testing_support::kLeftUnchanged;
+using testing_support::setLastErrorSentinel;
 
 namespace {
 
@@ -29,13 +33,14 @@ class FileSearchTest : public DeviceTest {
   // Every name a search yields, in order; the error when it finds nothing.
   std::vector<std::wstring> search(const wchar_t* pattern, DWORD* error = nullptr) {
     WIN32_FIND_DATAW data{};
-    SetLastError(0);
+    setLastErrorSentinel();
     HANDLE find = FindFirstFileW(pattern, &data);
     std::vector<std::wstring> names;
     if (find == INVALID_HANDLE_VALUE) {
       if (error) *error = GetLastError();
       return names;
     }
+    EXPECT_EQ(GetLastError(), kLeftUnchanged) << "a search that finds a file";
     do names.push_back(data.cFileName);
     while (FindNextFileW(find, &data));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
@@ -107,11 +112,11 @@ TEST_F(FileSearchTest, MissingFilesAndFoldersAndBadHandles) {
     EXPECT_EQ(error, row.error) << row.pattern;
   }
   WIN32_FIND_DATAW data{};
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(FindFirstFileW(nullptr, &data), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   for (HANDLE bad : {static_cast<HANDLE>(nullptr), INVALID_HANDLE_VALUE}) {
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_FALSE(FindNextFileW(bad, &data));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
     EXPECT_FALSE(FindClose(bad));
@@ -150,7 +155,7 @@ TEST_F(CloseHandleTest, DispatchesToTheCloserOfTheHandlesKind) {
 
   HANDLE unknownKind = device::toHandle<HANDLE>(uintptr_t{static_cast<uintptr_t>(device::HandleSpace::Com)} << 24 | 4);
   for (HANDLE bad : {database, unknownKind, static_cast<HANDLE>(nullptr), INVALID_HANDLE_VALUE}) {
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_FALSE(CloseHandle(bad));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
   }
@@ -168,10 +173,10 @@ TEST(LocalHeap, AllocatesFixedBlocksAndFreesThem) {
   EXPECT_EQ(LocalFree(nullptr), nullptr);
 
   int notFromTheHeap = 0;
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(LocalFree(&notFromTheHeap), &notFromTheHeap);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(LocalAlloc(0x0002, 16), nullptr);  // a moveable block: the device heap has none
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }

@@ -9,6 +9,9 @@
 #include "kernel/modules.h"
 #include "kernel/wide_text.h"
 #include "support/device_fixture.h"
+#include "support/last_error.h"
+
+using testing_support::setLastErrorSentinel;
 
 namespace {
 
@@ -47,7 +50,7 @@ TEST_F(ModuleTest, StaticsAreBuiltBeforeAttachAndDestroyedAfterDetach) {
   EXPECT_TRUE(FreeLibrary(probe));
   EXPECT_EQ(takeLog(), "detach\ndestruct\n");
   EXPECT_EQ(dev->accounting().differences(before), "");
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_FALSE(FreeLibrary(probe));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
@@ -80,7 +83,7 @@ TEST_F(ModuleTest, LoadingAgainSharesTheModuleUntilTheLastFree) {
 
 TEST_F(ModuleTest, ARefusedAttachUnloadsWithoutDetach) {
   setenv("KERNEL_PROBE_REFUSE", "1", 1);
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(LoadLibraryW(L"KernelProbe.dll"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DLL_INIT_FAILED));
   EXPECT_EQ(takeLog(), "construct\nattach \\Windows\\KernelProbe.dll\ndestruct\n");
@@ -113,7 +116,7 @@ TEST_F(ModuleTest, ReplacingTheFileOfALoadedModuleKeepsTheLoadedCopy) {
   takeLog();
   EXPECT_TRUE(FreeLibrary(probe));
   EXPECT_EQ(takeLog(), "detach\ndestruct\n");  // the old code ran its detach and destructors
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(LoadLibraryW(L"KernelProbe.dll"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_FORMAT));
   installModule("KernelProbe.dll");
@@ -140,7 +143,7 @@ TEST_F(ModuleTest, ExportsAreFoundByNameOnlyInTheModuleItself) {
       {nullptr, L"ProbeAdd", ERROR_INVALID_HANDLE},
   };
   for (const auto& row : rows) {
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_EQ(GetProcAddressW(row.module, row.name), nullptr);
     EXPECT_EQ(GetLastError(), row.error);
   }
@@ -189,10 +192,10 @@ TEST_F(ModuleTest, NamesAndHandles) {
   FreeLibrary(probe);
   EXPECT_EQ(GetModuleHandleW(nullptr), program);  // a freed main module falls back to the host program
 
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(GetModuleHandleW(L"Other.dll"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(GetModuleFileNameW(probe, name, MAX_PATH), 0u);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
@@ -212,7 +215,7 @@ TEST_F(ModuleTest, LoadFailures) {
       {nullptr, ERROR_INVALID_PARAMETER},
   };
   for (const auto& row : rows) {
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_EQ(LoadLibraryW(row.name), nullptr) << (row.name ? device::narrow(row.name) : "NULL");
     EXPECT_EQ(GetLastError(), row.error);
   }

@@ -4,6 +4,10 @@
 #include <string>
 
 #include "support/device_fixture.h"
+#include "support/last_error.h"
+
+using testing_support::kLeftUnchanged;
+using testing_support::setLastErrorSentinel;
 
 namespace {
 
@@ -14,9 +18,10 @@ class TimeFormatTest : public DeviceTest {
  protected:
   std::wstring format(DWORD flags, const SYSTEMTIME* time, const wchar_t* picture, int size = 64) {
     wchar_t buffer[64];
-    SetLastError(0);
+    setLastErrorSentinel();
     int written = GetTimeFormatW(LOCALE_USER_DEFAULT, flags, time, picture, size ? buffer : nullptr, size);
     if (written == 0) return L"<error " + std::to_wstring(GetLastError()) + L">";
+    EXPECT_EQ(GetLastError(), kLeftUnchanged);
     if (size == 0) return L"<" + std::to_wstring(written) + L">";
     EXPECT_EQ(static_cast<size_t>(written), std::wcslen(buffer) + 1);
     return buffer;

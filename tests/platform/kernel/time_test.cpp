@@ -8,6 +8,9 @@
 #include "kernel/clock.h"
 
 #include "support/device_fixture.h"
+#include "support/last_error.h"
+
+using testing_support::setLastErrorSentinel;
 
 namespace {
 
@@ -123,13 +126,13 @@ TEST_F(TimeTest, InvalidSystemTimesAndFileTimesAreRefused) {
       makeSystemTime(1600, 12, 31)};
   for (const auto& row : rows) {
     FILETIME ft{};
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_FALSE(SystemTimeToFileTime(&row, &ft)) << row.wYear << "-" << row.wMonth << "-" << row.wDay;
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   }
   FILETIME negative{0, 0x80000000u};
   SYSTEMTIME st{};
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_FALSE(FileTimeToSystemTime(&negative, &st));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
@@ -147,7 +150,7 @@ TEST_F(TimeTest, LocalFileTimeUsesTheBiasInForceNow) {
   EXPECT_EQ(ticks(back), ticks(utc));
 
   FILETIME start{0, 0};
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_FALSE(LocalFileTimeToFileTime(&start, &back));  // before 1601
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }

@@ -8,8 +8,12 @@
 
 #include "objstore_test_support.h"
 #include "support/device_fixture.h"
+#include "support/last_error.h"
 #include "windbase.h"
 #include "windows.h"
+
+using testing_support::kLeftUnchanged;
+using testing_support::setLastErrorSentinel;
 
 using namespace objstore_tests;
 
@@ -201,10 +205,12 @@ TEST_F(DatabasesTest, SeekPositions) {
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.type << " " << row.value);
     DWORD index = 99;
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_EQ(CeSeekDatabaseEx(db, row.type, row.value, 0, &index), row.found < 0 ? 0u : r[row.found]);
-    if (row.found < 0) EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_MORE_ITEMS));
-    else EXPECT_EQ(index, DWORD(row.found));
+    EXPECT_EQ(GetLastError(), row.found < 0 ? DWORD{ERROR_NO_MORE_ITEMS} : kLeftUnchanged);
+    if (row.found >= 0) {
+      EXPECT_EQ(index, DWORD(row.found));
+    }
   }
   DWORD index = 0;
   EXPECT_EQ(CeSeekDatabase(db, CEDB_SEEK_END, 1, &index), r[1]);

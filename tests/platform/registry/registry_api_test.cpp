@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "support/device_fixture.h"
+#include "support/last_error.h"
 #include "windows.h"
+
+using testing_support::kLeftUnchanged;
+using testing_support::setLastErrorSentinel;
 
 namespace {
 
@@ -47,7 +51,7 @@ class RegistryApiTest : public DeviceTest {
 
 TEST_F(RegistryApiTest, OpenNeverCreatesAKey) {
   HKEY key = reinterpret_cast<HKEY>(1);
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kItemKey, 0, 0, &key), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(key, nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
@@ -118,11 +122,11 @@ TEST_F(RegistryApiTest, QueryReportsSizesAndShortBuffers) {
     BYTE buffer[64];
     std::fill(std::begin(buffer), std::end(buffer), 0xEE);
     DWORD type = 0xFFFF, size = row.capacity;
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_EQ(RegQueryValueExW(key, row.name, nullptr, &type, row.withBuffer ? buffer : nullptr, &size), row.status);
     EXPECT_EQ(size, row.size);
     EXPECT_EQ(type, row.type);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(row.status == ERROR_SUCCESS ? 0 : row.status));
+    EXPECT_EQ(GetLastError(), row.status == ERROR_SUCCESS ? kLeftUnchanged : static_cast<DWORD>(row.status));
     if (row.status == ERROR_MORE_DATA) {
       EXPECT_EQ(buffer[0], 0xEE) << "a short buffer is left alone";
     }
@@ -336,7 +340,7 @@ TEST_F(RegistryApiTest, RefusesBadHandlesAndParameters) {
        ERROR_INVALID_PARAMETER},
   };
   for (const Row& row : rows) {
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_EQ(row.call(), row.status) << row.what;
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(row.status)) << row.what;
   }

@@ -4,7 +4,10 @@
 #include <optional>
 
 #include "resource_fixture.h"
+#include "support/last_error.h"
 #include "user/accelerators.h"
+
+using testing_support::setLastErrorSentinel;
 
 namespace {
 
@@ -40,10 +43,10 @@ TEST_F(ResourceTest, AcceleratorLookup) {
   EXPECT_EQ(dev->accounting().count(device::Counted::Accelerator), 1);
   EXPECT_TRUE(DestroyAcceleratorTable(table));
   EXPECT_FALSE(user::findAccelerator(table, 'A', FVIRTKEY | FCONTROL));
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_FALSE(DestroyAcceleratorTable(table));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_ACCEL_HANDLE));
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(LoadAcceleratorsW(probe, MAKEINTRESOURCEW(4)), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
   EXPECT_EQ(leaks(), "");

@@ -6,6 +6,10 @@
 
 #include "kernel/modules.h"
 #include "resource_fixture.h"
+#include "support/last_error.h"
+
+using testing_support::kLeftUnchanged;
+using testing_support::setLastErrorSentinel;
 
 namespace {
 
@@ -81,10 +85,11 @@ TEST_F(DamagedResourceTest, MenuTemplatesCutShort) {
     std::vector<uint8_t> whole = probeData(4, static_cast<uint16_t>(id));
     for (size_t size = 0; size < whole.size(); ++size) {
       HMODULE module = moduleWith({{4, 1, cut(whole, size)}});
-      SetLastError(0);
+      setLastErrorSentinel();
       HMENU menu = LoadMenuW(module, MAKEINTRESOURCEW(1));
       if (size == header) {
         ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(GetLastError(), kLeftUnchanged);
         EXPECT_EQ(GetMenuItemCount(menu), 0);
         DestroyMenu(menu);
       } else {
@@ -99,7 +104,7 @@ TEST_F(DamagedResourceTest, AcceleratorTablesWithoutTheirLastEntry) {
   std::vector<uint8_t> whole = probeData(9, IDA_PROBE);
   for (size_t size : {size_t{0}, size_t{7}, size_t{8}, whole.size() - 8, whole.size() - 1}) {
     HMODULE module = moduleWith({{9, 1, cut(whole, size)}});
-    SetLastError(0);
+    setLastErrorSentinel();
     expectBadFormat("accelerators", size, LoadAcceleratorsW(module, MAKEINTRESOURCEW(1)) == nullptr);
   }
   EXPECT_EQ(dev->accounting().count(device::Counted::Accelerator), 0);
@@ -110,7 +115,7 @@ TEST_F(DamagedResourceTest, StringBlockCutShort) {
   HMODULE module = moduleWith({{6, 1, cut(block, 40)}});  // strings 1 and 2 fit, 3 does not
   wchar_t buffer[32];
   EXPECT_EQ(LoadStringW(module, IDS_TITLE, buffer, 32), 13);
-  SetLastError(0);
+  setLastErrorSentinel();
   expectBadFormat("string block", 40, LoadStringW(module, IDS_CLASS, buffer, 32) == 0);
 }
 
@@ -141,7 +146,7 @@ TEST_F(DamagedResourceTest, BitmapsAndIconsThatCannotBeDecoded) {
   };
   for (const auto& c : cases) {
     HMODULE module = moduleWith(c.entries);
-    SetLastError(0);
+    setLastErrorSentinel();
     bool refused = c.icon ? LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0, 0) == nullptr
                           : LoadBitmapW(module, MAKEINTRESOURCEW(1)) == nullptr;
     EXPECT_TRUE(refused) << c.what;

@@ -6,6 +6,10 @@
 
 #include "resource_fixture.h"
 #include "resources/module_resources.h"
+#include "support/last_error.h"
+
+using testing_support::kLeftUnchanged;
+using testing_support::setLastErrorSentinel;
 
 namespace {
 
@@ -25,12 +29,14 @@ TEST_F(ResourceTest, FindsAndLoadsResourceData) {
       {L"PROBEBLOB", L"PROBEKIND", "xyz"},
   };
   for (const auto& c : cases) {
+    setLastErrorSentinel();
     HRSRC found = FindResourceW(probe, c.name, c.type);
     ASSERT_NE(found, nullptr) << GetLastError();
     DWORD size = SizeofResource(probe, found);
     ASSERT_EQ(size, std::strlen(c.bytes));
     HGLOBAL loaded = LoadResource(probe, found);
     ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(GetLastError(), kLeftUnchanged);
     const void* data = LockResource(loaded);
     EXPECT_EQ(std::string(static_cast<const char*>(data), size), c.bytes);
   }
@@ -55,7 +61,7 @@ TEST_F(ResourceTest, MissingResourcesSetTheDocumentedError) {
       {empty, MAKEINTRESOURCEW(7), RT_RCDATA, ERROR_RESOURCE_DATA_NOT_FOUND},
   };
   for (const auto& c : cases) {
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_EQ(FindResourceW(c.module, c.name, c.type), nullptr);
     EXPECT_EQ(GetLastError(), c.error);
   }
@@ -69,7 +75,7 @@ TEST_F(ResourceTest, ForeignResourceHandlesAreRefused) {
                          reinterpret_cast<HRSRC>(reinterpret_cast<uintptr_t>(found) + 1),
                          reinterpret_cast<HRSRC>(uintptr_t{0x0A000000} | (5000u << 2))};
   for (HRSRC handle : bogus) {
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_EQ(LoadResource(probe, handle), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
     EXPECT_EQ(SizeofResource(probe, handle), 0u);
@@ -82,7 +88,7 @@ TEST_F(ResourceTest, MalformedModuleResourcesAreAbsentAndReported) {
   ASSERT_NE(truncated, nullptr);
   // Every entry of the file is refused, even those before the damage.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_EQ(FindResourceW(truncated, MAKEINTRESOURCEW(IDB_PROBE24), RT_BITMAP), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_FORMAT));
   }

@@ -6,6 +6,10 @@
 
 #include "gdi/gdi_state.h"
 #include "resource_fixture.h"
+#include "support/last_error.h"
+
+using testing_support::kLeftUnchanged;
+using testing_support::setLastErrorSentinel;
 
 namespace {
 
@@ -40,8 +44,10 @@ TEST_F(ResourceTest, BitmapsDecodeToExactPixels) {
       {L"probelogo", 10, 10, {{1, 0, rgb(255, 255, 255)}}},
   };
   for (const auto& c : cases) {
+    setLastErrorSentinel();
     HBITMAP bitmap = LoadBitmapW(probe, c.name);
     ASSERT_NE(bitmap, nullptr) << GetLastError();
+    EXPECT_EQ(GetLastError(), kLeftUnchanged);
     const gdi::Surface* surface = surfaceOf(bitmap);
     ASSERT_NE(surface, nullptr);
     ASSERT_EQ(surface->width, c.width);
@@ -141,7 +147,7 @@ TEST_F(ResourceTest, LoadIconSharesTheLoadedIcon) {
 
 TEST_F(ResourceTest, ImageLoadErrors) {
   auto expectRefused = [](const char* what, DWORD error, auto call) {
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_EQ(call(), nullptr) << what;
     EXPECT_EQ(GetLastError(), error) << what;
   };

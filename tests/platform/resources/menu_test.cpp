@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "resource_fixture.h"
+#include "support/last_error.h"
 #include "user/menu_model.h"
+
+using testing_support::setLastErrorSentinel;
 
 namespace {
 
@@ -102,14 +105,14 @@ TEST_F(ResourceTest, MenuHandlesAndErrors) {
   EXPECT_TRUE(DestroyMenu(popup));
 
   for (HMENU bad : {bar, static_cast<HMENU>(nullptr), reinterpret_cast<HMENU>(probe)}) {
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_FALSE(DestroyMenu(bad));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE));
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_EQ(GetSubMenu(bad, 0), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE));
   }
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(LoadMenuW(probe, MAKEINTRESOURCEW(999)), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
   EXPECT_EQ(leaks(), "");

@@ -9,6 +9,10 @@
 #include <string>
 
 #include "resource_fixture.h"
+#include "support/last_error.h"
+
+using testing_support::kLeftUnchanged;
+using testing_support::setLastErrorSentinel;
 
 namespace {
 
@@ -33,7 +37,9 @@ TEST_F(ResourceTest, LoadsStringsIntoBuffers) {
   for (const auto& c : cases) {
     wchar_t buffer[101];
     std::fill(std::begin(buffer), std::end(buffer), L'#');
+    setLastErrorSentinel();
     int copied = LoadStringW(probe, c.id, buffer, c.bufferSize);
+    EXPECT_EQ(GetLastError(), kLeftUnchanged) << c.id;
     EXPECT_EQ(std::wstring(buffer), c.expected) << c.id;
     EXPECT_EQ(copied, static_cast<int>(std::wstring(c.expected).size()));
     EXPECT_EQ(buffer[c.bufferSize], L'#') << "wrote past the buffer";
@@ -44,7 +50,7 @@ TEST_F(ResourceTest, MissingStringsReturnZero) {
   // 4 shares the block of 1 to 3; 33 is in a block the table does not have.
   for (UINT id : {4u, 33u, 65535u}) {
     wchar_t buffer[10] = L"old";
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_EQ(LoadStringW(probe, id, buffer, 10), 0) << id;
     EXPECT_EQ(buffer[0], L'\0');
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND)) << id;
@@ -55,7 +61,7 @@ TEST_F(ResourceTest, MissingStringsReturnZero) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_DATA_NOT_FOUND));
   FreeLibrary(empty);
   for (LPWSTR pointerForm : {static_cast<LPWSTR>(nullptr), reinterpret_cast<LPWSTR>(&buffer)}) {
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_EQ(LoadStringW(probe, 4, pointerForm, 0), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
   }

@@ -9,7 +9,11 @@
 #include "aygshell.h"
 #include "kernel/device.h"
 #include "sipapi.h"
+#include "support/last_error.h"
 #include "support/message_sequence.h"
+
+using testing_support::kLeftUnchanged;
+using testing_support::setLastErrorSentinel;
 
 namespace ui_tests {
 namespace {
@@ -212,11 +216,11 @@ TEST_F(ShellTest, OtherFilesAreRecordedAndShownAndMissingOnesFail) {
   };
   for (const Row& row : rows) {
     SHELLEXECUTEINFOW info{};
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_EQ(launch(row.file, row.parameters, row.directory, &info), row.ok) << row.logged;
     EXPECT_TRUE(logHas(row.logged)) << row.logged;
+    EXPECT_EQ(GetLastError(), row.ok ? kLeftUnchanged : DWORD{ERROR_FILE_NOT_FOUND}) << row.logged;
     if (!row.ok) {
-      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
       EXPECT_EQ(info.hInstApp, reinterpret_cast<HINSTANCE>(2));
     }
   }

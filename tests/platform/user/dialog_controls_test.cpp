@@ -7,8 +7,11 @@
 
 #include "../../modules/demo_app/demo_ids.h"
 #include "kernel/device.h"
+#include "support/last_error.h"
 #include "support/sequence.h"
 #include "ui_fixture.h"
+
+using testing_support::setLastErrorSentinel;
 
 namespace ui_tests {
 namespace {
@@ -438,7 +441,7 @@ TEST_F(DialogTest, TheTemplateFaceIsDrawnInTahomaAndTheEndOfInputEndsTheDialogWi
 }
 
 TEST_F(DialogTest, BadArgumentsFailWithTheDeviceErrors) {
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(DialogBoxParamW(module, MAKEINTRESOURCEW(999), nullptr, recordingDialog, 0), -1);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
   EXPECT_EQ(DialogBoxParamW(module, MAKEINTRESOURCEW(IDD_SETTINGS), reinterpret_cast<HWND>(0x1234), recordingDialog, 0),

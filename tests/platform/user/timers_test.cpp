@@ -1,7 +1,10 @@
 // Timers on the device clock: due order as the clock advances, reset, kill results, thread timers, Sleep.
 #include <gtest/gtest.h>
 
+#include "support/last_error.h"
 #include "user_fixture.h"
+
+using testing_support::setLastErrorSentinel;
 
 namespace user_tests {
 namespace {
@@ -44,7 +47,7 @@ TEST_F(TimerTest, SettingAnIdAgainRestartsIt) {
 TEST_F(TimerTest, KillTimerSaysWhetherItWasRunning) {
   SetTimer(window, 4, 100, nullptr);
   EXPECT_TRUE(KillTimer(window, 4));
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_FALSE(KillTimer(window, 4));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   user::advanceClock(500);

@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "gdi/gdi_state.h"
+#include "support/last_error.h"
 #include "user/window_manager.h"
 #include "user_fixture.h"
+
+using testing_support::kLeftUnchanged;
+using testing_support::setLastErrorSentinel;
 
 namespace user_tests {
 namespace {
@@ -31,23 +35,21 @@ TEST_F(UserTest, ClassRegistrationResultsAndErrors) {
   } steps[] = {
       {"same name, same instance", [&] { return registerAs(L"Recorder", nullptr); }, FALSE, ERROR_CLASS_ALREADY_EXISTS},
       {"names ignore case", [&] { return registerAs(L"RECORDER", nullptr); }, FALSE, ERROR_CLASS_ALREADY_EXISTS},
-      {"another instance may", [&] { return registerAs(L"Recorder", otherInstance()); }, TRUE, 0},
+      {"another instance may", [&] { return registerAs(L"Recorder", otherInstance()); }, TRUE, kLeftUnchanged},
       {"no procedure", [&] { wc.lpfnWndProc = nullptr; BOOL r = registerAs(L"X", nullptr); wc.lpfnWndProc = recordingProcedure; return r; }, FALSE, ERROR_INVALID_PARAMETER},
       {"unknown class", [&] { return UnregisterClassW(L"Nothing", nullptr); }, FALSE, ERROR_CLASS_DOES_NOT_EXIST},
-      {"create one", [&] { window = make(0, 0, 0, 10, 10); return static_cast<BOOL>(window != nullptr); }, TRUE, 0},
+      {"create one", [&] { window = make(0, 0, 0, 10, 10); return static_cast<BOOL>(window != nullptr); }, TRUE, kLeftUnchanged},
       {"class has windows", [&] { return UnregisterClassW(L"recorder", nullptr); }, FALSE, ERROR_CLASS_HAS_WINDOWS},
-      {"destroy it", [&] { return DestroyWindow(window); }, TRUE, 0},
-      {"now it goes", [&] { return UnregisterClassW(L"recorder", nullptr); }, TRUE, 0},
+      {"destroy it", [&] { return DestroyWindow(window); }, TRUE, kLeftUnchanged},
+      {"now it goes", [&] { return UnregisterClassW(L"recorder", nullptr); }, TRUE, kLeftUnchanged},
       {"gone for good", [&] { return UnregisterClassW(L"Recorder", nullptr); }, FALSE, ERROR_CLASS_DOES_NOT_EXIST},
-      {"other instance's class still creates", [&] { window = make(0, 0, 0, 1, 1); return static_cast<BOOL>(window != nullptr); }, TRUE, 0},
+      {"other instance's class still creates", [&] { window = make(0, 0, 0, 1, 1); return static_cast<BOOL>(window != nullptr); }, TRUE, kLeftUnchanged},
       {"desktop class cannot go", [&] { return UnregisterClassW(L"DesktopExplorerWindow", nullptr); }, FALSE, ERROR_CLASS_HAS_WINDOWS},
   };
   for (auto& step : steps) {
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_EQ(step.run(), step.ok) << step.what;
-    if (!step.ok) {
-      EXPECT_EQ(GetLastError(), step.error) << step.what;
-    }
+    EXPECT_EQ(GetLastError(), step.error) << step.what;
   }
   DestroyWindow(window);
   EXPECT_TRUE(UnregisterClassW(L"Recorder", otherInstance()));
@@ -151,7 +153,7 @@ TEST_F(UserTest, DestroyWindowTakesChildrenTimersFocusAndCapture) {
   EXPECT_TRUE(take({WM_TIMER}).empty());
   EXPECT_EQ(dev->accounting().differences(before), "");
 
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_FALSE(DestroyWindow(GetDesktopWindow()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_TRUE(IsWindow(GetDesktopWindow()));
@@ -223,7 +225,7 @@ TEST_F(UserTest, InvalidWindowHandlesAreRefused) {
       {"SetWindowTextW", [&] { return !SetWindowTextW(bogus, L"x"); }},
   };
   for (auto& row : rows) {
-    SetLastError(0);
+    setLastErrorSentinel();
     EXPECT_TRUE(row.failed()) << row.call;
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE)) << row.call;
   }
@@ -232,7 +234,7 @@ TEST_F(UserTest, InvalidWindowHandlesAreRefused) {
 }
 
 TEST_F(UserTest, ChildWithoutParentIsRefused) {
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(make(WS_CHILD, 0, 0, 1, 1, nullptr), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TLW_WITH_WSCHILD));
 }
@@ -259,13 +261,13 @@ TEST_F(UserTest, WindowDataKeepsPointersWhole) {
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE)), static_cast<DWORD>(WS_CHILD | WS_VISIBLE));
 
   // The 32-bit form cannot carry a procedure address here.
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(GetWindowLongW(child, GWL_WNDPROC), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(GetWindowLongPtrW(child, -99), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(GetWindowLongW(child, 0), 0);  // the class has no extra bytes
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
 

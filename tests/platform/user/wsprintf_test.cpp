@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <string>
+#include "support/last_error.h"
+
+using testing_support::setLastErrorSentinel;
 
 namespace {
 
@@ -56,7 +59,7 @@ TEST(WsprintfTest, OutputStopsAt1023Characters) {
 
 TEST(WsprintfTest, NullBufferOrFormatFails) {
   WCHAR buffer[8];
-  SetLastError(0);
+  setLastErrorSentinel();
   EXPECT_EQ(wsprintfW(nullptr, L"x"), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   EXPECT_EQ(wsprintfW(buffer, nullptr), 0);
