@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "gdi/gdi_state.h"
-#include "script.h"
+#include "script_fixture.h"
 #include "support/device_fixture.h"
 #include "support/sequence.h"
 #include "windows.h"
@@ -12,29 +12,7 @@
 namespace emulator {
 namespace {
 
-class DeviceVerbsTest : public testing_support::DeviceTest {
- protected:
-  // Runs TEXT as the top-level loop does, with this script as the device's input source.
-  bool run(const std::string& text, std::span<const Verb> verbs = verbTable()) {
-    out.str("");
-    script = std::make_unique<Script>(text, out, verbs);
-    user::setInputSource(script.get());
-    bool ok = script->run();
-    user::setInputSource(nullptr);
-    return ok;
-  }
-  // A visible full-screen popup of a new class whose messages go to PROCEDURE.
-  static HWND fullScreenWindow(const wchar_t* className, WNDPROC procedure) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = procedure;
-    wc.lpszClassName = className;
-    if (!RegisterClassW(&wc)) return nullptr;
-    return CreateWindowExW(0, className, L"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr,
-                           nullptr);
-  }
-  std::ostringstream out;
-  std::unique_ptr<Script> script;
-};
+using DeviceVerbsTest = ScriptTest;
 
 TEST_F(DeviceVerbsTest, TextListsVisibleTextsTopToBottomThenLeftToRight) {
   auto& texts = gdi::screen().texts;

@@ -7,7 +7,7 @@
 
 #include "device_work.h"
 #include "install.h"
-#include "script.h"
+#include "script_fixture.h"
 #include "support/device_fixture.h"
 #include "today/today_screen.h"
 #include "todaycmn.h"
@@ -19,19 +19,11 @@ namespace {
 
 const wchar_t kNorvaneKey[] = L"Software\\Microsoft\\today\\items\\Norvane";
 
-class TodayVerbsTest : public testing_support::DeviceTest {
+class TodayVerbsTest : public ScriptTest {
  protected:
   void TearDown() override {
     today::stop();
-    DeviceTest::TearDown();
-  }
-  bool run(const std::string& text) {
-    out.str("");
-    script = std::make_unique<Script>(text, out);
-    user::setInputSource(script.get());
-    bool ok = script->run();
-    user::setInputSource(nullptr);
-    return ok;
+    ScriptTest::TearDown();
   }
   // Registers the recording item module as item NAME, first in the order. Norvane is registered disabled,
   // so boot leaves it off the screen and the probe's place does not depend on the plug-in.
@@ -65,9 +57,6 @@ class TodayVerbsTest : public testing_support::DeviceTest {
     RegCloseKey(opened);
     return value;
   }
-
-  std::ostringstream out;
-  std::unique_ptr<Script> script;
 };
 
 TEST_F(TodayVerbsTest, VerbsNeedTheTodayScreen) {

@@ -4,35 +4,14 @@
 
 #include <sstream>
 
-#include "script.h"
+#include "script_fixture.h"
 #include "support/device_fixture.h"
 #include "windows.h"
 
 namespace emulator {
 namespace {
 
-class UiVerbsTest : public testing_support::DeviceTest {
- protected:
-  bool run(const std::string& text) {
-    out.str("");
-    script = std::make_unique<Script>(text, out);
-    user::setInputSource(script.get());
-    bool ok = script->run();
-    user::setInputSource(nullptr);
-    return ok;
-  }
-  // A full-screen window of a class of its own whose procedure answers the taps a test sends it.
-  static HWND tapTarget(WNDPROC procedure, const wchar_t* className) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = procedure;
-    wc.lpszClassName = className;
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, className, L"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr,
-                           nullptr);
-  }
-  std::ostringstream out;
-  std::unique_ptr<Script> script;
-};
+using UiVerbsTest = ScriptTest;
 
 TEST_F(UiVerbsTest, VerbsRefuseWhatIsNotOnTheScreen) {
   struct Row {
@@ -66,7 +45,7 @@ LRESULT CALLBACK boxOwner(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 TEST_F(UiVerbsTest, AnswerTapsTheNamedButtonOfEachStyle) {
-  HWND owner = tapTarget(boxOwner, L"BoxOwner");
+  HWND owner = fullScreenWindow(L"BoxOwner", boxOwner);
   struct Row {
     UINT style;
     const char* answer;
@@ -107,7 +86,7 @@ LRESULT CALLBACK menuOwner(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 TEST_F(UiVerbsTest, MenuChoosesByTextScrollingATallMenuAndRefusesGreyedOrUnknownItems) {
-  tapTarget(menuOwner, L"MenuOwner");
+  ASSERT_NE(fullScreenWindow(L"MenuOwner", menuOwner), nullptr);
   shownMenu() = CreatePopupMenu();
   for (int i = 0; i < 25; ++i) AppendMenuW(shownMenu(), MF_STRING, 100 + i, (L"Item &" + std::to_wstring(i)).c_str());
   AppendMenuW(shownMenu(), MF_STRING | MF_GRAYED, 999, L"Greyed");
@@ -142,11 +121,7 @@ LRESULT CALLBACK dialogOwner(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 
 TEST_F(UiVerbsTest, DialogVerbsNameTheControlThatCannotDoWhatTheLineAsks) {
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = dialogOwner;
-  wc.lpszClassName = L"DialogOwner";
-  RegisterClassW(&wc);
-  CreateWindowExW(0, L"DialogOwner", L"", WS_POPUP | WS_VISIBLE, 0, 0, 240, 320, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(fullScreenWindow(L"DialogOwner", dialogOwner), nullptr);
   struct Row {
     const char* line;
     const char* reason;
