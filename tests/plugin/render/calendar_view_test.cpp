@@ -11,17 +11,10 @@
 #include "support/case_name.h"
 #include "view_fixture.h"
 
+namespace render_tests {
 namespace {
 
-using render_tests::kClearTypeText;
-using render_tests::kFontHeights;
-using render_tests::kHostTextColour;
-using render_tests::kKeyColour;
-using render_tests::kWhite;
-using render_tests::SizesAndSchemesTest;
-using render_tests::textSizeAndScheme;
-
-using CalendarViewTest = render_tests::SingleViewTest<CalendarView>;
+using CalendarViewTest = SingleViewTest<CalendarView>;
 
 // A week's first three days: two appointments today (one already over), a task due today, an all-day
 // event tomorrow, nothing the day after.
@@ -425,3 +418,4 @@ TEST_F(CalendarViewTest, RebuildsLeakNothing) {
 }
 
 }  // namespace
+}  // namespace render_tests

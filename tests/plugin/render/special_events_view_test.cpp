@@ -10,17 +10,10 @@
 #include "support/case_name.h"
 #include "view_fixture.h"
 
+namespace render_tests {
 namespace {
 
-using render_tests::kClearTypeText;
-using render_tests::kFontHeights;
-using render_tests::kHostTextColour;
-using render_tests::kKeyColour;
-using render_tests::kWhite;
-using render_tests::SizesAndSchemesTest;
-using render_tests::textSizeAndScheme;
-
-using SpecialEventsViewTest = render_tests::SingleViewTest<SpecialEventsView>;
+using SpecialEventsViewTest = SingleViewTest<SpecialEventsView>;
 
 using EventLinesTest = SizesAndSchemesTest<SpecialEventsView>;
 
@@ -176,3 +169,4 @@ TEST_F(SpecialEventsViewTest, RebuildsLeakNothing) {
 }
 
 }  // namespace
+}  // namespace render_tests

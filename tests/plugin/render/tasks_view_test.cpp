@@ -9,20 +9,13 @@
 #include "render/tasks_view.h"
 #include "view_fixture.h"
 
+namespace render_tests {
 namespace {
-
-using render_tests::kClearTypeText;
-using render_tests::kFontHeights;
-using render_tests::kHostTextColour;
-using render_tests::kKeyColour;
-using render_tests::kWhite;
-using render_tests::SizesAndSchemesTest;
-using render_tests::textSizeAndScheme;
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kCheckBoxFill = RGB(220, 220, 255);
 
-using TasksViewTest = render_tests::SingleViewTest<TasksView>;
+using TasksViewTest = SingleViewTest<TasksView>;
 
 // Five tasks in due-date order: none, two overdue (one of them done), one due today, one tomorrow.
 class TaskListTest : public SizesAndSchemesTest<TasksView> {
@@ -178,3 +171,4 @@ TEST_F(TasksViewTest, RebuildsLeakNothing) {
 }
 
 }  // namespace
+}  // namespace render_tests
