@@ -356,6 +356,37 @@ TEST_F(UserTest, SetWindowPosReordersTopLevelWindows) {
   EXPECT_EQ(GetActiveWindow(), b);
 }
 
+// GetWindow's relations from the middle of three siblings (z-order c, b, a) and from their ends, and the
+// owner of an owned pop-up; an unknown relation is ERROR_INVALID_PARAMETER.
+TEST_F(UserTest, GetWindowFollowsTheTreeAndTheZOrder) {
+  HWND parent = make(WS_VISIBLE, 0, 0, 100, 100);
+  HWND a = make(WS_CHILD, 0, 0, 1, 1, parent);
+  HWND b = make(WS_CHILD, 0, 0, 1, 1, parent);
+  HWND c = make(WS_CHILD, 0, 0, 1, 1, parent);
+  HWND owned = make(WS_POPUP, 0, 0, 1, 1, b);
+  struct Row {
+    const char* what;
+    HWND from;
+    UINT relation;
+    HWND expected;
+  } rows[] = {
+      {"first child", parent, GW_CHILD, c},
+      {"none below a leaf", a, GW_CHILD, nullptr},
+      {"first sibling", b, GW_HWNDFIRST, c},
+      {"last sibling", b, GW_HWNDLAST, a},
+      {"next", b, GW_HWNDNEXT, a},
+      {"previous", b, GW_HWNDPREV, c},
+      {"none after the last", a, GW_HWNDNEXT, nullptr},
+      {"none before the first", c, GW_HWNDPREV, nullptr},
+      {"owner: the top-level window", owned, GW_OWNER, parent},
+      {"a child has none", b, GW_OWNER, nullptr},
+  };
+  for (const Row& row : rows) EXPECT_EQ(GetWindow(row.from, row.relation), row.expected) << row.what;
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(GetWindow(b, GW_CHILD + 1), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
 TEST_F(UserTest, ShowWindowReportsPreviousVisibility) {
   HWND top = make(0, 0, 0, 50, 50);
   HWND child = make(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top);
