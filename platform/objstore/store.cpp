@@ -89,8 +89,9 @@ const Record& StoredRecord::value() const {
 }
 
 std::shared_ptr<const Record> StoredRecord::shared() const {
-  if (!decoded_) decode();
-  return decoded_;
+  if (decoded_) return decoded_;
+  // The bytes were checked when read from the file, so this decoding succeeds.
+  return std::make_shared<const Record>(decodeRecord(encoded_.data(), encoded_.size()).value_or(Record{}));
 }
 
 void Database::putRecord(CEOID oid, StoredRecord record) {

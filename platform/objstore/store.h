@@ -26,7 +26,8 @@ class StoredRecord {
 
   const Record& value() const;
   operator const Record&() const { return value(); }
-  // The decoded record, shared: a holder keeps this version however the store changes after.
+  // The decoded record, shared: a holder keeps this version however the store changes after. A record not
+  // read through value() is decoded for its holder alone and stays in its compact form.
   std::shared_ptr<const Record> shared() const;
   // Calls READ with the record, decoded for the call only unless it was read before, and then only the properties
   // WANTED lists: a pass over every record (an index, a query) leaves them in their compact form and decodes
