@@ -136,8 +136,13 @@ void blit(DeviceContext& dest, const BlitSource* source, const BlitRequest& requ
   // in the order that reads each row before it is overwritten, anything else works from a snapshot.
   std::optional<Surface> snapshot;
   if (from == &target && plainCopy && area.rects().size() == 1) {
-    moveRows(target, area.rects().front(), destRect.left - sourceLeft, destRect.top - sourceTop);
-  } else if (plainCopy) {
+    const int dx = destRect.left - sourceLeft, dy = destRect.top - sourceTop;
+    moveRows(target, area.rects().front(), dx, dy);
+    target.texts.moveWithin(RECT{sourceLeft, sourceTop, sourceLeft + sourceWidth, sourceTop + sourceHeight}, dx, dy,
+                            area);
+    return;
+  }
+  if (plainCopy) {
     if (from == &target) from = &snapshot.emplace(target);
     copyRows(target, *from, area, destRect.left - sourceLeft, destRect.top - sourceTop);
   } else if (sameFormatCopy && from != &target) {

@@ -48,6 +48,17 @@ void TextMap::index(uint32_t position) {
     bands_[band].push_back(position);
 }
 
+void TextMap::unindex(uint32_t position) {
+  const RECT& rect = entries_[position].item.rect;
+  for (LONG band = rect.top >> kBandShift; band <= (rect.bottom - 1) >> kBandShift; ++band) {
+    auto found = bands_.find(band);
+    if (found == bands_.end()) continue;
+    std::vector<uint32_t>& listed = found->second;
+    auto it = std::find(listed.begin(), listed.end(), position);
+    if (it != listed.end()) listed.erase(it);
+  }
+}
+
 void TextMap::append(TextItem item) {
   entries_.push_back(Entry{std::move(item)});
   index(static_cast<uint32_t>(entries_.size() - 1));
@@ -93,6 +104,11 @@ std::vector<TextItem> TextMap::items() const {
 void TextMap::erase(const RECT& area) { erase(Region(area)); }
 
 void TextMap::erase(const Region& area) {
+  paintOver(area);
+  tidy();
+}
+
+void TextMap::paintOver(const Region& area) {
   if (area.empty() || entries_.size() == forgotten_) return;
   RECT bounds = area.bounds();
   // A text painted over wholly is forgotten; one partly covered is kept, hidden, for copies to bring back.
@@ -116,10 +132,79 @@ void TextMap::erase(const Region& area) {
         if (std::max(firstBand, entries_[position].item.rect.top >> kBandShift) == band) paintOver(entries_[position]);
     }
   }
+}
+
+void TextMap::tidy() {
   if (forgotten_ == entries_.size())
     clear();
   else if (forgotten_ > kCompactAfter && forgotten_ * 2 > entries_.size())
     compact();
+}
+
+std::vector<uint32_t> TextMap::reaching(const RECT& rect) const {
+  std::vector<uint32_t> positions;
+  const LONG firstBand = rect.top >> kBandShift, lastBand = (rect.bottom - 1) >> kBandShift;
+  // A few bands of a long map: only the entries the band index lists there.
+  if (static_cast<size_t>(lastBand - firstBand) * 4 >= entries_.size()) {
+    for (uint32_t position = 0; position < entries_.size(); ++position)
+      if (!entries_[position].forgotten) positions.push_back(position);
+    return positions;
+  }
+  for (LONG band = firstBand; band <= lastBand; ++band) {
+    auto found = bands_.find(band);
+    if (found == bands_.end()) continue;
+    // An entry listed in several bands is taken once, in the first band of RECT it reaches.
+    for (uint32_t position : found->second)
+      if (!entries_[position].forgotten &&
+          std::max(firstBand, entries_[position].item.rect.top >> kBandShift) == band)
+        positions.push_back(position);
+  }
+  std::sort(positions.begin(), positions.end());
+  return positions;
+}
+
+void TextMap::moveWithin(const RECT& sourceRect, int dx, int dy, const Region& area) {
+  const RECT destRect{sourceRect.left + dx, sourceRect.top + dy, sourceRect.right + dx, sourceRect.bottom + dy};
+  if (isEmptyRect(sourceRect) || area.empty()) return;
+  struct Moved {
+    uint32_t position;
+    RECT reached;
+    Region piece;
+    long long drawnArea;
+  };
+  std::vector<Moved> moved;
+  for (uint32_t position : reaching(sourceRect)) {
+    const TextItem& item = entries_[position].item;
+    if (!item.shown()) continue;
+    const RECT mapped{item.rect.left + dx, item.rect.top + dy, item.rect.right + dx, item.rect.bottom + dy};
+    RECT reached;
+    if (!intersectRect(reached, mapped, destRect)) continue;
+    Region piece(reached);
+    piece.intersect(area);
+    if (piece.empty()) continue;
+    moved.push_back(Moved{position, reached, std::move(piece), rectArea(mapped)});
+  }
+  paintOver(area);
+  for (Moved& m : moved) {
+    if (TextItem* same = find(entries_[m.position].item.text, m.reached)) {
+      for (const RECT& part : m.piece.rects()) same->unpainted.unite(part);
+      continue;
+    }
+    Entry& source = entries_[m.position];
+    if (!source.forgotten) {
+      append(TextItem{source.item.text, m.reached, std::move(m.piece), m.drawnArea});
+      continue;
+    }
+    // Painted over by the move itself: the copy takes its place.
+    unindex(m.position);
+    source.item.rect = m.reached;
+    source.item.unpainted = std::move(m.piece);
+    source.item.drawnArea = m.drawnArea;
+    source.forgotten = false;
+    --forgotten_;
+    index(m.position);
+  }
+  tidy();
 }
 
 void TextMap::copyFrom(const TextMap& source, const RECT& sourceRect, int dx, int dy, const RECT& clip) {
@@ -157,23 +242,7 @@ void TextMap::copyScaled(const TextMap& source, const RECT& sourceRect, const RE
     if (piece.empty()) return;
     copied.push_back(TextItem{item.text, reached, piece, rectArea(mapped)});
   };
-  // A copy of a few bands of a long map looks only at the entries the band index lists there, in their order.
-  const LONG firstBand = sourceRect.top >> kBandShift, lastBand = (sourceRect.bottom - 1) >> kBandShift;
-  if (static_cast<size_t>(lastBand - firstBand) * 4 >= source.entries_.size()) {
-    for (const Entry& entry : source.entries_) copy(entry);
-  } else {
-    std::vector<uint32_t> positions;
-    for (LONG band = firstBand; band <= lastBand; ++band) {
-      auto found = source.bands_.find(band);
-      if (found == source.bands_.end()) continue;
-      // An entry listed in several bands is taken once, in the first band of the copy it reaches.
-      for (uint32_t position : found->second)
-        if (std::max(firstBand, source.entries_[position].item.rect.top >> kBandShift) == band)
-          positions.push_back(position);
-    }
-    std::sort(positions.begin(), positions.end());
-    for (uint32_t position : positions) copy(source.entries_[position]);
-  }
+  for (uint32_t position : source.reaching(sourceRect)) copy(source.entries_[position]);
   for (TextItem& item : copied) addCopied(std::move(item.text), item.rect, item.unpainted, item.drawnArea);
 }
 

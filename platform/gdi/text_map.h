@@ -38,6 +38,10 @@ class TextMap {
   // A stretching blit scales the rectangles too.
   void copyScaled(const TextMap& source, const RECT& sourceRect, const RECT& destRect, const RECT& clip);
   void copyScaled(const TextMap& source, const RECT& sourceRect, const RECT& destRect, const Region& clip);
+  // A blit within this map's own surface: the same as copying the texts of SOURCE_RECT moved by (dx, dy) and
+  // clipped to AREA, then painting AREA over, then adding the copies; texts painted over that a copy brings
+  // back keep their place in the drawing order instead of being copied.
+  void moveWithin(const RECT& sourceRect, int dx, int dy, const Region& area);
   void clear();
   // The texts that show.
   std::vector<TextItem> items() const;
@@ -53,7 +57,13 @@ class TextMap {
   TextItem* find(const std::wstring& text, const RECT& rect);
   void append(TextItem item);
   void index(uint32_t position);
+  void unindex(uint32_t position);
   void compact();
+  // The entries (not forgotten) whose rectangle reaches RECT, in drawing order.
+  std::vector<uint32_t> reaching(const RECT& rect) const;
+  // Painting over AREA without squeezing the holes out, so positions stay; tidy() squeezes them.
+  void paintOver(const Region& area);
+  void tidy();
   std::vector<Entry> entries_;
   std::unordered_map<LONG, std::vector<uint32_t>> bands_;  // band -> entries whose rectangle reaches it
   size_t forgotten_ = 0;

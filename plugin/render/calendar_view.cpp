@@ -44,6 +44,15 @@ std::wstring emptyCalendarMessage(int numOfDays) {
   return message;
 }
 
+// The first row a scratch surface for ROWS holds: the start of the first line drawn, or the rows' top.
+int scratchOrigin(const RepaintedRows& rows, const std::vector<CalendarLine>& lines) {
+  return rows.firstLine < rows.endLine ? std::min(rows.top, lines[rows.firstLine].start) : rows.top;
+}
+
+int scratchRows(const RepaintedRows& rows, const std::vector<CalendarLine>& lines) {
+  return rows.empty() ? 0 : rows.bottom - scratchOrigin(rows, lines);
+}
+
 // The rows below which a drawing of LINES, HEIGHT tall, may hold anything but the background.
 int extentOf(const std::vector<CalendarLine>& lines, int height) {
   const int reached = lines.empty() ? 0 : lines.back().bottom() + kLineOverflowRows;
@@ -246,29 +255,29 @@ bool CalendarView::repaintChangedRows(HDC dc, const std::vector<CalendarLine>& n
                                       const CalendarStyle& style) {
   const RowRepaint plan = planRowRepaint(lines_, drawnExtent_, now, newExtent, kLineOverflowRows);
   if (plan.nothing) return true;
-  const int origin = plan.firstLine < plan.endLine ? std::min(plan.top, now[plan.firstLine].start) : plan.top;
-  if (plan.bottom - origin > kMostRepaintedRows) return false;
+  if (scratchRows(plan.changed, now) + scratchRows(plan.end, now) > kMostRepaintedRows) return false;
+  if (plan.moveRows > 0 && plan.moveFrom != plan.moveTo)
+    BitBlt(dc, 0, plan.moveTo, kViewWidth, plan.moveRows, dc, 0, plan.moveFrom, SRCCOPY);
+  return repaintRows(dc, plan.changed, now, style) && repaintRows(dc, plan.end, now, style);
+}
 
-  if (plan.moveRows > 0) {
-    if (plan.moveFrom != plan.moveTo)
-      BitBlt(dc, 0, plan.moveTo, kViewWidth, plan.moveRows, dc, 0, plan.moveFrom, SRCCOPY);
-    // Rows a move up leaves behind.
-    if (plan.moveTo + plan.moveRows < drawnExtent_)
-      fillRule(dc, 0, plan.moveTo + plan.moveRows, kViewWidth, drawnExtent_, style.background);
-  }
-  if (plan.bottom <= plan.top) return true;
-  // The changed rows are drawn on a scratch surface from the first line that reaches them, and only they
-  // are copied, so the lines around them keep their pixels.
+bool CalendarView::repaintRows(HDC dc, const RepaintedRows& rows, const std::vector<CalendarLine>& now,
+                               const CalendarStyle& style) {
+  if (rows.empty()) return true;
+  // The rows are drawn on a scratch surface from the first line that reaches them, and only they are
+  // copied, so the lines around them keep their pixels.
+  const int origin = scratchOrigin(rows, now);
+  const int height = rows.bottom - origin;
   BitmapDC scratch;
-  if (!scratch.create(dc, kViewWidth, plan.bottom - origin)) return false;
+  if (!scratch.create(dc, kViewWidth, height)) return false;
   HDC surface = scratch.dc();
   SetBkMode(surface, TRANSPARENT);
-  fillRule(surface, 0, 0, kViewWidth, plan.bottom - origin, style.background);
+  fillRule(surface, 0, 0, kViewWidth, height, style.background);
   {
     SelectedObject fontSelection(surface, style.bodyFont);
-    for (size_t i = plan.firstLine; i < plan.endLine; ++i)
+    for (size_t i = rows.firstLine; i < rows.endLine; ++i)
       placeCalendarLine(surface, now[i], now[i].start - origin, style, true);
   }
-  BitBlt(dc, 0, plan.top, kViewWidth, plan.bottom - plan.top, surface, 0, plan.top - origin, SRCCOPY);
+  BitBlt(dc, 0, rows.top, kViewWidth, rows.bottom - rows.top, surface, 0, rows.top - origin, SRCCOPY);
   return true;
 }

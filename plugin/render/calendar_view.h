@@ -8,6 +8,7 @@
 
 #include "pim/item_store.h"
 #include "render/calendar_line.h"
+#include "render/row_repaint.h"
 #include "render/view_common.h"
 #include "settings/today_settings.h"
 
@@ -55,6 +56,7 @@ class CalendarView {
   int layOutTasks(CalendarLayout& layout, DATE day);
   // Draws rows of DC again where NOW differs from what it shows (lines_); false when all rows need drawing.
   bool repaintChangedRows(HDC dc, const std::vector<CalendarLine>& now, int newExtent, const CalendarStyle& style);
+  bool repaintRows(HDC dc, const RepaintedRows& rows, const std::vector<CalendarLine>& now, const CalendarStyle& style);
 
   const TodaySettings& settings_;
   ItemStore& store_;

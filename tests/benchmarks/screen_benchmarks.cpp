@@ -1,4 +1,5 @@
-// The Today screen over a large device, in-process: one changed appointment reaching the screen, and one reload.
+// The Today screen over a large device, in-process: one changed appointment reaching the screen (the same rows, or
+// more rows moving the lines below), and one reload.
 // NORVANE_BENCH_DEVICE names the device to measure (copied first, so runs do not change it); tools/bench makes it.
 #include <benchmark/benchmark.h>
 
@@ -103,6 +104,26 @@ void BM_ChangedAppointmentToScreen(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ChangedAppointmentToScreen)->Unit(benchmark::kMillisecond);
+
+// The same with a subject that takes more rows each second time, so every line below it moves.
+void BM_GrowingAppointmentToScreen(benchmark::State& state) {
+  BootedDevice& device = BootedDevice::instance();
+  if (!device.ready()) {
+    state.SkipWithError("no device");
+    return;
+  }
+  const std::string longSubject = "Changed into a subject long enough to wrap over three lines of the calendar view";
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bool changed = device.line("pim set " + device.shownAppointment() + " \"subject=" +
+                               (++round % 2 ? longSubject : std::string("Changed")) + "\"");
+    state.ResumeTiming();
+    user::pumpUntilIdle();
+    if (!changed) state.SkipWithError("the change was refused");
+  }
+}
+BENCHMARK(BM_GrowingAppointmentToScreen)->Unit(benchmark::kMillisecond);
 
 void BM_TodayReload(benchmark::State& state) {
   BootedDevice& device = BootedDevice::instance();

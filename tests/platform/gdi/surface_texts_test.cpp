@@ -199,4 +199,32 @@ TEST_F(SurfaceTexts, ASliceOfALongMapCarriesItsTextsInDrawingOrder) {
             (std::vector<std::wstring>{line(11), line(10), line(9), line(8), line(7), line(6), L"Tall"}));
 }
 
+// Rows moved within one surface carry their texts as a copy from another surface would: texts painted over by
+// the move are gone, those in rows it leaves behind stay, and a text cut by the moved rows' edge keeps what shows.
+TEST_F(SurfaceTexts, RowsMovedWithinASurfaceCarryTheirTexts) {
+  struct Move {
+    int from, rows, to;
+    std::vector<std::pair<std::wstring, LONG>> expected;  // text and top, in order of top
+  };
+  auto line = [](int i) { return L"Line " + std::to_wstring(i); };
+  const Move moves[] = {
+      // Lines 2 to 9 down by 20: line 2 stays where the move left it, line 10 is mostly painted over.
+      {30, 120, 50, {{line(0), 0}, {line(1), 15}, {line(2), 30}, {line(2), 50}, {line(3), 65}, {line(4), 80},
+                     {line(5), 95}, {line(6), 110}, {line(7), 125}, {line(8), 140}, {line(9), 155}, {line(11), 165}}},
+      // Lines 4 to 11 up by 30, the copy cut at the top through line 3's rows.
+      {60, 120, 30, {{line(0), 0}, {line(1), 15}, {line(4), 30}, {line(5), 45}, {line(6), 60}, {line(7), 75},
+                     {line(8), 90}, {line(9), 105}, {line(10), 120}, {line(11), 135}, {line(10), 150}, {line(11), 165}}},
+  };
+  for (const Move& move : moves) {
+    MemoryCanvas c = canvas(240, 200);
+    gdi::TextMap& texts = surfaceOf(c.dc).texts;
+    for (int i = 0; i < 12; ++i) texts.add(line(i), RECT{4, i * 15, 200, i * 15 + 14});
+    ASSERT_TRUE(BitBlt(c.dc, 0, move.to, 240, move.rows, c.dc, 0, move.from, SRCCOPY));
+    std::vector<std::pair<std::wstring, LONG>> shown;
+    for (const gdi::TextItem& item : texts.items()) shown.emplace_back(item.text, item.rect.top);
+    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_EQ(shown, move.expected) << "rows " << move.from << " +" << move.rows << " to " << move.to;
+  }
+}
+
 }  // namespace
