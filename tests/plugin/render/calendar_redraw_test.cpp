@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "render/calendar_view.h"
+#include "support/case_name.h"
 #include "view_fixture.h"
 
 namespace {
@@ -171,6 +172,6 @@ INSTANTIATE_TEST_SUITE_P(Looks, CalendarRedrawTest,
                          testing::Values(RedrawSettings{"XSmall_FullRule", 0, 0, 1},
                                          RedrawSettings{"Medium_Completion_ClearType", 2, 1, 0},
                                          RedrawSettings{"Large_None", 3, 2, 1}),
-                         [](const testing::TestParamInfo<RedrawSettings>& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 }  // namespace
