@@ -82,6 +82,13 @@ void moveRows(Surface& surface, const RECT& area, int dx, int dy) {
   const int left = std::max<int>(area.left, dx), right = std::min<int>(area.right, surface.width + dx);
   const int top = std::max<int>(area.top, dy), bottom = std::min<int>(area.bottom, surface.height + dy);
   if (left >= right || top >= bottom) return;
+  // Whole rows lie one after another: one move takes them all.
+  if (dx == 0 && left == 0 && right == surface.width) {
+    std::memmove(&surface.pixels[static_cast<size_t>(top) * surface.width],
+                 &surface.pixels[static_cast<size_t>(top - dy) * surface.width],
+                 static_cast<size_t>(bottom - top) * surface.width * sizeof(Pixel));
+    return;
+  }
   auto move = [&](int y) {
     std::memmove(&surface.pixels[static_cast<size_t>(y) * surface.width + left],
                  &surface.pixels[static_cast<size_t>(y - dy) * surface.width + (left - dx)],
