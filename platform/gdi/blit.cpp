@@ -202,7 +202,7 @@ extern "C" {
 
 BOOL WINAPI BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight, HDC hdcSrc, int nXSrc, int nYSrc,
                    DWORD dwRop) {
-  return guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     DeviceContext* dest = dcOrFail(hdcDest);
     if (!dest) return FALSE;
     std::optional<BlitSource> source;
@@ -216,7 +216,7 @@ BOOL WINAPI BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight,
 
 BOOL WINAPI StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWidthDest, int nHeightDest,
                        HDC hdcSrc, int nXOriginSrc, int nYOriginSrc, int nWidthSrc, int nHeightSrc, DWORD dwRop) {
-  return guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     DeviceContext* dest = dcOrFail(hdcDest);
     if (!dest) return FALSE;
     std::optional<BlitSource> source;
@@ -234,7 +234,7 @@ BOOL WINAPI StretchBlt(HDC hdcDest, int nXOriginDest, int nYOriginDest, int nWid
 
 BOOL WINAPI TransparentImage(HDC hdcDest, LONG DstX, LONG DstY, LONG DstCx, LONG DstCy, HANDLE hSrc, LONG SrcX,
                              LONG SrcY, LONG SrcCx, LONG SrcCy, COLORREF TransparentColor) {
-  return guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     DeviceContext* dest = dcOrFail(hdcDest);
     if (!dest) return FALSE;
     // The source is a DC or a bitmap, as the device accepts both.
@@ -261,7 +261,7 @@ BOOL WINAPI TransparentImage(HDC hdcDest, LONG DstX, LONG DstY, LONG DstCx, LONG
 BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT istepIfAniCur,
                        HBRUSH hbrFlickerFreeDraw, UINT diFlags) {
   (void)istepIfAniCur;  // icons have a single frame
-  return guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     DeviceContext* dc = dcOrFail(hdc);
     if (!dc) return FALSE;
     IconObject* icon = findIcon(hIcon);

@@ -95,7 +95,7 @@ int drawText(DeviceContext& dc, DrawTextRequest request) {
 }  // namespace gdi
 
 extern "C" int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format) {
-  return gdi::guarded(0, [&]() -> int {
+  return device::guarded(0, [&]() -> int {
     gdi::DeviceContext* dc = gdi::dcOrFail(hdc);
     if (!dc) return 0;
     if (!lprc || cchText < -1 || (!lpchText && cchText != 0)) {

@@ -38,7 +38,7 @@ bool isPatternRop(DWORD rop) { return !ropUsesSource(rop); }
 extern "C" {
 
 int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
-  return guarded<int>(0, [&]() -> int {
+  return device::guarded<int>(0, [&]() -> int {
     DeviceContext* dc = dcOrFail(hDC);
     if (!dc) return 0;
     auto* brush = objectOrFail<BrushObject>(hbr, GdiObject::Kind::Brush);
@@ -53,7 +53,7 @@ int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
 }
 
 BOOL WINAPI Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int nBottomRect) {
-  return guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     DeviceContext* dc = dcOrFail(hdc);
     if (!dc) return FALSE;
     int left = std::min(nLeftRect, nRightRect), right = std::max(nLeftRect, nRightRect);
@@ -75,7 +75,7 @@ BOOL WINAPI Rectangle(HDC hdc, int nLeftRect, int nTopRect, int nRightRect, int 
 }
 
 BOOL WINAPI Polyline(HDC hdc, const POINT* lppt, int cPoints) {
-  return guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     DeviceContext* dc = dcOrFail(hdc);
     if (!dc) return FALSE;
     if (!lppt || cPoints < 2) {
@@ -91,15 +91,17 @@ BOOL WINAPI Polyline(HDC hdc, const POINT* lppt, int cPoints) {
 }
 
 BOOL WINAPI MoveToEx(HDC hdc, int X, int Y, LPPOINT lpPoint) {
-  DeviceContext* dc = dcOrFail(hdc);
-  if (!dc) return FALSE;
-  if (lpPoint) *lpPoint = dc->penPosition;
-  dc->penPosition = POINT{X, Y};
-  return TRUE;
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
+    DeviceContext* dc = dcOrFail(hdc);
+    if (!dc) return FALSE;
+    if (lpPoint) *lpPoint = dc->penPosition;
+    dc->penPosition = POINT{X, Y};
+    return TRUE;
+  });
 }
 
 BOOL WINAPI LineTo(HDC hdc, int nXEnd, int nYEnd) {
-  return guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     DeviceContext* dc = dcOrFail(hdc);
     if (!dc) return FALSE;
     POINT end{nXEnd, nYEnd};
@@ -111,25 +113,29 @@ BOOL WINAPI LineTo(HDC hdc, int nXEnd, int nYEnd) {
 }
 
 COLORREF WINAPI SetPixel(HDC hdc, int X, int Y, COLORREF crColor) {
-  DeviceContext* dc = dcOrFail(hdc);
-  if (!dc) return CLR_INVALID;
-  int x = X + dc->origin.x, y = Y + dc->origin.y;
-  if (!dc->surface->inside(x, y) || !dc->clip.contains(x, y)) return CLR_INVALID;
-  Pixel value = colorOn(*dc->surface, crColor);
-  dc->surface->set(x, y, value);
-  return toColorRef(value);
+  return device::guarded<COLORREF>(CLR_INVALID, [&]() -> COLORREF {
+    DeviceContext* dc = dcOrFail(hdc);
+    if (!dc) return CLR_INVALID;
+    int x = X + dc->origin.x, y = Y + dc->origin.y;
+    if (!dc->surface->inside(x, y) || !dc->clip.contains(x, y)) return CLR_INVALID;
+    Pixel value = colorOn(*dc->surface, crColor);
+    dc->surface->set(x, y, value);
+    return toColorRef(value);
+  });
 }
 
 COLORREF WINAPI GetPixel(HDC hdc, int nXPos, int nYPos) {
-  DeviceContext* dc = dcOrFail(hdc);
-  if (!dc) return CLR_INVALID;
-  int x = nXPos + dc->origin.x, y = nYPos + dc->origin.y;
-  if (!dc->surface->inside(x, y) || !dc->clip.contains(x, y)) return CLR_INVALID;
-  return toColorRef(dc->surface->get(x, y));
+  return device::guarded<COLORREF>(CLR_INVALID, [&]() -> COLORREF {
+    DeviceContext* dc = dcOrFail(hdc);
+    if (!dc) return CLR_INVALID;
+    int x = nXPos + dc->origin.x, y = nYPos + dc->origin.y;
+    if (!dc->surface->inside(x, y) || !dc->clip.contains(x, y)) return CLR_INVALID;
+    return toColorRef(dc->surface->get(x, y));
+  });
 }
 
 BOOL WINAPI PatBlt(HDC hdc, int nXLeft, int nYLeft, int nWidth, int nHeight, DWORD dwRop) {
-  return guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     DeviceContext* dc = dcOrFail(hdc);
     if (!dc) return FALSE;
     if (!isPatternRop(dwRop)) {

@@ -6,7 +6,7 @@
 #include "windows.h"
 
 extern "C" HFONT WINAPI CreateFontIndirectW(const LOGFONTW* lplf) {
-  return gdi::guarded<HFONT>(nullptr, [&]() -> HFONT {
+  return device::guarded<HFONT>(nullptr, [&]() -> HFONT {
     if (!lplf) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return nullptr;
@@ -20,7 +20,7 @@ extern "C" HFONT WINAPI CreateFontIndirectW(const LOGFONTW* lplf) {
 }
 
 extern "C" BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
-  return gdi::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     gdi::DeviceContext* dc = gdi::dcOrFail(hdc);
     if (!dc) return FALSE;
     if (!lptm) {
@@ -36,7 +36,7 @@ extern "C" BOOL WINAPI GetTextMetricsW(HDC hdc, LPTEXTMETRICW lptm) {
 
 extern "C" BOOL WINAPI GetTextExtentExPointW(HDC hdc, LPCWSTR lpszString, int cchString, int nMaxExtent,
                                              LPINT lpnFit, LPINT lpnDx, LPSIZE lpSize) {
-  return gdi::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     gdi::DeviceContext* dc = gdi::dcOrFail(hdc);
     if (!dc) return FALSE;
     if (!lpSize || cchString < 0 || (!lpszString && cchString > 0)) {

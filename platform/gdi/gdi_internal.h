@@ -1,9 +1,8 @@
 // What the GDI sources share among themselves: DC and object bookkeeping, argument checks, API guards.
 #pragma once
-#include <exception>
 #include <memory>
-#include <new>
 #include "gdi/gdi_state.h"
+#include "kernel/api_boundary.h"
 #include "winbase.h"
 #include "winerror.h"
 
@@ -33,17 +32,6 @@ T* objectOrFail(HGDIOBJ handle, GdiObject::Kind kind) {
     return nullptr;
   }
   return static_cast<T*>(object);
-}
-
-// Runs an API body; an exception (only allocation can throw) becomes FAILURE with ERROR_NOT_ENOUGH_MEMORY.
-template <class R, class Body>
-R guarded(R failure, Body&& body) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return failure;
-  }
 }
 
 }  // namespace gdi

@@ -5,6 +5,7 @@
 
 #include "gdi/gdi_state.h"
 #include "gdi/shared_icons.h"
+#include "kernel/api_boundary.h"
 #include "kernel/wide_text.h"
 #include "resources/dib.h"
 #include "resources/module_resources.h"
@@ -82,62 +83,68 @@ void gdi::releaseSharedIcons(HINSTANCE module) {
 extern "C" {
 
 HBITMAP WINAPI LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {
-  // The device has no predefined (OEM) bitmaps to load without a module.
-  if (hInstance == nullptr) {
-    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-    return nullptr;
-  }
-  if (lpBitmapName == nullptr) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  return loadBitmap(hInstance, lpBitmapName);
+  return device::guarded<HBITMAP>(nullptr, [&]() -> HBITMAP {
+    // The device has no predefined (OEM) bitmaps to load without a module.
+    if (hInstance == nullptr) {
+      SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+      return nullptr;
+    }
+    if (lpBitmapName == nullptr) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+    return loadBitmap(hInstance, lpBitmapName);
+  });
 }
 
 HANDLE WINAPI LoadImageW(HINSTANCE hinst, LPCWSTR lpszName, UINT uType, int cxDesired, int cyDesired, UINT fuLoad) {
-  // CE takes no load options beyond the defaults it always applies (no LR_LOADFROMFILE, no shared images).
-  if (lpszName == nullptr || (fuLoad & ~kSupportedLoadFlags) != 0 || cxDesired < 0 || cyDesired < 0) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  if (hinst == nullptr) {
-    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-    return nullptr;
-  }
-  switch (uType) {
-    case IMAGE_BITMAP:
-      if (cxDesired != 0 || cyDesired != 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-      }
-      return loadBitmap(hinst, lpszName);
-    case IMAGE_ICON:
-      return loadIcon(hinst, lpszName, cxDesired ? cxDesired : kDefaultIconSize,
-                      cyDesired ? cyDesired : kDefaultIconSize);
-    default:
+  return device::guarded<HANDLE>(nullptr, [&]() -> HANDLE {
+    // CE takes no load options beyond the defaults it always applies (no LR_LOADFROMFILE, no shared images).
+    if (lpszName == nullptr || (fuLoad & ~kSupportedLoadFlags) != 0 || cxDesired < 0 || cyDesired < 0) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return nullptr;
-  }
+    }
+    if (hinst == nullptr) {
+      SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+      return nullptr;
+    }
+    switch (uType) {
+      case IMAGE_BITMAP:
+        if (cxDesired != 0 || cyDesired != 0) {
+          SetLastError(ERROR_INVALID_PARAMETER);
+          return nullptr;
+        }
+        return loadBitmap(hinst, lpszName);
+      case IMAGE_ICON:
+        return loadIcon(hinst, lpszName, cxDesired ? cxDesired : kDefaultIconSize,
+                        cyDesired ? cyDesired : kDefaultIconSize);
+      default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+  });
 }
 
 HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
-  // The device has no predefined (IDI_) icons.
-  if (hInstance == nullptr) {
-    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-    return nullptr;
-  }
-  if (lpIconName == nullptr) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  // As CE documents, a second load returns the icon already loaded; once destroyed it is loaded afresh.
-  auto& shared = device::current().component<SharedIcons>();
-  auto key = std::make_pair(reinterpret_cast<uintptr_t>(hInstance), nameKey(lpIconName));
-  auto it = shared.icons.find(key);
-  if (it != shared.icons.end() && gdi::state().icons.find(it->second)) return it->second;
-  HICON icon = loadIcon(hInstance, lpIconName, kDefaultIconSize, kDefaultIconSize);
-  if (icon) shared.icons[key] = icon;
-  return icon;
+  return device::guarded<HICON>(nullptr, [&]() -> HICON {
+    // The device has no predefined (IDI_) icons.
+    if (hInstance == nullptr) {
+      SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+      return nullptr;
+    }
+    if (lpIconName == nullptr) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+    // As CE documents, a second load returns the icon already loaded; once destroyed it is loaded afresh.
+    auto& shared = device::current().component<SharedIcons>();
+    auto key = std::make_pair(reinterpret_cast<uintptr_t>(hInstance), nameKey(lpIconName));
+    auto it = shared.icons.find(key);
+    if (it != shared.icons.end() && gdi::state().icons.find(it->second)) return it->second;
+    HICON icon = loadIcon(hInstance, lpIconName, kDefaultIconSize, kDefaultIconSize);
+    if (icon) shared.icons[key] = icon;
+    return icon;
+  });
 }
 
 }  // extern "C"

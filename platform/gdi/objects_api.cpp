@@ -60,7 +60,7 @@ HGDIOBJ& slotFor(DeviceContext& dc, GdiObject::Kind kind) {
 extern "C" {
 
 HGDIOBJ WINAPI GetStockObject(int fnObject) {
-  return guarded<HGDIOBJ>(nullptr, [&]() -> HGDIOBJ {
+  return device::guarded<HGDIOBJ>(nullptr, [&]() -> HGDIOBJ {
     HGDIOBJ object = stockObject(fnObject);
     if (!object) SetLastError(ERROR_INVALID_PARAMETER);
     return object;
@@ -68,7 +68,7 @@ HGDIOBJ WINAPI GetStockObject(int fnObject) {
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF crColor) {
-  return guarded<HBRUSH>(nullptr, [&] {
+  return device::guarded<HBRUSH>(nullptr, [&] {
     auto brush = std::make_unique<BrushObject>();
     brush->color = crColor & 0xFFFFFF;
     return static_cast<HBRUSH>(addObject(std::move(brush)));
@@ -76,7 +76,7 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF crColor) {
 }
 
 HPEN WINAPI CreatePen(int fnPenStyle, int nWidth, COLORREF crColor) {
-  return guarded<HPEN>(nullptr, [&]() -> HPEN {
+  return device::guarded<HPEN>(nullptr, [&]() -> HPEN {
     if ((fnPenStyle != PS_SOLID && fnPenStyle != PS_DASH && fnPenStyle != PS_NULL) || nWidth < 0) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return nullptr;
@@ -90,7 +90,7 @@ HPEN WINAPI CreatePen(int fnPenStyle, int nWidth, COLORREF crColor) {
 }
 
 HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT cPlanes, UINT cBitsPerPel, const void* lpvBits) {
-  return guarded<HBITMAP>(nullptr, [&]() -> HBITMAP {
+  return device::guarded<HBITMAP>(nullptr, [&]() -> HBITMAP {
     bool depthKnown = cBitsPerPel == 1 || cBitsPerPel == 24 || cBitsPerPel == 32;
     if (nWidth <= 0 || nHeight <= 0 || cPlanes != 1 || !depthKnown) {
       SetLastError(ERROR_INVALID_PARAMETER);
@@ -109,7 +109,7 @@ HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT cPlanes, UINT cBitsPer
 }
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight) {
-  return guarded<HBITMAP>(nullptr, [&]() -> HBITMAP {
+  return device::guarded<HBITMAP>(nullptr, [&]() -> HBITMAP {
     DeviceContext* dc = dcOrFail(hdc);
     if (!dc) return nullptr;
     if (nWidth < 0 || nHeight < 0) {
@@ -128,7 +128,7 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int nWidth, int nHeight) {
 }
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ hgdiobj) {
-  return guarded<HGDIOBJ>(nullptr, [&]() -> HGDIOBJ {
+  return device::guarded<HGDIOBJ>(nullptr, [&]() -> HGDIOBJ {
     DeviceContext* dc = dcOrFail(hdc);
     if (!dc) return nullptr;
     GdiObject* object = findObject(hgdiobj);
@@ -157,7 +157,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ hgdiobj) {
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ hObject) {
-  return guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     GdiObject* object = findObject(hObject);
     if (!object) {
       SetLastError(ERROR_INVALID_HANDLE);
@@ -175,7 +175,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ hObject) {
 }
 
 int WINAPI GetObjectW(HGDIOBJ hgdiobj, int cbBuffer, LPVOID lpvObject) {
-  return guarded<int>(0, [&]() -> int {
+  return device::guarded<int>(0, [&]() -> int {
     GdiObject* object = findObject(hgdiobj);
     if (!object) {
       SetLastError(ERROR_INVALID_HANDLE);
@@ -212,7 +212,7 @@ int WINAPI GetObjectW(HGDIOBJ hgdiobj, int cbBuffer, LPVOID lpvObject) {
 }
 
 HDC WINAPI CreateCompatibleDC(HDC hdc) {
-  return guarded<HDC>(nullptr, [&]() -> HDC {
+  return device::guarded<HDC>(nullptr, [&]() -> HDC {
     if (hdc && !dcOrFail(hdc)) return nullptr;
     GdiState& s = state();
     auto dc = std::make_unique<DeviceContext>();
@@ -226,7 +226,7 @@ HDC WINAPI CreateCompatibleDC(HDC hdc) {
 }
 
 BOOL WINAPI DeleteDC(HDC hdc) {
-  return guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     DeviceContext* dc = dcOrFail(hdc);
     if (!dc) return FALSE;
     // A window DC belongs to the window manager: it is given back with ReleaseDC or EndPaint.
@@ -239,7 +239,7 @@ BOOL WINAPI DeleteDC(HDC hdc) {
 }
 
 int WINAPI GetDeviceCaps(HDC hdc, int nIndex) {
-  return guarded<int>(0, [&]() -> int {
+  return device::guarded<int>(0, [&]() -> int {
     if (!dcOrFail(hdc)) return 0;
     // Every DC answers for the display, memory DCs included, as documented.
     const device::DeviceSettings& settings = device::current().settings();
@@ -259,50 +259,62 @@ int WINAPI GetDeviceCaps(HDC hdc, int nIndex) {
 }
 
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF crColor) {
-  DeviceContext* dc = dcOrFail(hdc);
-  if (!dc) return CLR_INVALID;
-  COLORREF previous = dc->textColor;
-  dc->textColor = crColor & 0xFFFFFF;
-  return previous;
+  return device::guarded<COLORREF>(CLR_INVALID, [&]() -> COLORREF {
+    DeviceContext* dc = dcOrFail(hdc);
+    if (!dc) return CLR_INVALID;
+    COLORREF previous = dc->textColor;
+    dc->textColor = crColor & 0xFFFFFF;
+    return previous;
+  });
 }
 
 COLORREF WINAPI GetTextColor(HDC hdc) {
-  DeviceContext* dc = dcOrFail(hdc);
-  return dc ? dc->textColor : CLR_INVALID;
+  return device::guarded<COLORREF>(CLR_INVALID, [&]() -> COLORREF {
+    DeviceContext* dc = dcOrFail(hdc);
+    return dc ? dc->textColor : CLR_INVALID;
+  });
 }
 
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF crColor) {
-  DeviceContext* dc = dcOrFail(hdc);
-  if (!dc) return CLR_INVALID;
-  COLORREF previous = dc->bkColor;
-  dc->bkColor = crColor & 0xFFFFFF;
-  return previous;
+  return device::guarded<COLORREF>(CLR_INVALID, [&]() -> COLORREF {
+    DeviceContext* dc = dcOrFail(hdc);
+    if (!dc) return CLR_INVALID;
+    COLORREF previous = dc->bkColor;
+    dc->bkColor = crColor & 0xFFFFFF;
+    return previous;
+  });
 }
 
 COLORREF WINAPI GetBkColor(HDC hdc) {
-  DeviceContext* dc = dcOrFail(hdc);
-  return dc ? dc->bkColor : CLR_INVALID;
+  return device::guarded<COLORREF>(CLR_INVALID, [&]() -> COLORREF {
+    DeviceContext* dc = dcOrFail(hdc);
+    return dc ? dc->bkColor : CLR_INVALID;
+  });
 }
 
 int WINAPI SetBkMode(HDC hdc, int iBkMode) {
-  DeviceContext* dc = dcOrFail(hdc);
-  if (!dc) return 0;
-  if (iBkMode != OPAQUE && iBkMode != TRANSPARENT) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  int previous = dc->bkMode;
-  dc->bkMode = iBkMode;
-  return previous;
+  return device::guarded<int>(0, [&]() -> int {
+    DeviceContext* dc = dcOrFail(hdc);
+    if (!dc) return 0;
+    if (iBkMode != OPAQUE && iBkMode != TRANSPARENT) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
+    int previous = dc->bkMode;
+    dc->bkMode = iBkMode;
+    return previous;
+  });
 }
 
 int WINAPI GetBkMode(HDC hdc) {
-  DeviceContext* dc = dcOrFail(hdc);
-  return dc ? dc->bkMode : 0;
+  return device::guarded<int>(0, [&]() -> int {
+    DeviceContext* dc = dcOrFail(hdc);
+    return dc ? dc->bkMode : 0;
+  });
 }
 
 BOOL WINAPI DestroyIcon(HICON hIcon) {
-  return guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     if (!removeIcon(hIcon)) {
       SetLastError(ERROR_INVALID_HANDLE);
       return FALSE;

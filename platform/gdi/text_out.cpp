@@ -32,7 +32,7 @@ POINT cellOrigin(UINT align, int x, int y, int width, const TEXTMETRICW& tm) {
 
 extern "C" BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString,
                                    UINT c, const INT* lpDx) {
-  return gdi::guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     gdi::DeviceContext* dc = gdi::dcOrFail(hdc);
     if (!dc) return FALSE;
     if (!lpString && c > 0) {
@@ -87,21 +87,25 @@ extern "C" BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RE
 }
 
 extern "C" UINT WINAPI SetTextAlign(HDC hdc, UINT fmode) {
-  gdi::DeviceContext* dc = gdi::dcOrFail(hdc);
-  if (!dc) return GDI_ERROR;
-  // One value of each group; the device's text never reads right to left.
-  UINT horizontal = fmode & kHorizontalAlign, vertical = fmode & kVerticalAlign;
-  bool known = (fmode & ~(kHorizontalAlign | kVerticalAlign | TA_UPDATECP)) == 0;
-  if (!known || horizontal == (TA_CENTER & ~TA_RIGHT) || vertical == (TA_BASELINE & ~TA_BOTTOM)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return GDI_ERROR;
-  }
-  UINT previous = dc->textAlign;
-  dc->textAlign = fmode;
-  return previous;
+  return device::guarded<UINT>(GDI_ERROR, [&]() -> UINT {
+    gdi::DeviceContext* dc = gdi::dcOrFail(hdc);
+    if (!dc) return GDI_ERROR;
+    // One value of each group; the device's text never reads right to left.
+    UINT horizontal = fmode & kHorizontalAlign, vertical = fmode & kVerticalAlign;
+    bool known = (fmode & ~(kHorizontalAlign | kVerticalAlign | TA_UPDATECP)) == 0;
+    if (!known || horizontal == (TA_CENTER & ~TA_RIGHT) || vertical == (TA_BASELINE & ~TA_BOTTOM)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return GDI_ERROR;
+    }
+    UINT previous = dc->textAlign;
+    dc->textAlign = fmode;
+    return previous;
+  });
 }
 
 extern "C" UINT WINAPI GetTextAlign(HDC hdc) {
-  gdi::DeviceContext* dc = gdi::dcOrFail(hdc);
-  return dc ? dc->textAlign : GDI_ERROR;
+  return device::guarded<UINT>(GDI_ERROR, [&]() -> UINT {
+    gdi::DeviceContext* dc = gdi::dcOrFail(hdc);
+    return dc ? dc->textAlign : GDI_ERROR;
+  });
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "kernel/host_directory.h"
 #include "kernel/modules.h"
 #include "kernel/wide_text.h"
 
@@ -144,11 +145,10 @@ std::filesystem::path Device::hostPath(std::wstring_view devicePath) const {
     if (part == L"." || part == L"..") return {};
     std::string name = narrow(part);
     if (exists) {
-      std::error_code ec;
       bool found = false;
-      for (auto& entry : std::filesystem::directory_iterator(path, ec)) {
-        if (equalsIgnoreCase(widen(entry.path().filename().string()), part)) {
-          name = entry.path().filename().string();
+      for (std::string& entry : directoryNames(path)) {
+        if (equalsIgnoreCase(widen(entry), part)) {
+          name = std::move(entry);
           found = true;
           break;
         }

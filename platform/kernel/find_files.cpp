@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "kernel/api_boundary.h"
 #include "kernel/device.h"
 #include "kernel/file_time.h"
 #include "kernel/handle_table.h"
+#include "kernel/host_directory.h"
 #include "kernel/wide_text.h"
 #include "winbase.h"
 #include "winerror.h"
@@ -82,7 +84,7 @@ extern "C" HANDLE WINAPI FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW l
     SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
-  try {
+  return device::guarded(INVALID_HANDLE_VALUE, [&]() -> HANDLE {
     device::Device& dev = device::current();
     // The device has no current directory: every path starts at the root.
     std::wstring path = lpFileName;
@@ -98,10 +100,10 @@ extern "C" HANDLE WINAPI FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW l
     if (pattern == L"*.*") pattern = L"*";  // matches names without an extension too
 
     auto search = std::make_unique<FileSearch>();
-    for (const auto& entry : std::filesystem::directory_iterator(hostDirectory, ec)) {
-      std::wstring name = device::widen(entry.path().filename().string());
+    for (const std::string& entry : device::directoryNames(hostDirectory)) {
+      std::wstring name = device::widen(entry);
       WIN32_FIND_DATAW data;
-      if (!pattern.empty() && wildcardMatch(pattern, name) && describe(entry.path(), name, &data))
+      if (!pattern.empty() && wildcardMatch(pattern, name) && describe(hostDirectory / entry, name, &data))
         search->matches.push_back(data);
     }
     if (search->matches.empty()) {
@@ -117,35 +119,36 @@ extern "C" HANDLE WINAPI FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW l
     uintptr_t handle = state().searches.add(std::move(search));
     device::accounting().opened(device::Counted::FindHandle);
     return device::toHandle<HANDLE>(handle);
-  } catch (...) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return INVALID_HANDLE_VALUE;
-  }
+  });
 }
 
 extern "C" BOOL WINAPI FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData) {
-  FileSearch* search = state().searches.find(hFindFile);
-  if (!search) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  if (!lpFindFileData) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (search->next >= search->matches.size()) {
-    SetLastError(ERROR_NO_MORE_FILES);
-    return FALSE;
-  }
-  *lpFindFileData = search->matches[search->next++];
-  return TRUE;
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
+    FileSearch* search = state().searches.find(hFindFile);
+    if (!search) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    if (!lpFindFileData) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    if (search->next >= search->matches.size()) {
+      SetLastError(ERROR_NO_MORE_FILES);
+      return FALSE;
+    }
+    *lpFindFileData = search->matches[search->next++];
+    return TRUE;
+  });
 }
 
 extern "C" BOOL WINAPI FindClose(HANDLE hFindFile) {
-  if (!state().searches.remove(hFindFile)) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  device::accounting().closed(device::Counted::FindHandle);
-  return TRUE;
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
+    if (!state().searches.remove(hFindFile)) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    device::accounting().closed(device::Counted::FindHandle);
+    return TRUE;
+  });
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "kernel/api_boundary.h"
 #include "winbase.h"
 #include "winerror.h"
 
@@ -30,21 +31,15 @@ void registerHandleCloser(HandleSpace space, HandleCloser closer) { closers()[sp
 }  // namespace device
 
 extern "C" BOOL WINAPI CloseHandle(HANDLE hObject) {
-  auto& registry = device::closers();
-  auto it = registry.find(device::handleSpaceOf(reinterpret_cast<uintptr_t>(hObject)));
-  bool closed = false;
-  if (hObject && hObject != INVALID_HANDLE_VALUE && it != registry.end()) {
-    try {
-      closed = it->second(hObject);
-    } catch (...) {
-      closed = false;
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
+    auto& registry = device::closers();
+    auto it = registry.find(device::handleSpaceOf(reinterpret_cast<uintptr_t>(hObject)));
+    if (!hObject || hObject == INVALID_HANDLE_VALUE || it == registry.end() || !it->second(hObject)) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
     }
-  }
-  if (!closed) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  return TRUE;
+    return TRUE;
+  });
 }
 
 extern "C" HLOCAL WINAPI LocalAlloc(UINT uFlags, SIZE_T uBytes) {
@@ -55,18 +50,13 @@ extern "C" HLOCAL WINAPI LocalAlloc(UINT uFlags, SIZE_T uBytes) {
   }
   void* block = std::malloc(uBytes ? uBytes : 1);
   if (!block) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    SetLastError(device::kOutOfMemoryError);
     return nullptr;
   }
   if (uFlags & LMEM_ZEROINIT) std::memset(block, 0, uBytes);
-  try {
-    device::localBlocks().insert(block);
-  } catch (...) {
-    std::free(block);
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return nullptr;
-  }
-  return block;
+  HLOCAL tracked = device::guarded<HLOCAL>(nullptr, [block] { return *device::localBlocks().insert(block).first; });
+  if (!tracked) std::free(block);
+  return tracked;
 }
 
 extern "C" HLOCAL WINAPI LocalFree(HLOCAL hMem) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/api_boundary.h"
 #include "kernel/device.h"
 #include "kernel/handle_table.h"
 #include "kernel/wide_text.h"
@@ -263,7 +264,7 @@ extern "C" HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  try {
+  return device::guarded<HMODULE>(nullptr, [&]() -> HMODULE {
     device::Device& dev = device::current();
     device::ModuleRegistry& modules = device::registry();
     std::wstring path = device::libraryPath(lpLibFileName);
@@ -303,72 +304,77 @@ extern "C" HMODULE WINAPI LoadLibraryW(LPCWSTR lpLibFileName) {
     }
     if (LoadedModule* module = modules.modules.find(value)) module->attached = entry != nullptr;
     return device::toHandle<HMODULE>(value);
-  } catch (...) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return nullptr;
-  }
+  });
 }
 
 extern "C" BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
-  device::ModuleRegistry& modules = device::registry();
-  LoadedModule* module = modules.find(hLibModule);
-  if (!module) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  if (module->hostProgram || --module->references > 0) return TRUE;
-  uintptr_t value = reinterpret_cast<uintptr_t>(hLibModule);
-  device::detach(*module, value);
-  // Static objects of the module are destroyed here, after its detach.
-  modules.unregister(value);
-  return TRUE;
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
+    device::ModuleRegistry& modules = device::registry();
+    LoadedModule* module = modules.find(hLibModule);
+    if (!module) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    if (module->hostProgram || --module->references > 0) return TRUE;
+    uintptr_t value = reinterpret_cast<uintptr_t>(hLibModule);
+    device::detach(*module, value);
+    // Static objects of the module are destroyed here, after its detach.
+    modules.unregister(value);
+    return TRUE;
+  });
 }
 
 extern "C" FARPROC WINAPI GetProcAddressW(HMODULE hModule, LPCWSTR lpProcName) {
-  LoadedModule* module = device::registry().find(hModule);
-  if (!module) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
-  // Shared objects have no export ordinals, so the emulation finds exports by name only.
-  if (IS_INTRESOURCE(lpProcName)) {
-    SetLastError(ERROR_PROC_NOT_FOUND);
-    return nullptr;
-  }
-  std::string name = device::narrow(lpProcName);
-  FARPROC proc = nullptr;
-  if (!module->library) {
-    auto it = module->inProcessExports.find(name);
-    if (it != module->inProcessExports.end()) proc = it->second;
-  } else {
-    proc = reinterpret_cast<FARPROC>(device::ownSymbol(module->library->handle, name.c_str()));
-  }
-  if (!proc) SetLastError(ERROR_PROC_NOT_FOUND);
-  return proc;
+  return device::guarded<FARPROC>(nullptr, [&]() -> FARPROC {
+    LoadedModule* module = device::registry().find(hModule);
+    if (!module) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return nullptr;
+    }
+    // Shared objects have no export ordinals, so the emulation finds exports by name only.
+    if (IS_INTRESOURCE(lpProcName)) {
+      SetLastError(ERROR_PROC_NOT_FOUND);
+      return nullptr;
+    }
+    std::string name = device::narrow(lpProcName);
+    FARPROC proc = nullptr;
+    if (!module->library) {
+      auto it = module->inProcessExports.find(name);
+      if (it != module->inProcessExports.end()) proc = it->second;
+    } else {
+      proc = reinterpret_cast<FARPROC>(device::ownSymbol(module->library->handle, name.c_str()));
+    }
+    if (!proc) SetLastError(ERROR_PROC_NOT_FOUND);
+    return proc;
+  });
 }
 
 extern "C" HMODULE WINAPI GetModuleHandleW(LPCWSTR lpModuleName) {
-  device::ModuleRegistry& modules = device::registry();
-  if (!lpModuleName) return device::toHandle<HMODULE>(modules.main());
-  modules.hostProgramModule();
-  uintptr_t found = modules.findByIdentity(device::identityOf(lpModuleName));
-  if (!found) SetLastError(ERROR_MOD_NOT_FOUND);
-  return device::toHandle<HMODULE>(found);
+  return device::guarded<HMODULE>(nullptr, [&]() -> HMODULE {
+    device::ModuleRegistry& modules = device::registry();
+    if (!lpModuleName) return device::toHandle<HMODULE>(modules.main());
+    modules.hostProgramModule();
+    uintptr_t found = modules.findByIdentity(device::identityOf(lpModuleName));
+    if (!found) SetLastError(ERROR_MOD_NOT_FOUND);
+    return device::toHandle<HMODULE>(found);
+  });
 }
 
 // Follows the device: a long name is cut to nSize - 1 characters, always terminated; returns the count copied.
 extern "C" DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize) {
-  LoadedModule* module = device::registry().findOrMain(hModule);
-  if (!module) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return 0;
-  }
-  if (!lpFilename || nSize == 0) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  size_t count = std::min<size_t>(module->devicePath.size(), nSize - 1);
-  std::memcpy(lpFilename, module->devicePath.data(), count * sizeof(WCHAR));
-  lpFilename[count] = 0;
-  return static_cast<DWORD>(count);
+  return device::guarded<DWORD>(0, [&]() -> DWORD {
+    LoadedModule* module = device::registry().findOrMain(hModule);
+    if (!module) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return 0;
+    }
+    if (!lpFilename || nSize == 0) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
+    size_t count = std::min<size_t>(module->devicePath.size(), nSize - 1);
+    std::memcpy(lpFilename, module->devicePath.data(), count * sizeof(WCHAR));
+    lpFilename[count] = 0;
+    return static_cast<DWORD>(count);
+  });
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/api_boundary.h"
 #include "kernel/device.h"
 #include "kernel/locale_dates.h"
 #include "winerror.h"
@@ -81,39 +82,41 @@ std::wstring number(int value, int width) {
 
 extern "C" int WINAPI GetTimeFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpTime, LPCWSTR lpFormat,
                                      LPWSTR lpTimeStr, int cchTime) {
-  auto fail = [](DWORD error) {
-    SetLastError(error);
-    return 0;
-  };
-  const device::DateLocale* locale = device::formattingLocale(Locale, lpTimeStr, cchTime);
-  if (!locale) return 0;
-  if ((dwFlags & ~kKnownFlags) != 0) return fail(ERROR_INVALID_FLAGS);
-  SYSTEMTIME time = lpTime ? *lpTime : device::clock().localTime();
-  if (time.wHour > 23 || time.wMinute > 59 || time.wSecond > 59 || time.wMilliseconds > 999)
-    return fail(ERROR_INVALID_PARAMETER);
+  return device::guarded<int>(0, [&]() -> int {
+    auto fail = [](DWORD error) {
+      SetLastError(error);
+      return 0;
+    };
+    const device::DateLocale* locale = device::formattingLocale(Locale, lpTimeStr, cchTime);
+    if (!locale) return 0;
+    if ((dwFlags & ~kKnownFlags) != 0) return fail(ERROR_INVALID_FLAGS);
+    SYSTEMTIME time = lpTime ? *lpTime : device::clock().localTime();
+    if (time.wHour > 23 || time.wMinute > 59 || time.wSecond > 59 || time.wMilliseconds > 999)
+      return fail(ERROR_INVALID_PARAMETER);
 
-  const TimeLocale& names = timeLocaleFor(*locale);
-  std::vector<Piece> pieces = split(lpFormat ? std::wstring_view(lpFormat) : std::wstring_view(names.picture));
-  if (dwFlags & TIME_NOMINUTESORSECONDS) drop(pieces, Part::Minute);
-  if (dwFlags & (TIME_NOMINUTESORSECONDS | TIME_NOSECONDS)) drop(pieces, Part::Second);
-  if (dwFlags & (TIME_NOTIMEMARKER | TIME_FORCE24HOURFORMAT)) drop(pieces, Part::Marker);
-  bool force24 = (dwFlags & TIME_FORCE24HOURFORMAT) != 0;
-  std::wstring text;
-  for (const Piece& piece : pieces) {
-    switch (piece.part) {
-      case Part::Literal: text += piece.literal; break;
-      case Part::Hour12:
-        text += number(force24 ? time.wHour : time.wHour % 12 == 0 ? 12 : time.wHour % 12, piece.width);
-        break;
-      case Part::Hour24: text += number(time.wHour, piece.width); break;
-      case Part::Minute: text += number(time.wMinute, piece.width); break;
-      case Part::Second: text += number(time.wSecond, piece.width); break;
-      case Part::Marker: {
-        std::wstring marker = time.wHour < 12 ? names.am : names.pm;
-        text += piece.width == 1 ? marker.substr(0, 1) : marker;
-        break;
+    const TimeLocale& names = timeLocaleFor(*locale);
+    std::vector<Piece> pieces = split(lpFormat ? std::wstring_view(lpFormat) : std::wstring_view(names.picture));
+    if (dwFlags & TIME_NOMINUTESORSECONDS) drop(pieces, Part::Minute);
+    if (dwFlags & (TIME_NOMINUTESORSECONDS | TIME_NOSECONDS)) drop(pieces, Part::Second);
+    if (dwFlags & (TIME_NOTIMEMARKER | TIME_FORCE24HOURFORMAT)) drop(pieces, Part::Marker);
+    bool force24 = (dwFlags & TIME_FORCE24HOURFORMAT) != 0;
+    std::wstring text;
+    for (const Piece& piece : pieces) {
+      switch (piece.part) {
+        case Part::Literal: text += piece.literal; break;
+        case Part::Hour12:
+          text += number(force24 ? time.wHour : time.wHour % 12 == 0 ? 12 : time.wHour % 12, piece.width);
+          break;
+        case Part::Hour24: text += number(time.wHour, piece.width); break;
+        case Part::Minute: text += number(time.wMinute, piece.width); break;
+        case Part::Second: text += number(time.wSecond, piece.width); break;
+        case Part::Marker: {
+          std::wstring marker = time.wHour < 12 ? names.am : names.pm;
+          text += piece.width == 1 ? marker.substr(0, 1) : marker;
+          break;
+        }
       }
     }
-  }
-  return device::answerFormatted(text, lpTimeStr, cchTime);
+    return device::answerFormatted(text, lpTimeStr, cchTime);
+  });
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "kernel/api_boundary.h"
 #include "kernel/device.h"
 #include "kernel/wide_text.h"
 #include "objstore/service.h"
@@ -29,17 +30,6 @@ template <class R>
 R fail(DWORD error, R result) {
   SetLastError(error);
   return result;
-}
-
-// Catches what the internals might throw (allocation), so nothing crosses the API.
-template <class R, class F>
-R guarded(R fallback, F&& f) {
-  try {
-    return f();
-  } catch (...) {
-    SetLastError(ERROR_OUTOFMEMORY);
-    return fallback;
-  }
 }
 
 objstore::Store* openStore() { return objstore::service().freshStore(); }
@@ -121,7 +111,7 @@ size_t alignUp(size_t n) { return (n + alignof(CEPROPVAL) - 1) & ~(alignof(CEPRO
 }  // namespace
 
 extern "C" CEOID WINAPI CeCreateDatabaseEx(PCEGUID pceguid, CEDBASEINFO* lpCEDBInfo) {
-  return guarded<CEOID>(0, [&]() -> CEOID {
+  return device::guarded<CEOID>(0, [&]() -> CEOID {
     if (!isObjectStoreVolume(pceguid) || !lpCEDBInfo || !(lpCEDBInfo->dwFlags & CEDB_VALIDNAME))
       return fail<CEOID>(ERROR_INVALID_PARAMETER, 0);
     size_t length = device::boundedLength(lpCEDBInfo->szDbaseName, CEDB_MAXDBASENAMELEN);
@@ -138,7 +128,7 @@ extern "C" CEOID WINAPI CeCreateDatabaseEx(PCEGUID pceguid, CEDBASEINFO* lpCEDBI
 
 extern "C" HANDLE WINAPI CeOpenDatabaseEx(PCEGUID pceguid, PCEOID poid, LPWSTR lpszName, CEPROPID propid,
                                           DWORD dwFlags, CENOTIFYREQUEST* pReq) {
-  return guarded<HANDLE>(INVALID_HANDLE_VALUE, [&]() -> HANDLE {
+  return device::guarded<HANDLE>(INVALID_HANDLE_VALUE, [&]() -> HANDLE {
     if (!isObjectStoreVolume(pceguid) || !poid || (dwFlags & ~DWORD(CEDB_AUTOINCREMENT)) != 0)
       return fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
     // Sort orders are not kept: records are read in creation order, which an unsorted open gives.
@@ -173,7 +163,7 @@ extern "C" HANDLE WINAPI CeOpenDatabaseEx(PCEGUID pceguid, PCEOID poid, LPWSTR l
 }
 
 extern "C" HANDLE WINAPI CeFindFirstDatabase(DWORD dwDbaseType) {
-  return guarded<HANDLE>(INVALID_HANDLE_VALUE, [&]() -> HANDLE {
+  return device::guarded<HANDLE>(INVALID_HANDLE_VALUE, [&]() -> HANDLE {
     objstore::Store* store = openStore();
     if (!store) return fail(ERROR_CANTOPEN, INVALID_HANDLE_VALUE);
     auto enumeration = std::make_unique<objstore::DatabaseEnumeration>();
@@ -186,7 +176,7 @@ extern "C" HANDLE WINAPI CeFindFirstDatabase(DWORD dwDbaseType) {
 }
 
 extern "C" CEOID WINAPI CeFindNextDatabase(HANDLE hEnum) {
-  return guarded<CEOID>(0, [&]() -> CEOID {
+  return device::guarded<CEOID>(0, [&]() -> CEOID {
     auto* enumeration = objstore::service().enumerations.find(hEnum);
     if (!enumeration) return fail<CEOID>(ERROR_INVALID_HANDLE, 0);
     objstore::Store* store = openStore();
@@ -199,7 +189,7 @@ extern "C" CEOID WINAPI CeFindNextDatabase(HANDLE hEnum) {
 }
 
 extern "C" BOOL WINAPI CeOidGetInfo(CEOID oid, CEOIDINFO* oidInfo) {
-  return guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     if (!oidInfo) return fail(ERROR_INVALID_PARAMETER, FALSE);
     objstore::Store* store = openStore();
     if (!store) return fail(ERROR_CANTOPEN, FALSE);
@@ -229,7 +219,7 @@ extern "C" BOOL WINAPI CeOidGetInfo(CEOID oid, CEOIDINFO* oidInfo) {
 extern "C" CEOID WINAPI CeSeekDatabaseEx(HANDLE hDatabase, DWORD dwSeekType, DWORD dwValue, WORD wNumVals,
                                          LPDWORD lpdwIndex) {
   (void)wNumVals;
-  return guarded<CEOID>(0, [&]() -> CEOID {
+  return device::guarded<CEOID>(0, [&]() -> CEOID {
     OpenDatabase* open = objstore::service().databases.find(hDatabase);
     if (!open) return fail<CEOID>(ERROR_INVALID_HANDLE, 0);
     objstore::Store* store = openStore();
@@ -271,7 +261,7 @@ extern "C" CEOID WINAPI CeSeekDatabase(HANDLE hDatabase, DWORD dwSeekType, DWORD
 
 extern "C" CEOID WINAPI CeReadRecordPropsEx(HANDLE hDbase, DWORD dwFlags, LPWORD lpcPropID, CEPROPID* rgPropID,
                                             LPBYTE* lplpBuffer, LPDWORD lpcbBuffer, HANDLE hHeap) {
-  return guarded<CEOID>(0, [&]() -> CEOID {
+  return device::guarded<CEOID>(0, [&]() -> CEOID {
     OpenDatabase* open = objstore::service().databases.find(hDbase);
     if (!open) return fail<CEOID>(ERROR_INVALID_HANDLE, 0);
     // There are no private heaps on this device: the buffer always comes from LocalAlloc.
@@ -311,7 +301,7 @@ extern "C" CEOID WINAPI CeReadRecordPropsEx(HANDLE hDbase, DWORD dwFlags, LPWORD
         return fail<CEOID>(ERROR_INSUFFICIENT_BUFFER, 0);
       }
       auto* grown = static_cast<LPBYTE>(LocalAlloc(LMEM_FIXED, needed));
-      if (!grown) return fail<CEOID>(ERROR_NOT_ENOUGH_MEMORY, 0);
+      if (!grown) return fail<CEOID>(device::kOutOfMemoryError, 0);
       if (*lplpBuffer) LocalFree(*lplpBuffer);
       *lplpBuffer = grown;
       *lpcbBuffer = DWORD(needed);
@@ -335,7 +325,7 @@ extern "C" CEOID WINAPI CeReadRecordPropsEx(HANDLE hDbase, DWORD dwFlags, LPWORD
 }
 
 extern "C" CEOID WINAPI CeWriteRecordProps(HANDLE hDbase, CEOID oidRecord, WORD cPropID, CEPROPVAL* rgPropVal) {
-  return guarded<CEOID>(0, [&]() -> CEOID {
+  return device::guarded<CEOID>(0, [&]() -> CEOID {
     OpenDatabase* open = objstore::service().databases.find(hDbase);
     if (!open) return fail<CEOID>(ERROR_INVALID_HANDLE, 0);
     if (cPropID == 0 || !rgPropVal) return fail<CEOID>(ERROR_INVALID_PARAMETER, 0);
@@ -367,7 +357,7 @@ extern "C" CEOID WINAPI CeWriteRecordProps(HANDLE hDbase, CEOID oidRecord, WORD 
 }
 
 extern "C" BOOL WINAPI CeDeleteRecord(HANDLE hDatabase, CEOID oidRecord) {
-  return guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     OpenDatabase* open = objstore::service().databases.find(hDatabase);
     if (!open) return fail(ERROR_INVALID_HANDLE, FALSE);
     objstore::Store* store = openStore();
@@ -386,7 +376,7 @@ extern "C" BOOL WINAPI CeDeleteRecord(HANDLE hDatabase, CEOID oidRecord) {
 }
 
 extern "C" BOOL WINAPI CeFreeNotification(PCENOTIFYREQUEST pRequest, PCENOTIFICATION pNotify) {
-  return guarded<BOOL>(FALSE, [&]() -> BOOL {
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     if (!pRequest || !pNotify || !objstore::service().freeNotification(pNotify))
       return fail(ERROR_INVALID_PARAMETER, FALSE);
     return TRUE;

@@ -61,6 +61,22 @@ const char* kSchema =
 const wchar_t* const kStandardDatabases[] = {L"Appointments Database", L"Tasks Database", L"Contacts Database",
                                              L"\\Categories Database"};
 
+// The write transaction begun before it: rolled back unless committed, so neither a refused batch nor an
+// exception inside one leaves the store's write lock taken.
+class OpenTransaction {
+ public:
+  explicit OpenTransaction(sqlite3* db) : db_(db) {}
+  ~OpenTransaction() {
+    if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  OpenTransaction(const OpenTransaction&) = delete;
+  OpenTransaction& operator=(const OpenTransaction&) = delete;
+  void committed() { db_ = nullptr; }
+
+ private:
+  sqlite3* db_;
+};
+
 }  // namespace
 
 StoredRecord StoredRecord::encoded(const uint8_t* data, size_t size) {
@@ -360,10 +376,10 @@ CEOID Store::createDatabase(const std::wstring& name, DWORD type, DWORD* error) 
     *error = ERROR_WRITE_FAULT;
     return 0;
   }
+  OpenTransaction open(db_);
   std::vector<ChangeEvent> ignored;
   catchUp(&ignored);
   if (findDatabase(name)) {
-    exec("ROLLBACK");
     *error = ERROR_DUP_NAME;
     return 0;
   }
@@ -371,15 +387,18 @@ CEOID Store::createDatabase(const std::wstring& name, DWORD type, DWORD* error) 
   Statement insert(db_, "INSERT INTO databases(oid, name, type, modified) VALUES(?, ?, ?, 0)");
   if (!allocateOid(&oid) || !insert.bind(1, oid).bindText(2, device::narrow(name)).bind(3, type).run() ||
       !logChange({oid, DB_CEOID_CREATED, oid}) || !exec("COMMIT")) {
-    exec("ROLLBACK");
     *error = ERROR_WRITE_FAULT;
     return 0;
   }
-  lastSeq_ = sqlite3_last_insert_rowid(db_);
-  Database& d = databases_[oid];
-  d.oid = oid;
-  d.name = name;
-  d.type = type;
+  open.committed();
+  int64_t sequence = sqlite3_last_insert_rowid(db_);
+  keepInStep([&] {
+    Database& d = databases_[oid];
+    d.oid = oid;
+    d.name = name;
+    d.type = type;
+  });
+  lastSeq_ = sequence;
   dataVersion_ = dataVersion();
   return oid;
 }
@@ -387,6 +406,7 @@ CEOID Store::createDatabase(const std::wstring& name, DWORD type, DWORD* error) 
 bool Store::apply(std::vector<Change> changes, std::vector<CEOID>* oids, std::vector<ChangeEvent>* events,
                   std::string* error) {
   if (!exec("BEGIN IMMEDIATE", error)) return false;
+  OpenTransaction open(db_);
   // Others' commits first, so merges build on the newest records and their events come before ours.
   catchUp(events);
   size_t firstOwn = events->size();
@@ -403,7 +423,6 @@ bool Store::apply(std::vector<Change> changes, std::vector<CEOID>* oids, std::ve
     return record(oid);
   };
   auto fail = [&](std::string why) {
-    exec("ROLLBACK");
     events->resize(firstOwn);
     *error = std::move(why);
     return false;
@@ -463,24 +482,27 @@ bool Store::apply(std::vector<Change> changes, std::vector<CEOID>* oids, std::ve
   Statement trim(db_, "DELETE FROM changes WHERE seq <= (SELECT MAX(seq) FROM changes) - ?");
   if (!trim.bind(1, keptChanges_).run()) return fail(sqlite3_errmsg(db_));
   if (!exec("COMMIT", error)) return fail(*error);
+  open.committed();
+  keepInStep([&] {
+    // Each taken over as it goes, so a large batch is not held twice.
+    while (!touched.empty()) {
+      auto node = touched.extract(touched.begin());
+      CEOID oid = node.key();
+      Touched& entry = node.mapped();
+      Database& d = databases_[entry.database];
+      d.recordChanged(oid);
+      if (entry.value) {
+        d.putRecord(oid, std::move(*entry.value));
+        recordOwner_[oid] = entry.database;
+      } else {
+        d.eraseRecord(oid);
+        recordOwner_.erase(oid);
+      }
+    }
+  });
   Statement seq(db_, "SELECT COALESCE(MAX(seq), 0) FROM changes");
   if (seq.step()) lastSeq_ = seq.integer(0);
   dataVersion_ = dataVersion();
-  // Each taken over as it goes, so a large batch is not held twice.
-  while (!touched.empty()) {
-    auto node = touched.extract(touched.begin());
-    CEOID oid = node.key();
-    Touched& entry = node.mapped();
-    Database& d = databases_[entry.database];
-    d.recordChanged(oid);
-    if (entry.value) {
-      d.putRecord(oid, std::move(*entry.value));
-      recordOwner_[oid] = entry.database;
-    } else {
-      d.eraseRecord(oid);
-      recordOwner_.erase(oid);
-    }
-  }
   *oids = std::move(made);
   return true;
 }

@@ -136,6 +136,17 @@ class Store {
   int64_t dataVersion();
   bool allocateOid(CEOID* oid);
   bool logChange(const ChangeEvent& event);
+  // Runs UPDATE, which brings memory in step with a committed batch. If it throws, the file has the batch and
+  // the sequence is still before it, so the next refresh takes the batch in from the log.
+  template <class Update>
+  void keepInStep(Update&& update) {
+    try {
+      update();
+    } catch (...) {
+      dataVersion_ = -1;
+      throw;
+    }
+  }
 
   sqlite3* db_ = nullptr;
   int64_t keptChanges_;

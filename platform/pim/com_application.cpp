@@ -10,21 +10,21 @@ class Collection : public ComObject<IPOutlookItemCollection> {
       : ComObject(IID_IPOutlookItemCollection), kind_(kind), restrictions_(std::move(restrictions)) {}
 
   HRESULT STDMETHODCALLTYPE Add(IDispatch** out) override {
-    return guarded([&] {
+    return device::guardedResult([&] {
       if (!out) return E_POINTER;
       *out = createItem(kind_, 0, nullptr);
       return S_OK;
     });
   }
   HRESULT STDMETHODCALLTYPE get_Count(int* out) override {
-    return guarded([&] {
+    return device::guardedResult([&] {
       if (!out) return E_POINTER;
       *out = int(members().size());
       return S_OK;
     });
   }
   HRESULT STDMETHODCALLTYPE Item(int index, IDispatch** out) override {
-    return guarded([&] {
+    return device::guardedResult([&] {
       if (!out) return E_POINTER;
       *out = nullptr;
       const auto& all = members();
@@ -34,7 +34,7 @@ class Collection : public ComObject<IPOutlookItemCollection> {
     });
   }
   HRESULT STDMETHODCALLTYPE Find(BSTR restriction, IDispatch** out) override {
-    return guarded([&] {
+    return device::guardedResult([&] {
       if (!out) return E_POINTER;
       *out = nullptr;
       std::string error;
@@ -49,7 +49,7 @@ class Collection : public ComObject<IPOutlookItemCollection> {
     });
   }
   HRESULT STDMETHODCALLTYPE FindNext(IDispatch** out) override {
-    return guarded([&] {
+    return device::guardedResult([&] {
       if (!out) return E_POINTER;
       *out = nullptr;
       if (next_ < found_.size()) {
@@ -60,7 +60,7 @@ class Collection : public ComObject<IPOutlookItemCollection> {
     });
   }
   HRESULT STDMETHODCALLTYPE Restrict(BSTR restriction, IPOutlookItemCollection** out) override {
-    return guarded([&] {
+    return device::guardedResult([&] {
       if (!out) return E_POINTER;
       *out = nullptr;
       std::string error;
@@ -75,7 +75,7 @@ class Collection : public ComObject<IPOutlookItemCollection> {
     });
   }
   HRESULT STDMETHODCALLTYPE put_IncludeRecurrences(VARIANT_BOOL include) override {
-    return guarded([&] {
+    return device::guardedResult([&] {
       includeRecurrences_ = include != VARIANT_FALSE;
       members_.reset();
       return S_OK;
@@ -126,7 +126,7 @@ class Folder : public ComObject<IFolder> {
  public:
   explicit Folder(Kind kind) : ComObject(IID_IFolder), kind_(kind) {}
   HRESULT STDMETHODCALLTYPE get_Items(IPOutlookItemCollection** out) override {
-    return guarded([&] {
+    return device::guardedResult([&] {
       if (!out) return E_POINTER;
       *out = new Collection(kind_, {});
       return S_OK;
@@ -141,21 +141,21 @@ class Application : public ComObject<IPOutlookApp> {
  public:
   Application() : ComObject(IID_IPOutlookApp) {}
   HRESULT STDMETHODCALLTYPE Logon(LONG) override {
-    return guarded([&] {
+    return device::guardedResult([&] {
       if (!openStore()) return E_FAIL;
       loggedOn_ = true;
       return S_OK;
     });
   }
   HRESULT STDMETHODCALLTYPE Logoff() override {
-    return guarded([&] {
+    return device::guardedResult([&] {
       if (!loggedOn_) return E_FAIL;
       loggedOn_ = false;
       return S_OK;
     });
   }
   HRESULT STDMETHODCALLTYPE GetDefaultFolder(int folder, IFolder** out) override {
-    return guarded([&] {
+    return device::guardedResult([&] {
       if (!out) return E_POINTER;
       *out = nullptr;
       if (!loggedOn_) return E_FAIL;
@@ -169,7 +169,7 @@ class Application : public ComObject<IPOutlookApp> {
     });
   }
   HRESULT STDMETHODCALLTYPE CreateItem(int item, IDispatch** out) override {
-    return guarded([&] {
+    return device::guardedResult([&] {
       if (!out) return E_POINTER;
       *out = nullptr;
       if (!loggedOn_) return E_FAIL;
@@ -183,7 +183,7 @@ class Application : public ComObject<IPOutlookApp> {
     });
   }
   HRESULT STDMETHODCALLTYPE GetItemFromOid(LONG oid, IDispatch** out) override {
-    return guarded([&] {
+    return device::guardedResult([&] {
       if (!out) return E_POINTER;
       *out = nullptr;
       if (!loggedOn_) return E_FAIL;

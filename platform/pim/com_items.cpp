@@ -49,7 +49,7 @@ void ItemState::set(objstore::Property p) {
 }
 
 HRESULT ItemState::getText(CEPROPID id, BSTR* out) const {
-  return guarded([&] {
+  return device::guardedResult([&] {
     if (!out) return E_POINTER;
     const objstore::Property* p = objstore::findProperty(record(), id);
     *out = SysAllocString(p ? p->text.c_str() : L"");
@@ -58,14 +58,14 @@ HRESULT ItemState::getText(CEPROPID id, BSTR* out) const {
 }
 
 HRESULT ItemState::putText(CEPROPID id, BSTR value) {
-  return guarded([&] {
+  return device::guardedResult([&] {
     set(objstore::textProperty(id, textOf(value)));
     return S_OK;
   });
 }
 
 HRESULT ItemState::getDate(CEPROPID id, DATE* out) const {
-  return guarded([&] {
+  return device::guardedResult([&] {
     if (!out) return E_POINTER;
     if (occurrence_ && id == kStart) *out = occurrenceStart_;
     else if (occurrence_ && id == kEnd) *out = occurrenceEnd_;
@@ -76,7 +76,7 @@ HRESULT ItemState::getDate(CEPROPID id, DATE* out) const {
 }
 
 HRESULT ItemState::putDate(CEPROPID id, DATE value) {
-  return guarded([&] {
+  return device::guardedResult([&] {
     if (value == kNoDate && id != kStart && id != kEnd) {
       objstore::removeProperty(editable(), id);
       changed_.erase(id);
@@ -90,7 +90,7 @@ HRESULT ItemState::putDate(CEPROPID id, DATE value) {
 }
 
 HRESULT ItemState::getBool(CEPROPID id, VARIANT_BOOL* out) const {
-  return guarded([&] {
+  return device::guardedResult([&] {
     if (!out) return E_POINTER;
     const objstore::Property* p = objstore::findProperty(record(), id);
     *out = p && p->number ? VARIANT_TRUE : VARIANT_FALSE;
@@ -99,14 +99,14 @@ HRESULT ItemState::getBool(CEPROPID id, VARIANT_BOOL* out) const {
 }
 
 HRESULT ItemState::putBool(CEPROPID id, VARIANT_BOOL value) {
-  return guarded([&] {
+  return device::guardedResult([&] {
     set(objstore::numberProperty(id, value ? 1 : 0));
     return S_OK;
   });
 }
 
 HRESULT ItemState::getLong(CEPROPID id, LONG* out, LONG fallback) const {
-  return guarded([&] {
+  return device::guardedResult([&] {
     if (!out) return E_POINTER;
     const objstore::Property* p = objstore::findProperty(record(), id);
     *out = p ? LONG(p->number) : fallback;
@@ -115,7 +115,7 @@ HRESULT ItemState::getLong(CEPROPID id, LONG* out, LONG fallback) const {
 }
 
 HRESULT ItemState::putLong(CEPROPID id, LONG value) {
-  return guarded([&] {
+  return device::guardedResult([&] {
     if (id == kImportance && (value < olImportanceLow || value > olImportanceHigh)) return E_INVALIDARG;
     if (id == kSensitivity && (value < olNormal || value > olConfidential)) return E_INVALIDARG;
     set(objstore::numberProperty(id, value));
@@ -124,7 +124,7 @@ HRESULT ItemState::putLong(CEPROPID id, LONG value) {
 }
 
 HRESULT ItemState::getOid(LONG* out) const {
-  return guarded([&] {
+  return device::guardedResult([&] {
     if (!out) return E_POINTER;
     *out = LONG(oid_);
     return S_OK;
@@ -132,7 +132,7 @@ HRESULT ItemState::getOid(LONG* out) const {
 }
 
 HRESULT ItemState::getIsRecurring(VARIANT_BOOL* out) const {
-  return guarded([&] {
+  return device::guardedResult([&] {
     if (!out) return E_POINTER;
     *out = recurring_ ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
@@ -150,7 +150,7 @@ std::wstring ItemState::title() const {
 }
 
 HRESULT ItemState::save() {
-  return guarded([&] {
+  return device::guardedResult([&] {
     objstore::Record changes;
     for (const auto& p : record()) {
       if (!oid_ || changed_.count(p.id)) {
@@ -183,7 +183,7 @@ HRESULT ItemState::save() {
 }
 
 HRESULT ItemState::remove() {
-  return guarded([&] {
+  return device::guardedResult([&] {
     if (!oid_) return E_FAIL;
     std::string error;
     if (!deleteItem(kind_, oid_, &error)) return E_FAIL;
@@ -195,7 +195,7 @@ HRESULT ItemState::remove() {
 }
 
 HRESULT ItemState::display() const {
-  return guarded([&] {
+  return device::guardedResult([&] {
     Found found{oid_, recurring_, occurrence_, occurrenceStart_, occurrenceEnd_};
     device::eventLog().append("pim display " + std::string(kindName(kind_)) + " " + std::to_string(oid_) + " \"" +
                               device::narrow(title()) + "\"");

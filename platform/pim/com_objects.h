@@ -2,12 +2,12 @@
 #pragma once
 #include <cwchar>
 #include <memory>
-#include <new>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "kernel/api_boundary.h"
 #include "kernel/device.h"
 #include "objbase.h"
 #include "objstore/record.h"
@@ -21,19 +21,6 @@ IUnknown* createApplication();
 
 // The text of a string handed in by the caller (a null string is empty).
 inline std::wstring textOf(BSTR value) { return value ? std::wstring(value, std::wcslen(value)) : std::wstring(); }
-
-// Runs the body of a COM method so that nothing it throws crosses the interface: an allocation failure comes
-// back as E_OUTOFMEMORY, anything else as E_FAIL.
-template <class Body>
-HRESULT guarded(Body&& body) noexcept {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_FAIL;
-  }
-}
 
 // Counting, QueryInterface for IUnknown, IDispatch and the class's own interface.
 template <class Interface>

@@ -27,7 +27,7 @@ STDAPI CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext
   if (pUnkOuter) return CLASS_E_NOAGGREGATION;
   if (!(dwClsContext & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
   if (!device::Device::isOpen()) return E_FAIL;
-  return pim::guarded([&] {
+  return device::guardedResult([&] {
     UniqueComPtr<IUnknown> app(pim::createApplication());
     return app->QueryInterface(riid, ppv);
   });

@@ -1,9 +1,9 @@
 // The Reg* functions of the device: argument checks and documented results over the registry store.
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "kernel/api_boundary.h"
 #include "kernel/wide_text.h"
 #include "registry/registry_store.h"
 #include "winbase.h"
@@ -20,17 +20,6 @@ using registry::store;
 LONG result(LONG status) {
   if (status != ERROR_SUCCESS) SetLastError(static_cast<DWORD>(status));
   return status;
-}
-
-template <class F>
-LONG guarded(F&& body) {
-  try {
-    return result(body());
-  } catch (const std::bad_alloc&) {
-    return result(ERROR_OUTOFMEMORY);
-  } catch (...) {
-    return result(ERROR_INVALID_PARAMETER);
-  }
 }
 
 std::wstring_view valueName(LPCWSTR name) { return name ? std::wstring_view(name) : std::wstring_view(); }
@@ -91,7 +80,7 @@ extern "C" {
 
 LONG WINAPI RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM /*samDesired: ignored on the device*/,
                           PHKEY phkResult) {
-  return guarded([&]() -> LONG {
+  return result(device::guardedStatus([&]() -> LONG {
     if (!phkResult) return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
     if (ulOptions != 0) return ERROR_INVALID_PARAMETER;
@@ -105,14 +94,14 @@ LONG WINAPI RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM /
     if (!key) return ERROR_FILE_NOT_FOUND;
     *phkResult = registry.open(*key);
     return ERROR_SUCCESS;
-  });
+  }));
 }
 
 LONG WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR /*lpClass: keys keep no class*/,
                             DWORD /*dwOptions: ignored on the device*/, REGSAM /*samDesired*/,
                             struct _SECURITY_ATTRIBUTES* /*lpSecurityAttributes: ignored on the device*/,
                             PHKEY phkResult, LPDWORD lpdwDisposition) {
-  return guarded([&]() -> LONG {
+  return result(device::guardedStatus([&]() -> LONG {
     if (!phkResult) return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
     if (!lpSubKey || Reserved != 0) return ERROR_INVALID_PARAMETER;
@@ -139,22 +128,22 @@ LONG WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR 
     *phkResult = registry.open(*key);
     if (lpdwDisposition) *lpdwDisposition = createdAny ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     return ERROR_SUCCESS;
-  });
+  }));
 }
 
 LONG WINAPI RegCloseKey(HKEY hKey) {
-  return guarded([&]() -> LONG {
+  return result(device::guardedStatus([&]() -> LONG {
     if (store().close(hKey)) return ERROR_SUCCESS;
     // Closing a predefined key does nothing and succeeds.
     bool predefined = hKey == HKEY_LOCAL_MACHINE || hKey == HKEY_CURRENT_USER || hKey == HKEY_CLASSES_ROOT ||
                       hKey == HKEY_USERS;
     return predefined ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
-  });
+  }));
 }
 
 LONG WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
                              LPDWORD lpcbData) {
-  return guarded([&]() -> LONG {
+  return result(device::guardedStatus([&]() -> LONG {
     if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
     LONG status = ERROR_SUCCESS;
     Key* key = currentKey(store(), hKey, &status);
@@ -163,12 +152,12 @@ LONG WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved,
     if (!value) return ERROR_FILE_NOT_FOUND;
     if (lpType) *lpType = value->type;
     return copyValueData(*value, lpData, lpcbData);
-  });
+  }));
 }
 
 LONG WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
                            DWORD cbData) {
-  return guarded([&]() -> LONG {
+  return result(device::guardedStatus([&]() -> LONG {
     std::wstring_view name = valueName(lpValueName);
     if (Reserved != 0 || (!lpData && cbData != 0) || name.size() > kMaxNameLength) return ERROR_INVALID_PARAMETER;
     std::vector<uint8_t> data(lpData, lpData + (lpData ? cbData : 0));
@@ -181,11 +170,11 @@ LONG WINAPI RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD
       *changed = true;
       return ERROR_SUCCESS;
     });
-  });
+  }));
 }
 
 LONG WINAPI RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
-  return guarded([&]() -> LONG {
+  return result(device::guardedStatus([&]() -> LONG {
     auto& registry = store();
     return registry.update([&](bool* changed) -> LONG {
       LONG status = ERROR_SUCCESS;
@@ -195,13 +184,13 @@ LONG WINAPI RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
       *changed = true;
       return ERROR_SUCCESS;
     });
-  });
+  }));
 }
 
 // Deletes the key with all its subkeys, as the device does. Handles still open on them stay valid to close
 // and answer ERROR_KEY_DELETED to everything else.
 LONG WINAPI RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
-  return guarded([&]() -> LONG {
+  return result(device::guardedStatus([&]() -> LONG {
     if (!lpSubKey) return ERROR_INVALID_PARAMETER;
     std::vector<std::wstring_view> names;
     if (LONG status = splitPath(lpSubKey, &names)) return status;
@@ -219,12 +208,12 @@ LONG WINAPI RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey) {
       *changed = true;
       return ERROR_SUCCESS;
     });
-  });
+  }));
 }
 
 LONG WINAPI RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName, LPDWORD lpReserved,
                           LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
-  return guarded([&]() -> LONG {
+  return result(device::guardedStatus([&]() -> LONG {
     if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
     LONG status = ERROR_SUCCESS;
     Key* key = currentKey(store(), hKey, &status);
@@ -237,12 +226,12 @@ LONG WINAPI RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD 
     *lpcchValueName = static_cast<DWORD>(value.name.size());
     if (lpType) *lpType = value.type;
     return copyValueData(value, lpData, lpcbData);
-  });
+  }));
 }
 
 LONG WINAPI RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved,
                           LPWSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
-  return guarded([&]() -> LONG {
+  return result(device::guardedStatus([&]() -> LONG {
     if (!lpName || !lpcchName || lpReserved || (lpClass && !lpcchClass)) return ERROR_INVALID_PARAMETER;
     LONG status = ERROR_SUCCESS;
     Key* key = currentKey(store(), hKey, &status);
@@ -262,7 +251,7 @@ LONG WINAPI RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcch
     }
     if (lpftLastWriteTime) *lpftLastWriteTime = FILETIME{0, 0};
     return ERROR_SUCCESS;
-  });
+  }));
 }
 
 }  // extern "C"

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "kernel/host_directory.h"
 #include "registry/registry_file.h"
 #include "winerror.h"
 #include "winreg.h"
@@ -94,10 +95,9 @@ void removeStaleTemporaries(const std::filesystem::path& directory) {
   if (!std::filesystem::is_directory(directory, ignored)) return;
   WriterLock lock(directory);
   const std::string prefix = std::string(kRegistryFileName) + ".";
-  for (const auto& entry : std::filesystem::directory_iterator(directory, ignored)) {
-    std::string name = entry.path().filename().string();
+  for (const std::string& name : device::directoryNames(directory)) {
     if (name.size() > prefix.size() + 4 && name.starts_with(prefix) && name.ends_with(".tmp"))
-      std::filesystem::remove(entry.path(), ignored);
+      std::filesystem::remove(directory / name, ignored);
   }
 }
 

@@ -1,4 +1,5 @@
 // FindResourceW, LoadResource, LockResource and SizeofResource over the module resource cache.
+#include "kernel/api_boundary.h"
 #include "kernel/handle_table.h"
 #include "resources/module_resources.h"
 #include "winbase.h"
@@ -39,22 +40,26 @@ const ResourceEntry* entryOf(HMODULE module, HRSRC handle) {
 extern "C" {
 
 HRSRC WINAPI FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType) {
-  auto type = resources::resourceIdFromArgument(lpType);
-  auto name = resources::resourceIdFromArgument(lpName);
-  if (!type || !name) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  const ResourceEntry* entry = resources::findEntry(hModule, *type, *name);
-  if (!entry) return nullptr;
-  return handleOf(*resources::resourcesOf(hModule), entry);
+  return device::guarded<HRSRC>(nullptr, [&]() -> HRSRC {
+    auto type = resources::resourceIdFromArgument(lpType);
+    auto name = resources::resourceIdFromArgument(lpName);
+    if (!type || !name) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+    const ResourceEntry* entry = resources::findEntry(hModule, *type, *name);
+    if (!entry) return nullptr;
+    return handleOf(*resources::resourcesOf(hModule), entry);
+  });
 }
 
 HGLOBAL WINAPI LoadResource(HMODULE hModule, HRSRC hResInfo) {
-  const ResourceEntry* entry = entryOf(hModule, hResInfo);
-  if (!entry) return nullptr;
-  // The data stays where the module holds it; an empty resource still has an address.
-  return const_cast<uint8_t*>(entry->data.data());
+  return device::guarded<HGLOBAL>(nullptr, [&]() -> HGLOBAL {
+    const ResourceEntry* entry = entryOf(hModule, hResInfo);
+    if (!entry) return nullptr;
+    // The data stays where the module holds it; an empty resource still has an address.
+    return const_cast<uint8_t*>(entry->data.data());
+  });
 }
 
 LPVOID WINAPI LockResource(HGLOBAL hResData) {
@@ -63,9 +68,11 @@ LPVOID WINAPI LockResource(HGLOBAL hResData) {
 }
 
 DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo) {
-  const ResourceEntry* entry = entryOf(hModule, hResInfo);
-  if (!entry) return 0;
-  return static_cast<DWORD>(entry->data.size());
+  return device::guarded<DWORD>(0, [&]() -> DWORD {
+    const ResourceEntry* entry = entryOf(hModule, hResInfo);
+    if (!entry) return 0;
+    return static_cast<DWORD>(entry->data.size());
+  });
 }
 
 }  // extern "C"

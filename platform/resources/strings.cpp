@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "kernel/api_boundary.h"
 #include "kernel/wide_text.h"
 #include "resources/byte_reader.h"
 #include "resources/module_resources.h"
@@ -42,29 +43,31 @@ std::optional<std::wstring> findString(HMODULE module, UINT id) {
 }  // namespace
 
 extern "C" int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax) {
-  if (cchBufferMax < 0 || uID > 0xFFFF) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  if (lpBuffer && cchBufferMax > 0) lpBuffer[0] = L'\0';
-  std::optional<std::wstring> text = findString(hInstance, uID);
-  if (!text) return 0;
-  if (!lpBuffer || cchBufferMax == 0) {
-    // The pointer forms: a read-only, terminated copy preceded by its length WORD (resources hold UTF-16 and the
-    // host's wchar_t is wider, so it is a copy), returned as the result for a null buffer, as the device does, or
-    // stored through lpBuffer for a zero size, with the length as the result.
-    resources::ModuleResources* module = resources::resourcesOf(hInstance);
-    const wchar_t* copy = module ? module->stringCopies.copyOf(uID, *text) : nullptr;
-    if (!copy) {
-      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return device::guarded<int>(0, [&]() -> int {
+    if (cchBufferMax < 0 || uID > 0xFFFF) {
+      SetLastError(ERROR_INVALID_PARAMETER);
       return 0;
     }
-    if (!lpBuffer) return static_cast<int>(reinterpret_cast<intptr_t>(copy));
-    std::memcpy(lpBuffer, &copy, sizeof copy);
-    return static_cast<int>(text->size());
-  }
-  size_t count = std::min(text->size(), static_cast<size_t>(cchBufferMax) - 1);
-  std::copy_n(text->data(), count, lpBuffer);
-  lpBuffer[count] = L'\0';
-  return static_cast<int>(count);
+    if (lpBuffer && cchBufferMax > 0) lpBuffer[0] = L'\0';
+    std::optional<std::wstring> text = findString(hInstance, uID);
+    if (!text) return 0;
+    if (!lpBuffer || cchBufferMax == 0) {
+      // The pointer forms: a read-only, terminated copy preceded by its length WORD (resources hold UTF-16 and the
+      // host's wchar_t is wider, so it is a copy), returned as the result for a null buffer, as the device does, or
+      // stored through lpBuffer for a zero size, with the length as the result.
+      resources::ModuleResources* module = resources::resourcesOf(hInstance);
+      const wchar_t* copy = module ? module->stringCopies.copyOf(uID, *text) : nullptr;
+      if (!copy) {
+        SetLastError(device::kOutOfMemoryError);
+        return 0;
+      }
+      if (!lpBuffer) return static_cast<int>(reinterpret_cast<intptr_t>(copy));
+      std::memcpy(lpBuffer, &copy, sizeof copy);
+      return static_cast<int>(text->size());
+    }
+    size_t count = std::min(text->size(), static_cast<size_t>(cchBufferMax) - 1);
+    std::copy_n(text->data(), count, lpBuffer);
+    lpBuffer[count] = L'\0';
+    return static_cast<int>(count);
+  });
 }

@@ -39,34 +39,37 @@ BOOL WINAPI SHInitDialog(PSHINITDLGINFO pshidi) {
 }
 
 BOOL WINAPI SHHandleWMActivate(HWND hwnd, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* psai, DWORD dwFlags) {
-  (void)lParam;
-  (void)dwFlags;
-  if (!psai || psai->cbSize != sizeof(SHACTIVATEINFO)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (!user::windowOrError(hwnd)) return FALSE;
-  if (LOWORD(wParam) == WA_INACTIVE) {
-    // Leaving: remember whether the panel was up, to give it back on return.
-    psai->fSipOnDeactivation = shell::sipIsUp() ? 1 : 0;
-    psai->fActive = 0;
-    return TRUE;
-  }
-  psai->fActive = 1;
-  shell::setSip(psai->fSipUp != 0);
-  return TRUE;
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
+    (void)lParam;
+    (void)dwFlags;
+    if (!psai || psai->cbSize != sizeof(SHACTIVATEINFO)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    if (!user::windowOrError(hwnd)) return FALSE;
+    if (LOWORD(wParam) == WA_INACTIVE) {
+      // Leaving: remember whether the panel was up, to give it back on return.
+      psai->fSipOnDeactivation = shell::sipIsUp() ? 1 : 0;
+      psai->fActive = 0;
+      return TRUE;
+    }
+    psai->fActive = 1;
+    return shell::setSip(psai->fSipUp != 0) ? TRUE : FALSE;
+  });
 }
 
 BOOL WINAPI SHHandleWMSettingChange(HWND hwnd, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* psai) {
-  (void)lParam;
-  if (!psai || psai->cbSize != sizeof(SHACTIVATEINFO)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (!user::windowOrError(hwnd)) return FALSE;
-  // The active window keeps the panel's state as its own, so activation gives it back.
-  if (wParam == SPI_SETSIPINFO && psai->fActive) psai->fSipUp = shell::sipIsUp() ? 1 : 0;
-  return TRUE;
+  return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
+    (void)lParam;
+    if (!psai || psai->cbSize != sizeof(SHACTIVATEINFO)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    if (!user::windowOrError(hwnd)) return FALSE;
+    // The active window keeps the panel's state as its own, so activation gives it back.
+    if (wParam == SPI_SETSIPINFO && psai->fActive) psai->fSipUp = shell::sipIsUp() ? 1 : 0;
+    return TRUE;
+  });
 }
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 #include "resources/byte_reader.h"
 #include "resources/module_resources.h"
 #include "shell/menu_bar.h"
+#include "unique_handle.h"
 #include "user/controls.h"
 #include "user/popup_menu.h"
 #include "user/window_manager.h"
@@ -121,23 +122,30 @@ bool readButtons(HINSTANCE instance, UINT id, uint16_t* menuId, std::vector<BarB
     reader.u16();
     button.submenu = reader.u16();
     WCHAR buffer[64] = {};
+    SetLastError(ERROR_SUCCESS);
     if (LoadStringW(instance, text, buffer, 64) > 0) button.text = buffer;
+    // A button may have no string, but one that could not be read for want of memory fails the bar.
+    else if (GetLastError() == device::kOutOfMemoryError) return false;
     buttons->push_back(std::move(button));
   }
   return true;
 }
 
 // Each button as wide as its text and padding, side by side from the left.
-void placeButtons(std::vector<BarButton>& buttons) {
+// False, with the last error of the call that failed, when the buttons could not be measured.
+bool placeButtons(std::vector<BarButton>& buttons) {
   WindowDC screen(nullptr);
+  if (!screen) return false;
   user::controls::FontSelection font(screen.get(), nullptr);
   int x = 0;
   for (BarButton& button : buttons) {
     SIZE extent{};
-    GetTextExtentPoint32W(screen.get(), button.text.c_str(), static_cast<int>(button.text.size()), &extent);
+    if (!GetTextExtentPoint32W(screen.get(), button.text.c_str(), static_cast<int>(button.text.size()), &extent))
+      return false;
     button.rect = RECT{x, 1, x + extent.cx + 2 * kButtonPadding, shell::kMenuBarHeight};
     x = button.rect.right;
   }
+  return true;
 }
 
 }  // namespace
@@ -165,7 +173,7 @@ extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
     state->parent = pmbi->hwndParent;
     state->menu = std::move(menu);  // the bar's from now on
     state->buttons = std::move(buttons);
-    placeButtons(state->buttons);
+    if (!placeButtons(state->buttons)) return FALSE;
     // The bar takes the bottom band of the work area.
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);

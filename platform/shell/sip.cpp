@@ -120,8 +120,8 @@ void broadcastChange() {
 
 bool sipIsUp() { return sip().panel && IsWindowVisible(sip().panel); }
 
-void setSip(bool up) {
-  if (up == sipIsUp()) return;
+bool setSip(bool up) {
+  if (up == sipIsUp()) return true;
   SipState& state = sip();
   if (up) {
     if (!state.panel) {
@@ -131,14 +131,16 @@ void setSip(bool up) {
       state.panel = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kSipClass, L"", WS_POPUP, 0,
                                     height - kMenuBarHeight - kPanelHeight, width, kPanelHeight, nullptr, nullptr,
                                     nullptr, nullptr);
-      if (!state.panel) return;
+      if (!state.panel) return false;
     }
     ShowWindow(state.panel, SW_SHOWNOACTIVATE);
   } else {
     ShowWindow(state.panel, SW_HIDE);
   }
+  if (sipIsUp() != up) return false;  // ShowWindow failed, with its last error
   device::eventLog().append(up ? "input panel up" : "input panel down");
   broadcastChange();
+  return true;
 }
 
 bool sipKeyOnScreen(wchar_t ch, RECT* rect) {
@@ -161,8 +163,7 @@ extern "C" {
 
 BOOL WINAPI SipShowIM(DWORD dwFlag) {
   return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
-    shell::setSip((dwFlag & SIPF_ON) != 0);
-    return TRUE;
+    return shell::setSip((dwFlag & SIPF_ON) != 0) ? TRUE : FALSE;
   });
 }
 
@@ -170,9 +171,9 @@ BOOL WINAPI SHSipPreference(HWND hwnd, SIPSTATE st) {
   return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     if (hwnd && !user::windowOrError(hwnd)) return FALSE;
     switch (st) {
-      case SIP_UP: shell::setSip(true); return TRUE;
+      case SIP_UP: return shell::setSip(true) ? TRUE : FALSE;
       case SIP_DOWN:
-      case SIP_FORCEDOWN: shell::setSip(false); return TRUE;
+      case SIP_FORCEDOWN: return shell::setSip(false) ? TRUE : FALSE;
       case SIP_UNCHANGED: return TRUE;
       default:
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -6,7 +6,8 @@ namespace shell {
 
 bool sipIsUp();
 // Raises or lowers the panel; the top-level windows hear WM_SETTINGCHANGE with SPI_SETSIPINFO on a change.
-void setSip(bool up);
+// False, with the last error of the call that failed, when the panel could not be made or shown.
+bool setSip(bool up);
 // The screen rectangle of the key that types CH (a letter, digit, space, "\b" or "\r"), while the panel is up.
 bool sipKeyOnScreen(wchar_t ch, RECT* rect);
 

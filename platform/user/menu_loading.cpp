@@ -4,6 +4,7 @@
 #include "kernel/api_boundary.h"
 #include "resources/byte_reader.h"
 #include "resources/module_resources.h"
+#include "unique_handle.h"
 #include "user/menu_model.h"
 #include "user/window_manager.h"
 #include "winbase.h"
@@ -21,20 +22,23 @@ constexpr uint16_t kExtendedPopup = 0x01;
 constexpr uint16_t kExtendedLast = 0x80;
 constexpr int kMaxTemplateDepth = 32;
 
+// A menu being built: destroyed with what it holds unless it is handed on, so neither a broken template nor
+// running out of memory half-way leaves a menu behind.
+using MenuUnderConstruction = UniqueHandle<HMENU, &user::destroyMenuObject>;
+
 // Items of a plain template into MENU, until the item flagged MF_END. False when the template is malformed.
 bool readPlainItems(ByteReader& reader, HMENU menu, int depth) {
   if (depth > kMaxTemplateDepth) return false;
   for (;;) {
     uint16_t flags = reader.u16();
     user::MenuItem item;
+    MenuUnderConstruction submenu;
     if (flags & MF_POPUP) {
       item.text = reader.utf16String();
       if (!reader.ok()) return false;
-      item.submenu = user::createMenuObject(true);
-      if (!readPlainItems(reader, item.submenu, depth + 1)) {
-        user::destroyMenuObject(item.submenu);
-        return false;
-      }
+      submenu.reset(user::createMenuObject(true));
+      if (!readPlainItems(reader, submenu.get(), depth + 1)) return false;
+      item.submenu = submenu.get();
     } else {
       item.id = reader.u16();
       item.text = reader.utf16String();
@@ -44,6 +48,7 @@ bool readPlainItems(ByteReader& reader, HMENU menu, int depth) {
     if (!reader.ok()) return false;
     item.flags = flags & ~MF_END;
     user::findMenu(menu)->items.push_back(std::move(item));
+    submenu.release();  // the menu's now
     if (flags & MF_END) return true;
   }
 }
@@ -62,17 +67,17 @@ bool readExtendedItems(ByteReader& reader, HMENU menu, int depth) {
     item.id = id;
     item.flags = type | state;
     if (!reader.ok()) return false;
+    MenuUnderConstruction submenu;
     if (info & kExtendedPopup) {
       reader.align(4);
       reader.skip(4);  // help id
       item.flags |= MF_POPUP;
-      item.submenu = user::createMenuObject(true);
-      if (!readExtendedItems(reader, item.submenu, depth + 1)) {
-        user::destroyMenuObject(item.submenu);
-        return false;
-      }
+      submenu.reset(user::createMenuObject(true));
+      if (!readExtendedItems(reader, submenu.get(), depth + 1)) return false;
+      item.submenu = submenu.get();
     }
     user::findMenu(menu)->items.push_back(std::move(item));
+    submenu.release();  // the menu's now
     if (info & kExtendedLast) return true;
   }
 }
@@ -88,16 +93,15 @@ HMENU readMenuTemplate(std::span<const uint8_t> bytes) {
     SetLastError(ERROR_BAD_FORMAT);
     return nullptr;
   }
-  HMENU menu = user::createMenuObject(false);
+  MenuUnderConstruction menu(user::createMenuObject(false));
   // A template without items is an empty menu.
-  bool ok = reader.atEnd() || (version == kPlainVersion ? readPlainItems(reader, menu, 0)
-                                                         : readExtendedItems(reader, menu, 0));
+  bool ok = reader.atEnd() || (version == kPlainVersion ? readPlainItems(reader, menu.get(), 0)
+                                                         : readExtendedItems(reader, menu.get(), 0));
   if (!ok) {
-    user::destroyMenuObject(menu);
     SetLastError(ERROR_BAD_FORMAT);
     return nullptr;
   }
-  return menu;
+  return menu.release();
 }
 
 }  // namespace

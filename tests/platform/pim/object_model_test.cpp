@@ -1,8 +1,6 @@
 // The object model as the programs use it: connection, folders, Find/FindNext, item reads and writes, counts.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "../objstore/notification_recorder.h"
 #include "../objstore/objstore_test_support.h"
 #include "gdi/gdi_state.h"
@@ -367,13 +365,6 @@ TEST_F(ObjectModelTest, EveryObjectAndStringOfAnOperationIsCounted) {
     SysFreeString(subject);
   }
   EXPECT_EQ(dev->accounting().differences(before), "");
-}
-
-TEST(ComGuardTest, WhatAMethodBodyThrowsBecomesAnHresult) {
-  EXPECT_EQ(pim::guarded([]() -> HRESULT { throw std::bad_alloc(); }), E_OUTOFMEMORY);
-  EXPECT_EQ(pim::guarded([]() -> HRESULT { throw std::runtime_error("broken"); }), E_FAIL);
-  EXPECT_EQ(pim::guarded([]() -> HRESULT { throw 7; }), E_FAIL);
-  EXPECT_EQ(pim::guarded([] { return S_FALSE; }), S_FALSE);
 }
 
 }  // namespace
