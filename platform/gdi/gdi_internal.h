@@ -1,6 +1,8 @@
 // What the GDI sources share among themselves: DC and object bookkeeping, argument checks, API guards.
 #pragma once
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include "gdi/gdi_state.h"
 #include "kernel/api_boundary.h"
 #include "winbase.h"
@@ -22,6 +24,25 @@ inline DeviceContext* dcOrFail(HDC handle) {
   DeviceContext* dc = findDC(handle);
   if (!dc) SetLastError(ERROR_INVALID_HANDLE);
   return dc;
+}
+
+// The DC state calls: FIELD of the DC behind HANDLE, or FAILURE (ERROR_INVALID_HANDLE) when it names none.
+template <class T>
+T dcSetting(HDC handle, T DeviceContext::*field, std::type_identity_t<T> failure) {
+  return device::guarded<T>(failure, [&]() -> T {
+    DeviceContext* dc = dcOrFail(handle);
+    return dc ? dc->*field : failure;
+  });
+}
+
+// FIELD of the DC behind HANDLE replaced by VALUE; the previous value, or FAILURE as dcSetting.
+template <class T>
+T replaceDcSetting(HDC handle, T DeviceContext::*field, std::type_identity_t<T> value,
+                   std::type_identity_t<T> failure) {
+  return device::guarded<T>(failure, [&]() -> T {
+    DeviceContext* dc = dcOrFail(handle);
+    return dc ? std::exchange(dc->*field, value) : failure;
+  });
 }
 
 template <class T>

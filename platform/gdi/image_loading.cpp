@@ -64,6 +64,20 @@ std::wstring nameKey(LPCWSTR name) {
   return device::foldCase(name);
 }
 
+// LoadBitmapW's and LoadIconW's arguments: the device has no predefined (OEM or IDI_) images to load without
+// a module (ERROR_RESOURCE_NAME_NOT_FOUND), and a name is needed (ERROR_INVALID_PARAMETER).
+bool moduleAndNameGiven(HINSTANCE module, LPCWSTR name) {
+  if (module == nullptr) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return false;
+  }
+  if (name == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void gdi::releaseSharedIcons(HINSTANCE module) {
@@ -84,16 +98,7 @@ extern "C" {
 
 HBITMAP WINAPI LoadBitmapW(HINSTANCE hInstance, LPCWSTR lpBitmapName) {
   return device::guarded<HBITMAP>(nullptr, [&]() -> HBITMAP {
-    // The device has no predefined (OEM) bitmaps to load without a module.
-    if (hInstance == nullptr) {
-      SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-      return nullptr;
-    }
-    if (lpBitmapName == nullptr) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return nullptr;
-    }
-    return loadBitmap(hInstance, lpBitmapName);
+    return moduleAndNameGiven(hInstance, lpBitmapName) ? loadBitmap(hInstance, lpBitmapName) : nullptr;
   });
 }
 
@@ -127,15 +132,7 @@ HANDLE WINAPI LoadImageW(HINSTANCE hinst, LPCWSTR lpszName, UINT uType, int cxDe
 
 HICON WINAPI LoadIconW(HINSTANCE hInstance, LPCWSTR lpIconName) {
   return device::guarded<HICON>(nullptr, [&]() -> HICON {
-    // The device has no predefined (IDI_) icons.
-    if (hInstance == nullptr) {
-      SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-      return nullptr;
-    }
-    if (lpIconName == nullptr) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return nullptr;
-    }
+    if (!moduleAndNameGiven(hInstance, lpIconName)) return nullptr;
     // As CE documents, a second load returns the icon already loaded; once destroyed it is loaded afresh.
     auto& shared = device::current().component<SharedIcons>();
     auto key = std::make_pair(reinterpret_cast<uintptr_t>(hInstance), nameKey(lpIconName));

@@ -259,38 +259,16 @@ int WINAPI GetDeviceCaps(HDC hdc, int nIndex) {
 }
 
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF crColor) {
-  return device::guarded<COLORREF>(CLR_INVALID, [&]() -> COLORREF {
-    DeviceContext* dc = dcOrFail(hdc);
-    if (!dc) return CLR_INVALID;
-    COLORREF previous = dc->textColor;
-    dc->textColor = crColor & 0xFFFFFF;
-    return previous;
-  });
+  return replaceDcSetting(hdc, &DeviceContext::textColor, crColor & 0xFFFFFF, CLR_INVALID);
 }
 
-COLORREF WINAPI GetTextColor(HDC hdc) {
-  return device::guarded<COLORREF>(CLR_INVALID, [&]() -> COLORREF {
-    DeviceContext* dc = dcOrFail(hdc);
-    return dc ? dc->textColor : CLR_INVALID;
-  });
-}
+COLORREF WINAPI GetTextColor(HDC hdc) { return dcSetting(hdc, &DeviceContext::textColor, CLR_INVALID); }
 
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF crColor) {
-  return device::guarded<COLORREF>(CLR_INVALID, [&]() -> COLORREF {
-    DeviceContext* dc = dcOrFail(hdc);
-    if (!dc) return CLR_INVALID;
-    COLORREF previous = dc->bkColor;
-    dc->bkColor = crColor & 0xFFFFFF;
-    return previous;
-  });
+  return replaceDcSetting(hdc, &DeviceContext::bkColor, crColor & 0xFFFFFF, CLR_INVALID);
 }
 
-COLORREF WINAPI GetBkColor(HDC hdc) {
-  return device::guarded<COLORREF>(CLR_INVALID, [&]() -> COLORREF {
-    DeviceContext* dc = dcOrFail(hdc);
-    return dc ? dc->bkColor : CLR_INVALID;
-  });
-}
+COLORREF WINAPI GetBkColor(HDC hdc) { return dcSetting(hdc, &DeviceContext::bkColor, CLR_INVALID); }
 
 int WINAPI SetBkMode(HDC hdc, int iBkMode) {
   return device::guarded<int>(0, [&]() -> int {
@@ -306,12 +284,7 @@ int WINAPI SetBkMode(HDC hdc, int iBkMode) {
   });
 }
 
-int WINAPI GetBkMode(HDC hdc) {
-  return device::guarded<int>(0, [&]() -> int {
-    DeviceContext* dc = dcOrFail(hdc);
-    return dc ? dc->bkMode : 0;
-  });
-}
+int WINAPI GetBkMode(HDC hdc) { return dcSetting(hdc, &DeviceContext::bkMode, 0); }
 
 BOOL WINAPI DestroyIcon(HICON hIcon) {
   return device::guarded<BOOL>(FALSE, [&]() -> BOOL {

@@ -104,8 +104,5 @@ extern "C" UINT WINAPI SetTextAlign(HDC hdc, UINT fmode) {
 }
 
 extern "C" UINT WINAPI GetTextAlign(HDC hdc) {
-  return device::guarded<UINT>(GDI_ERROR, [&]() -> UINT {
-    gdi::DeviceContext* dc = gdi::dcOrFail(hdc);
-    return dc ? dc->textAlign : GDI_ERROR;
-  });
+  return gdi::dcSetting(hdc, &gdi::DeviceContext::textAlign, GDI_ERROR);
 }

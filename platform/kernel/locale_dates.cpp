@@ -15,19 +15,22 @@
 namespace device {
 namespace {
 
+// The words both English locales use.
+constexpr std::array<std::wstring_view, 7> kEnglishDays = {L"Sunday",   L"Monday", L"Tuesday", L"Wednesday",
+                                                           L"Thursday", L"Friday", L"Saturday"};
+constexpr std::array<std::wstring_view, 7> kEnglishShortDays = {L"Sun", L"Mon", L"Tue", L"Wed",
+                                                                L"Thu", L"Fri", L"Sat"};
+constexpr std::array<std::wstring_view, 12> kEnglishMonths = {
+    L"January", L"February", L"March",     L"April",   L"May",      L"June",
+    L"July",    L"August",   L"September", L"October", L"November", L"December"};
+constexpr std::array<std::wstring_view, 12> kEnglishShortMonths = {L"Jan", L"Feb", L"Mar", L"Apr", L"May", L"Jun",
+                                                                   L"Jul", L"Aug", L"Sep", L"Oct", L"Nov", L"Dec"};
+
 const DateLocale kLocales[] = {
     {"en-US", 0x0409, L"M/d/yyyy", L"dddd, MMMM dd, yyyy",
-     {L"Sunday", L"Monday", L"Tuesday", L"Wednesday", L"Thursday", L"Friday", L"Saturday"},
-     {L"Sun", L"Mon", L"Tue", L"Wed", L"Thu", L"Fri", L"Sat"},
-     {L"January", L"February", L"March", L"April", L"May", L"June", L"July", L"August", L"September",
-      L"October", L"November", L"December"},
-     {L"Jan", L"Feb", L"Mar", L"Apr", L"May", L"Jun", L"Jul", L"Aug", L"Sep", L"Oct", L"Nov", L"Dec"}},
+     kEnglishDays, kEnglishShortDays, kEnglishMonths, kEnglishShortMonths},
     {"en-GB", 0x0809, L"dd/MM/yyyy", L"dd MMMM yyyy",
-     {L"Sunday", L"Monday", L"Tuesday", L"Wednesday", L"Thursday", L"Friday", L"Saturday"},
-     {L"Sun", L"Mon", L"Tue", L"Wed", L"Thu", L"Fri", L"Sat"},
-     {L"January", L"February", L"March", L"April", L"May", L"June", L"July", L"August", L"September",
-      L"October", L"November", L"December"},
-     {L"Jan", L"Feb", L"Mar", L"Apr", L"May", L"Jun", L"Jul", L"Aug", L"Sep", L"Oct", L"Nov", L"Dec"}},
+     kEnglishDays, kEnglishShortDays, kEnglishMonths, kEnglishShortMonths},
     {"de-DE", 0x0407, L"dd.MM.yyyy", L"dddd, d. MMMM yyyy",
      {L"Sonntag", L"Montag", L"Dienstag", L"Mittwoch", L"Donnerstag", L"Freitag", L"Samstag"},
      {L"So", L"Mo", L"Di", L"Mi", L"Do", L"Fr", L"Sa"},
@@ -69,12 +72,6 @@ std::vector<Token> tokenize(std::wstring_view picture) {
   return tokens;
 }
 
-std::wstring number(int value, int minimumDigits) {
-  std::wstring digits = std::to_wstring(value);
-  while (static_cast<int>(digits.size()) < minimumDigits) digits.insert(digits.begin(), L'0');
-  return digits;
-}
-
 // The length of the longest of NAMES that TEXT starts with (case-insensitive), and its index.
 template <size_t N>
 size_t matchName(std::wstring_view text, const std::array<std::wstring_view, N>& names, int* index) {
@@ -101,6 +98,12 @@ std::string canonicalName(std::string_view name) {
 }
 
 }  // namespace
+
+std::wstring zeroPadded(int value, int minimumDigits) {
+  std::wstring digits = std::to_wstring(value);
+  while (static_cast<int>(digits.size()) < minimumDigits) digits.insert(digits.begin(), L'0');
+  return digits;
+}
 
 const DateLocale* findDateLocale(std::string_view name) {
   std::string wanted = canonicalName(name);
@@ -152,19 +155,19 @@ std::wstring formatDate(const DateLocale& locale, std::wstring_view picture, con
         break;
       case Field::Day:
         if (token.width <= 2)
-          out += number(date.wDay, token.width);
+          out += zeroPadded(date.wDay, token.width);
         else
           out += (token.width == 3 ? locale.abbreviatedDayNames
                                    : locale.dayNames)[dayOfWeek(date.wYear, date.wMonth, date.wDay)];
         break;
       case Field::Month:
         if (token.width <= 2)
-          out += number(date.wMonth, token.width);
+          out += zeroPadded(date.wMonth, token.width);
         else
           out += (token.width == 3 ? locale.abbreviatedMonthNames : locale.monthNames)[date.wMonth - 1];
         break;
       case Field::Year:
-        out += token.width <= 2 ? number(date.wYear % 100, token.width) : number(date.wYear, 4);
+        out += token.width <= 2 ? zeroPadded(date.wYear % 100, token.width) : zeroPadded(date.wYear, 4);
         break;
     }
   }

@@ -44,6 +44,8 @@ struct PictureRun {
   std::wstring literal;
 };
 std::vector<PictureRun> splitPicture(std::wstring_view picture, std::wstring_view letters);
+// VALUE in decimal, with leading zeros up to MINIMUMDIGITS (the pictures' dd, MM, HH, mm, ss).
+std::wstring zeroPadded(int value, int minimumDigits);
 
 // PICTURE with d/dd/ddd/dddd, M/MM/MMM/MMMM, y/yy/yyyy and 'quoted' text; other characters are copied.
 std::wstring formatDate(const DateLocale& locale, std::wstring_view picture, const SYSTEMTIME& date);

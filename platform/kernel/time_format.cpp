@@ -73,11 +73,6 @@ void drop(std::vector<Piece>& pieces, Part part) {
   }
 }
 
-std::wstring number(int value, int width) {
-  std::wstring text = std::to_wstring(value);
-  return width == 2 && text.size() < 2 ? L"0" + text : text;
-}
-
 }  // namespace
 
 extern "C" int WINAPI GetTimeFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpTime, LPCWSTR lpFormat,
@@ -104,12 +99,14 @@ extern "C" int WINAPI GetTimeFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIM
     for (const Piece& piece : pieces) {
       switch (piece.part) {
         case Part::Literal: text += piece.literal; break;
-        case Part::Hour12:
-          text += number(force24 ? time.wHour : time.wHour % 12 == 0 ? 12 : time.wHour % 12, piece.width);
+        case Part::Hour12: {
+          int hour = force24 ? time.wHour : time.wHour % 12 == 0 ? 12 : time.wHour % 12;
+          text += device::zeroPadded(hour, piece.width);
           break;
-        case Part::Hour24: text += number(time.wHour, piece.width); break;
-        case Part::Minute: text += number(time.wMinute, piece.width); break;
-        case Part::Second: text += number(time.wSecond, piece.width); break;
+        }
+        case Part::Hour24: text += device::zeroPadded(time.wHour, piece.width); break;
+        case Part::Minute: text += device::zeroPadded(time.wMinute, piece.width); break;
+        case Part::Second: text += device::zeroPadded(time.wSecond, piece.width); break;
         case Part::Marker: {
           std::wstring marker = time.wHour < 12 ? names.am : names.pm;
           text += piece.width == 1 ? marker.substr(0, 1) : marker;

@@ -17,24 +17,12 @@ void pollOpenStore() {
   if (Service* s = device::current().findComponent<Service>()) s->poll();
 }
 
-bool closeDatabase(HANDLE handle) {
-  if (!device::Device::isOpen()) return false;
-  Service& s = service();
-  if (s.databases.remove(handle)) {
-    device::accounting().closed(device::Counted::Database);
-    return true;
-  }
-  return false;
-}
-
-bool closeEnumeration(HANDLE handle) {
-  if (!device::Device::isOpen()) return false;
-  Service& s = service();
-  if (s.enumerations.remove(handle)) {
-    device::accounting().closed(device::Counted::Database);
-    return true;
-  }
-  return false;
+// CloseHandle for the handles of one of the service's tables (open databases, enumerations).
+template <auto Table>
+bool closeIn(HANDLE handle) {
+  if (!device::Device::isOpen() || !(service().*Table).remove(handle)) return false;
+  device::accounting().closed(device::Counted::Database);
+  return true;
 }
 
 [[maybe_unused]] const bool registered = [] {
@@ -43,8 +31,8 @@ bool closeEnumeration(HANDLE handle) {
     return dev.component<Service>().open(dev.directory(), error);
   });
   user::registerIdleHook(&pollOpenStore);
-  device::registerHandleCloser(device::HandleSpace::Database, &closeDatabase);
-  device::registerHandleCloser(device::HandleSpace::DatabaseFind, &closeEnumeration);
+  device::registerHandleCloser(device::HandleSpace::Database, &closeIn<&Service::databases>);
+  device::registerHandleCloser(device::HandleSpace::DatabaseFind, &closeIn<&Service::enumerations>);
   return true;
 }();
 

@@ -137,6 +137,14 @@ class Folder : public ComObject<IFolder> {
   Kind kind_;
 };
 
+// The kind VALUE names among one enumeration's constants for appointments, tasks and contacts.
+std::optional<Kind> kindNamed(int value, int appointment, int task, int contact) {
+  if (value == appointment) return Kind::Appointment;
+  if (value == task) return Kind::Task;
+  if (value == contact) return Kind::Contact;
+  return std::nullopt;
+}
+
 class Application : public ComObject<IPOutlookApp> {
  public:
   Application() : ComObject(IID_IPOutlookApp) {}
@@ -156,13 +164,8 @@ class Application : public ComObject<IPOutlookApp> {
   }
   HRESULT STDMETHODCALLTYPE GetDefaultFolder(int folder, IFolder** out) override {
     return device::guardedResult([&] {
-      if (!out) return E_POINTER;
-      *out = nullptr;
-      if (!loggedOn_) return E_FAIL;
-      std::optional<Kind> kind = folder == olFolderCalendar   ? std::optional(Kind::Appointment)
-                                 : folder == olFolderTasks    ? std::optional(Kind::Task)
-                                 : folder == olFolderContacts ? std::optional(Kind::Contact)
-                                                              : std::nullopt;
+      if (HRESULT allowed = lookupAllowed(out); FAILED(allowed)) return allowed;
+      std::optional<Kind> kind = kindNamed(folder, olFolderCalendar, olFolderTasks, olFolderContacts);
       if (!kind) return E_INVALIDARG;
       *out = new Folder(*kind);
       return S_OK;
@@ -170,13 +173,8 @@ class Application : public ComObject<IPOutlookApp> {
   }
   HRESULT STDMETHODCALLTYPE CreateItem(int item, IDispatch** out) override {
     return device::guardedResult([&] {
-      if (!out) return E_POINTER;
-      *out = nullptr;
-      if (!loggedOn_) return E_FAIL;
-      std::optional<Kind> kind = item == olAppointmentItem ? std::optional(Kind::Appointment)
-                                 : item == olTaskItem      ? std::optional(Kind::Task)
-                                 : item == olContactItem   ? std::optional(Kind::Contact)
-                                                           : std::nullopt;
+      if (HRESULT allowed = lookupAllowed(out); FAILED(allowed)) return allowed;
+      std::optional<Kind> kind = kindNamed(item, olAppointmentItem, olTaskItem, olContactItem);
       if (!kind) return E_INVALIDARG;
       *out = createItem(*kind, 0, nullptr);
       return S_OK;
@@ -184,9 +182,7 @@ class Application : public ComObject<IPOutlookApp> {
   }
   HRESULT STDMETHODCALLTYPE GetItemFromOid(LONG oid, IDispatch** out) override {
     return device::guardedResult([&] {
-      if (!out) return E_POINTER;
-      *out = nullptr;
-      if (!loggedOn_) return E_FAIL;
+      if (HRESULT allowed = lookupAllowed(out); FAILED(allowed)) return allowed;
       for (Kind kind : {Kind::Appointment, Kind::Task, Kind::Contact}) {
         const objstore::Database* db = itemDatabase(kind);
         if (db && db->records.count(CEOID(oid))) {
@@ -199,6 +195,14 @@ class Application : public ComObject<IPOutlookApp> {
   }
 
  private:
+  // What every lookup checks first: an out pointer (cleared here) and a session.
+  template <class T>
+  HRESULT lookupAllowed(T** out) const {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    return loggedOn_ ? S_OK : E_FAIL;
+  }
+
   bool loggedOn_ = false;
 };
 

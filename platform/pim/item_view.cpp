@@ -25,15 +25,10 @@ void drawLine(HDC dc, const std::wstring& text, RECT area, UINT flags) {
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, flags | DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
 }
 
-void onPaint(HWND hwnd) {
-  PaintScope paint(hwnd);
-  HDC dc = paint.dc();
-  RECT client;
-  GetClientRect(hwnd, &client);
-  user::controls::fillRect(dc, client, RGB(255, 255, 255));
+// The heading band with the subject, then a labelled line for each field (the notes fill the rest).
+void paintCard(HWND hwnd, HDC dc, const RECT& client) {
   user::controls::fillRect(dc, RECT{0, 0, client.right, kHeadingHeight}, kHeadingBand);
   user::controls::fillRect(dc, RECT{0, kHeadingHeight, client.right, kHeadingHeight + 1}, kHeadingLine);
-  SetBkMode(dc, TRANSPARENT);
   auto* card = reinterpret_cast<ItemCard*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (card) {
     {
@@ -62,6 +57,12 @@ void onPaint(HWND hwnd) {
       y += kLineHeight;
     }
   }
+}
+
+void onPaint(HWND hwnd) {
+  user::controls::paintClient(hwnd, RGB(255, 255, 255), [hwnd](HDC dc, const RECT& client) {
+    paintCard(hwnd, dc, client);
+  });
 }
 
 LRESULT CALLBACK cardProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

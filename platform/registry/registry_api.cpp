@@ -52,6 +52,15 @@ Key* findPath(Key* base, const std::vector<std::wstring_view>& names) {
 
 bool fits(DWORD capacity, size_t needed) { return needed <= capacity; }
 
+// An enumerated name into the caller's buffer of *COUNT characters (the terminator included); on success
+// *COUNT is the length without it. Too small a buffer is ERROR_MORE_DATA with the buffer and *COUNT untouched.
+LONG copyName(const std::wstring& name, LPWSTR buffer, LPDWORD count) {
+  if (!fits(*count, name.size() + 1)) return ERROR_MORE_DATA;
+  std::memcpy(buffer, name.c_str(), (name.size() + 1) * sizeof(WCHAR));
+  *count = static_cast<DWORD>(name.size());
+  return ERROR_SUCCESS;
+}
+
 // The key behind HKEY once the registry is in step with its file; nullptr with the reason in STATUS.
 Key* currentKey(registry::Store& registry, HKEY hKey, LONG* status) {
   *status = registry.refresh();
@@ -220,10 +229,8 @@ LONG WINAPI RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD 
     if (!key) return status;
     if (dwIndex >= key->values().size()) return ERROR_NO_MORE_ITEMS;
     const registry::Value& value = key->values()[dwIndex];
-    // The name buffer counts characters with the terminator; too small leaves every output untouched.
-    if (!fits(*lpcchValueName, value.name.size() + 1)) return ERROR_MORE_DATA;
-    std::memcpy(lpValueName, value.name.c_str(), (value.name.size() + 1) * sizeof(WCHAR));
-    *lpcchValueName = static_cast<DWORD>(value.name.size());
+    // Too small a name buffer leaves every output untouched.
+    if (LONG copied = copyName(value.name, lpValueName, lpcchValueName); copied != ERROR_SUCCESS) return copied;
     if (lpType) *lpType = value.type;
     return copyValueData(value, lpData, lpcbData);
   }));
@@ -238,9 +245,7 @@ LONG WINAPI RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcch
     if (!key) return status;
     if (dwIndex >= key->children().size()) return ERROR_NO_MORE_ITEMS;
     const Key& child = *key->children()[dwIndex];
-    if (!fits(*lpcchName, child.name().size() + 1)) return ERROR_MORE_DATA;
-    std::memcpy(lpName, child.name().c_str(), (child.name().size() + 1) * sizeof(WCHAR));
-    *lpcchName = static_cast<DWORD>(child.name().size());
+    if (LONG copied = copyName(child.name(), lpName, lpcchName); copied != ERROR_SUCCESS) return copied;
     // Keys keep no class and no write time: the class is empty and the time zero.
     if (lpClass) {
       if (*lpcchClass < 1) return ERROR_MORE_DATA;

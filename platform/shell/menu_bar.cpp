@@ -37,23 +37,19 @@ struct BarState : user::controls::ControlState {
 BarState* stateFor(HWND bar) { return user::controls::stateOf<BarState>(bar); }
 
 void paint(HWND bar) {
+  using namespace user::controls;
   BarState* state = stateFor(bar);
-  PaintScope painting(bar);
-  HDC dc = painting.dc();
-  RECT client;
-  GetClientRect(bar, &client);
-  user::controls::fillRect(dc, client, user::controls::kButtonFaceColour);
-  user::controls::fillRect(dc, RECT{0, 0, client.right, 1}, user::controls::kFrameColour);
-  if (state) {
-    user::controls::FontSelection font(dc, nullptr);
-    SetBkMode(dc, TRANSPARENT);
+  paintClient(bar, kButtonFaceColour, [state](HDC dc, const RECT& client) {
+    fillRect(dc, RECT{0, 0, client.right, 1}, kFrameColour);
+    if (!state) return;
+    FontSelection font(dc, nullptr);
     for (const BarButton& button : state->buttons) {
-      SetTextColor(dc, (button.state & TBSTATE_ENABLED) ? user::controls::kTextColour : user::controls::kGrayTextColour);
+      SetTextColor(dc, (button.state & TBSTATE_ENABLED) ? kTextColour : kGrayTextColour);
       RECT text = button.rect;
       DrawTextW(dc, button.text.c_str(), static_cast<int>(button.text.size()), &text,
                 DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     }
-  }
+  });
 }
 
 void press(HWND bar, const BarButton& button) {

@@ -25,6 +25,7 @@ constexpr const char* kEntryNames[] = {"WinMain", "_Z7WinMainP11HINSTANCE__S0_Pw
 constexpr UINT kNoticeMs = 2000;
 constexpr int kNoticeHeight = 22;
 constexpr wchar_t kNoticeClass[] = L"ShellNotice";
+constexpr COLORREF kNoticeColour = RGB(255, 255, 225);
 
 struct PendingStart {
   HMODULE module = nullptr;
@@ -79,20 +80,15 @@ void CALLBACK runPending(HWND, UINT, UINT_PTR, DWORD) {
 
 LRESULT CALLBACK noticeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: {
-      PaintScope painting(window);
-      HDC dc = painting.dc();
-      RECT client;
-      GetClientRect(window, &client);
-      user::controls::fillRect(dc, client, RGB(255, 255, 225));
-      user::controls::frameRect(dc, client, user::controls::kFrameColour);
-      user::controls::FontSelection font(dc, nullptr);
-      SetBkMode(dc, TRANSPARENT);
-      std::wstring text = user::controls::windowText(window);
-      RECT inner{client.left + 4, client.top, client.right - 4, client.bottom};
-      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inner, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    case WM_PAINT:
+      user::controls::paintClient(window, kNoticeColour, [window](HDC dc, const RECT& client) {
+        user::controls::frameRect(dc, client, user::controls::kFrameColour);
+        user::controls::FontSelection font(dc, nullptr);
+        std::wstring text = user::controls::windowText(window);
+        RECT inner{client.left + 4, client.top, client.right - 4, client.bottom};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &inner, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      });
       return 0;
-    }
     case WM_ERASEBKGND:
       return 1;
     case WM_TIMER:

@@ -66,29 +66,25 @@ int rowAt(const MenuState& s, POINT at) {
 
 void paint(MenuState& s) {
   using namespace user::controls;
-  PaintScope paint(s.window);
-  HDC dc = paint.dc();
-  RECT client{};
-  GetClientRect(s.window, &client);
-  fillRect(dc, client, kWindowColour);
-  frameRect(dc, client, kBorder);
-  FontSelection font(dc, nullptr);
-  SetBkMode(dc, TRANSPARENT);
-  for (const Row& row : s.rows) {
-    if (row.entry < 0) {
-      int middle = (row.rect.top + row.rect.bottom) / 2;
-      fillRect(dc, RECT{row.rect.left + 3, middle, row.rect.right - 3, middle + 1}, kSeparator);
-      continue;
+  paintClient(s.window, kWindowColour, [&](HDC dc, const RECT& client) {
+    frameRect(dc, client, kBorder);
+    FontSelection font(dc, nullptr);
+    for (const Row& row : s.rows) {
+      if (row.entry < 0) {
+        int middle = (row.rect.top + row.rect.bottom) / 2;
+        fillRect(dc, RECT{row.rect.left + 3, middle, row.rect.right - 3, middle + 1}, kSeparator);
+        continue;
+      }
+      const StartEntry& entry = (*s.entries)[static_cast<size_t>(row.entry)];
+      bool pressed = row.entry == s.pressed;
+      if (pressed) fillRect(dc, row.rect, kHighlightColour);
+      paintStartIcon(dc, entry.icon, row.rect.left + kIconLeft, row.rect.top + (kRowHeight - 16) / 2);
+      SetTextColor(dc, pressed ? kHighlightTextColour : kTextColour);
+      RECT text{row.rect.left + kTextLeft, row.rect.top, row.rect.right - 2, row.rect.bottom};
+      DrawTextW(dc, entry.text.c_str(), static_cast<int>(entry.text.size()), &text,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
-    const StartEntry& entry = (*s.entries)[static_cast<size_t>(row.entry)];
-    bool pressed = row.entry == s.pressed;
-    if (pressed) fillRect(dc, row.rect, kHighlightColour);
-    paintStartIcon(dc, entry.icon, row.rect.left + kIconLeft, row.rect.top + (kRowHeight - 16) / 2);
-    SetTextColor(dc, pressed ? kHighlightTextColour : kTextColour);
-    RECT text{row.rect.left + kTextLeft, row.rect.top, row.rect.right - 2, row.rect.bottom};
-    DrawTextW(dc, entry.text.c_str(), static_cast<int>(entry.text.size()), &text,
-              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  }
+  });
 }
 
 void finish(MenuState& s, int chosen) {

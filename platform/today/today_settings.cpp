@@ -81,25 +81,21 @@ void paintRow(HDC dc, const Row& row, const RECT& area, bool selected) {
 
 void onPaint(Settings& s) {
   using namespace user::controls;
-  PaintScope paint(s.window);
-  HDC dc = paint.dc();
-  RECT client{};
-  GetClientRect(s.window, &client);
-  fillRect(dc, client, kWindowColour);
-  SetBkMode(dc, TRANSPARENT);
-  {
-    FontSelection font(dc, systemFontDescription(9, true));
-    SetTextColor(dc, kHeadingColour);
-    RECT heading{kMargin, 0, client.right - kMargin, kHeadingHeight};
-    DrawTextW(dc, kHeading, -1, &heading, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  }
-  fillRect(dc, RECT{0, kHeadingHeight, client.right, kHeadingHeight + 1}, kHeadingLine);
-  FontSelection font(dc, nullptr);
-  SetTextColor(dc, kTextColour);
-  RECT prompt{kMargin, kPromptTop, client.right - kMargin, kRowsTop};
-  DrawTextW(dc, kPrompt, -1, &prompt, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-  for (size_t i = 0; i < s.rows.size(); ++i)
-    paintRow(dc, s.rows[i], rowRect(static_cast<int>(i)), static_cast<int>(i) == s.selected);
+  paintClient(s.window, kWindowColour, [&](HDC dc, const RECT& client) {
+    {
+      FontSelection font(dc, systemFontDescription(9, true));
+      SetTextColor(dc, kHeadingColour);
+      RECT heading{kMargin, 0, client.right - kMargin, kHeadingHeight};
+      DrawTextW(dc, kHeading, -1, &heading, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    fillRect(dc, RECT{0, kHeadingHeight, client.right, kHeadingHeight + 1}, kHeadingLine);
+    FontSelection font(dc, nullptr);
+    SetTextColor(dc, kTextColour);
+    RECT prompt{kMargin, kPromptTop, client.right - kMargin, kRowsTop};
+    DrawTextW(dc, kPrompt, -1, &prompt, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    for (size_t i = 0; i < s.rows.size(); ++i)
+      paintRow(dc, s.rows[i], rowRect(static_cast<int>(i)), static_cast<int>(i) == s.selected);
+  });
 }
 
 void updateOptionsButton(Settings& s) {
