@@ -2,6 +2,7 @@
 #include <chrono>
 #include <thread>
 
+#include "kernel/api_boundary.h"
 #include "kernel/device.h"
 #include "kernel/file_time.h"
 #include "winbase.h"
@@ -60,16 +61,21 @@ extern "C" void WINAPI GetSystemTime(LPSYSTEMTIME lpSystemTime) {
 extern "C" DWORD WINAPI GetTickCount(void) { return device::clock().tickCount(); }
 
 extern "C" void WINAPI Sleep(DWORD dwMilliseconds) {
-  device::Device& dev = device::current();
-  if (device::Scheduler* scheduler = dev.scheduler()) {
-    scheduler->sleep(dwMilliseconds);
-    return;
-  }
-  device::Clock& clock = dev.clock();
-  if (clock.mode() == device::Clock::Mode::Manual)
-    clock.advanceTo(clock.nowUtcMs() + dwMilliseconds);
-  else
-    std::this_thread::sleep_for(std::chrono::milliseconds(dwMilliseconds));
+  // Sleep reports nothing: a wait that fails (the scheduler runs what falls due in it) ends early, with the
+  // last error set.
+  device::guarded<BOOL>(FALSE, [&]() -> BOOL {
+    device::Device& dev = device::current();
+    if (device::Scheduler* scheduler = dev.scheduler()) {
+      scheduler->sleep(dwMilliseconds);
+      return TRUE;
+    }
+    device::Clock& clock = dev.clock();
+    if (clock.mode() == device::Clock::Mode::Manual)
+      clock.advanceTo(clock.nowUtcMs() + dwMilliseconds);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(dwMilliseconds));
+    return TRUE;
+  });
 }
 
 extern "C" BOOL WINAPI SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, LPFILETIME lpFileTime) {
