@@ -99,6 +99,24 @@ LOGFONTW smallFont() {
   return font;
 }
 
+constexpr wchar_t kProbeKey[] = L"Software\\Probe";
+
+// HKCU\Software\Probe with a DWORD "Number" of 7, made for one attempt and deleted after it.
+struct ProbeKey {
+  HKEY key = nullptr;
+  ProbeKey() {
+    RegCreateKeyExW(HKEY_CURRENT_USER, kProbeKey, 0, nullptr, 0, 0, nullptr, &key, nullptr);
+    DWORD number = 7;
+    RegSetValueExW(key, L"Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+  }
+  ~ProbeKey() {
+    RegCloseKey(key);
+    RegDeleteKeyW(HKEY_CURRENT_USER, kProbeKey);
+  }
+  ProbeKey(const ProbeKey&) = delete;
+  ProbeKey& operator=(const ProbeKey&) = delete;
+};
+
 CEGUID objectStoreVolume() {
   CEGUID guid;
   CREATE_SYSTEMGUID(&guid);
@@ -328,39 +346,27 @@ const ApiCall kCalls[] = {
      }},
     {"RegSetValueExW", kNoMemory,
      [](Attempt& a, const Setting&) {
-       HKEY key = nullptr;
-       RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Probe", 0, nullptr, 0, 0, nullptr, &key, nullptr);
+       ProbeKey probe;
        const wchar_t text[] = L"value";
-       LONG result = a.run(
-           [&] { return RegSetValueExW(key, L"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text); });
-       RegCloseKey(key);
-       RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Probe");
-       return status(result);
+       return status(a.run([&] {
+         return RegSetValueExW(probe.key, L"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text);
+       }));
      }},
     {"RegQueryValueExW", kNoMemory,
      [](Attempt& a, const Setting&) {
-       HKEY key = nullptr;
-       RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Probe", 0, nullptr, 0, 0, nullptr, &key, nullptr);
-       DWORD number = 7, type = 0, size = sizeof number;
-       RegSetValueExW(key, L"Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
-       LONG result = a.run(
-           [&] { return RegQueryValueExW(key, L"Number", nullptr, &type, reinterpret_cast<BYTE*>(&number), &size); });
-       RegCloseKey(key);
-       RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Probe");
-       return status(result);
+       ProbeKey probe;
+       DWORD number = 0, type = 0, size = sizeof number;
+       return status(a.run([&] {
+         return RegQueryValueExW(probe.key, L"Number", nullptr, &type, reinterpret_cast<BYTE*>(&number), &size);
+       }));
      }},
     {"RegEnumValueW", kNoMemory,
      [](Attempt& a, const Setting&) {
-       HKEY key = nullptr;
-       RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Probe", 0, nullptr, 0, 0, nullptr, &key, nullptr);
-       DWORD number = 7;
-       RegSetValueExW(key, L"Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+       ProbeKey probe;
        WCHAR name[32];
        DWORD length = 32;
-       LONG result = a.run([&] { return RegEnumValueW(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr); });
-       RegCloseKey(key);
-       RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Probe");
-       return status(result);
+       return status(
+           a.run([&] { return RegEnumValueW(probe.key, 0, name, &length, nullptr, nullptr, nullptr, nullptr); }));
      }},
     {"RegDeleteKeyW", kNoMemory,
      [](Attempt& a, const Setting&) {
@@ -373,12 +379,10 @@ const ApiCall kCalls[] = {
      }},
     {"RegOpenKeyExW", kNoMemory,
      [](Attempt& a, const Setting&) {
-       HKEY made = nullptr, key = nullptr;
-       RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Probe", 0, nullptr, 0, 0, nullptr, &made, nullptr);
-       RegCloseKey(made);
-       LONG result = a.run([&] { return RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Probe", 0, 0, &key); });
+       ProbeKey probe;
+       HKEY key = nullptr;
+       LONG result = a.run([&] { return RegOpenKeyExW(HKEY_CURRENT_USER, kProbeKey, 0, 0, &key); });
        if (result == ERROR_SUCCESS) RegCloseKey(key);
-       RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Probe");
        return status(result);
      }},
     // ------------------------------------------------------------------------------------------------ object store
