@@ -13,18 +13,15 @@ constexpr DWORD kKnownFlags = DATE_SHORTDATE | DATE_LONGDATE | LOCALE_NOUSEROVER
 extern "C" int WINAPI GetDateFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpDate, LPCWSTR lpFormat,
                                      LPWSTR lpDateStr, int cchDate) {
   return device::guarded<int>(0, [&]() -> int {
-    auto fail = [](DWORD error) {
-      SetLastError(error);
-      return 0;
-    };
     const device::DateLocale* locale = device::formattingLocale(Locale, lpDateStr, cchDate);
     if (!locale) return 0;
     // A picture takes no flags; short and long exclude each other.
     if ((dwFlags & ~kKnownFlags) != 0 || (lpFormat && dwFlags != 0) ||
         (dwFlags & (DATE_SHORTDATE | DATE_LONGDATE)) == (DATE_SHORTDATE | DATE_LONGDATE))
-      return fail(ERROR_INVALID_FLAGS);
+      return device::formattingFailure(ERROR_INVALID_FLAGS);
     SYSTEMTIME date = lpDate ? *lpDate : device::clock().localTime();
-    if (!device::isValidDate(date.wYear, date.wMonth, date.wDay)) return fail(ERROR_INVALID_PARAMETER);
+    if (!device::isValidDate(date.wYear, date.wMonth, date.wDay))
+      return device::formattingFailure(ERROR_INVALID_PARAMETER);
 
     std::wstring_view picture = lpFormat ? std::wstring_view(lpFormat)
                                 : (dwFlags & DATE_LONGDATE) ? locale->longDate

@@ -135,6 +135,11 @@ const DateLocale* formattingLocale(LCID lcid, LPCWSTR buffer, int size) {
   return locale;
 }
 
+int formattingFailure(DWORD error) {
+  SetLastError(error);
+  return 0;
+}
+
 int answerFormatted(const std::wstring& text, LPWSTR buffer, int size) {
   int needed = static_cast<int>(text.size()) + 1;
   if (size == 0) return needed;

@@ -35,6 +35,8 @@ const DateLocale* formattingLocale(LCID locale, LPCWSTR buffer, int size);
 // What those calls return for TEXT: the characters it takes with its terminator when SIZE is 0; else TEXT
 // copied into BUFFER, or 0 with ERROR_INSUFFICIENT_BUFFER set when it does not fit.
 int answerFormatted(const std::wstring& text, LPWSTR buffer, int size);
+// How those calls fail: 0, with ERROR set.
+int formattingFailure(DWORD error);
 
 // A picture split into runs of one repeated letter of LETTERS (LETTER set, LENGTH its count) and literal text
 // (LETTER 0): quoted text is copied, '' is one quote inside or outside quotes.

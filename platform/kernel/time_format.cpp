@@ -78,16 +78,12 @@ void drop(std::vector<Piece>& pieces, Part part) {
 extern "C" int WINAPI GetTimeFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpTime, LPCWSTR lpFormat,
                                      LPWSTR lpTimeStr, int cchTime) {
   return device::guarded<int>(0, [&]() -> int {
-    auto fail = [](DWORD error) {
-      SetLastError(error);
-      return 0;
-    };
     const device::DateLocale* locale = device::formattingLocale(Locale, lpTimeStr, cchTime);
     if (!locale) return 0;
-    if ((dwFlags & ~kKnownFlags) != 0) return fail(ERROR_INVALID_FLAGS);
+    if ((dwFlags & ~kKnownFlags) != 0) return device::formattingFailure(ERROR_INVALID_FLAGS);
     SYSTEMTIME time = lpTime ? *lpTime : device::clock().localTime();
     if (time.wHour > 23 || time.wMinute > 59 || time.wSecond > 59 || time.wMilliseconds > 999)
-      return fail(ERROR_INVALID_PARAMETER);
+      return device::formattingFailure(ERROR_INVALID_PARAMETER);
 
     const TimeLocale& names = timeLocaleFor(*locale);
     std::vector<Piece> pieces = split(lpFormat ? std::wstring_view(lpFormat) : std::wstring_view(names.picture));
