@@ -20,6 +20,10 @@ LONG scaleEdge(LONG value, LONG sourceStart, LONG sourceSize, LONG destStart, LO
 
 constexpr size_t kCompactAfter = 64;  // holes left before they are worth squeezing out
 
+bool contains(const RECT& outer, const RECT& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+}
+
 bool sameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -173,10 +177,19 @@ void TextMap::moveWithin(const RECT& sourceRect, int dx, int dy, const Region& a
     long long drawnArea;
   };
   std::vector<Moved> moved;
+  // A text wholly in the moved rows that lies in AREA and lands in it is painted over and brought back whole
+  // by its copy: it only moves. No other text can share its text and new rectangle but a copy that follows.
+  std::vector<uint32_t> shifted;
+  const bool oneRect = area.rects().size() == 1;
+  const RECT painted = area.bounds();
   for (uint32_t position : reaching(sourceRect)) {
     const TextItem& item = entries_[position].item;
     if (!item.shown()) continue;
     const RECT mapped{item.rect.left + dx, item.rect.top + dy, item.rect.right + dx, item.rect.bottom + dy};
+    if (oneRect && contains(sourceRect, item.rect) && contains(painted, item.rect) && contains(painted, mapped)) {
+      shifted.push_back(position);
+      continue;
+    }
     RECT reached;
     if (!intersectRect(reached, mapped, destRect)) continue;
     Region piece(reached);
@@ -184,7 +197,22 @@ void TextMap::moveWithin(const RECT& sourceRect, int dx, int dy, const Region& a
     if (piece.empty()) continue;
     moved.push_back(Moved{position, reached, std::move(piece), rectArea(mapped)});
   }
+  for (uint32_t position : shifted) {
+    entries_[position].forgotten = true;  // out of the paint: it comes back whole
+    ++forgotten_;
+  }
   paintOver(area);
+  for (uint32_t position : shifted) {
+    Entry& entry = entries_[position];
+    unindex(position);
+    RECT& rect = entry.item.rect;
+    rect = RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+    entry.item.unpainted = Region(entry.item.rect);
+    entry.item.drawnArea = rectArea(entry.item.rect);
+    entry.forgotten = false;
+    --forgotten_;
+    index(position);
+  }
   for (Moved& m : moved) {
     if (TextItem* same = find(entries_[m.position].item.text, m.reached)) {
       for (const RECT& part : m.piece.rects()) same->unpainted.unite(part);
