@@ -160,6 +160,15 @@ struct Calendar {
     folder->get_Items(items.out());
   }
   ~Calendar() { app->Logoff(); }
+  // A new, unsaved appointment with SUBJECT, held until the calendar goes.
+  IAppointment* newAppointment(const wchar_t* subject) {
+    Com<IDispatch> item;
+    items->Add(item.out());
+    item->QueryInterface(IID_IAppointment, reinterpret_cast<void**>(appointment.out()));
+    appointment->put_Subject(const_cast<BSTR>(subject));
+    return appointment.p;
+  }
+  Com<IAppointment> appointment;
 };
 
 const ApiCall kCalls[] = {
@@ -495,11 +504,7 @@ const ApiCall kCalls[] = {
     {"IAppointment::get_Subject", kNoMemoryResult,
      [](Attempt& a, const Setting&) {
        Calendar calendar;
-       Com<IDispatch> item;
-       calendar.items->Add(item.out());
-       Com<IAppointment> appointment;
-       item->QueryInterface(IID_IAppointment, reinterpret_cast<void**>(appointment.out()));
-       appointment->put_Subject(const_cast<BSTR>(L"Read"));
+       IAppointment* appointment = calendar.newAppointment(L"Read");
        BSTR subject = nullptr;
        HRESULT read = a.run([&] { return appointment->get_Subject(&subject); });
        SysFreeString(subject);
@@ -508,11 +513,7 @@ const ApiCall kCalls[] = {
     {"IAppointment::Save", kNoMemoryResult,
      [](Attempt& a, const Setting&) {
        Calendar calendar;
-       Com<IDispatch> item;
-       calendar.items->Add(item.out());
-       Com<IAppointment> appointment;
-       item->QueryInterface(IID_IAppointment, reinterpret_cast<void**>(appointment.out()));
-       appointment->put_Subject(const_cast<BSTR>(L"Saved"));
+       IAppointment* appointment = calendar.newAppointment(L"Saved");
        HRESULT saved = a.run([&] { return appointment->Save(); });
        if (SUCCEEDED(saved)) appointment->Delete();
        return hresult(saved);
