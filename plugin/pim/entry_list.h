@@ -2,16 +2,17 @@
 #pragma once
 #include <windows.h>
 
-#include <algorithm>
+#include <iterator>
+#include <map>
 #include <memory>
-#include <vector>
 
 // The band of an entry that its view has not drawn: no tap inside the item falls in it.
 constexpr LONG kEntryNotDrawn = -10;
 
 // Each entry type provides `double sortKeyOf(const Entry&)`, found by argument-dependent lookup.
 // Entries change their keys only while the list is resorted, so the list is in key order whenever an
-// entry is inserted; the insertion place is then found by binary search over the entries in list order.
+// entry is inserted; the insertion place is then found in an ordered index of the entries by key, which
+// holds them in list order, so a long list takes each new entry in log n.
 template <typename Entry>
 class EntryList {
  public:
@@ -33,13 +34,13 @@ class EntryList {
     if (!owned) return nullptr;
     if (!orderKnown_) learnOrder();
     const double key = sortKeyOf(*owned);
-    auto place = order_.begin();
-    if (head_ && !(sortKeyOf(*head_) > key))
-      place = std::lower_bound(order_.begin() + 1, order_.end(), key,
-                               [](const Entry* entry, double newKey) { return sortKeyOf(*entry) < newKey; });
-    Entry* following = place == order_.end() ? nullptr : *place;
-    Entry* preceding = place == order_.begin() ? nullptr : *(place - 1);
-    order_.insert(place, owned.get());
+    // In front of the first entry after the head whose key is not smaller; in front of the head only when
+    // its key is greater (an equal key goes after it).
+    auto place = order_.lower_bound(key);
+    if (head_ && !(sortKeyOf(*head_) > key) && place == order_.begin()) ++place;
+    Entry* preceding = place == order_.begin() ? nullptr : std::prev(place)->second;
+    Entry* following = preceding ? preceding->next : head_;
+    order_.emplace_hint(place, key, owned.get());
     Entry* entry = owned.release();
     entry->prev = preceding;
     entry->next = following;
@@ -62,8 +63,8 @@ class EntryList {
       head_ = entry->next;
     }
     if (entry->next) entry->next->prev = entry->prev;
-    if (orderKnown_ && !order_.empty() && order_.back() == entry) {
-      order_.pop_back();
+    if (orderKnown_ && !order_.empty() && std::prev(order_.end())->second == entry) {
+      order_.erase(std::prev(order_.end()));
     } else {
       forgetOrder();
     }
@@ -122,14 +123,13 @@ class EntryList {
   }
   void learnOrder() {
     order_.clear();
-    order_.reserve(static_cast<size_t>(count_));
-    for (Entry* entry = head_; entry; entry = entry->next) order_.push_back(entry);
+    for (Entry* entry = head_; entry; entry = entry->next) order_.emplace_hint(order_.end(), sortKeyOf(*entry), entry);
     orderKnown_ = true;
   }
 
   LONG count_ = 0;
   Entry* head_ = nullptr;
-  std::vector<Entry*> order_;  // the entries in list order while orderKnown_
+  std::multimap<double, Entry*> order_;  // the entries by key, in list order, while orderKnown_
   bool orderKnown_ = true;
   unsigned long changes_ = 0;
 };
