@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace gdi {
 
@@ -36,14 +37,23 @@ Pixel colorOn(const Surface& surface, COLORREF color) {
 
 void fillArea(Surface& surface, const Region& area, Pixel value) {
   for (const RECT& r : area.rects()) {
+    if (r.right <= r.left || r.bottom <= r.top) continue;
     Pixel* row = surface.pixels.data() + static_cast<size_t>(r.top) * surface.width + r.left;
     const size_t span = static_cast<size_t>(r.right - r.left);
-    // Whole rows are one run of pixels.
+    const size_t rows = static_cast<size_t>(r.bottom - r.top);
+    // One row is filled; the others are copies of it (memcpy moves whole vectors, fill_n one pixel at a time).
+    std::fill_n(row, span, value);
     if (span == static_cast<size_t>(surface.width)) {
-      std::fill_n(row, span * (r.bottom - r.top), value);
+      // Whole rows are one run of pixels, copied in doubling pieces.
+      const size_t total = span * rows;
+      for (size_t done = span; done < total;) {
+        const size_t piece = std::min(done, total - done);
+        std::memcpy(row + done, row, piece * sizeof(Pixel));
+        done += piece;
+      }
       continue;
     }
-    for (int y = r.top; y < r.bottom; ++y, row += surface.width) std::fill_n(row, span, value);
+    for (size_t y = 1; y < rows; ++y) std::memcpy(row + y * surface.width, row, span * sizeof(Pixel));
   }
 }
 
