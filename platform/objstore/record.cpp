@@ -76,6 +76,15 @@ struct Reader {
     *value = uint64_t(high) << 32 | low;
     return true;
   }
+  // Steps over the property here, giving its identifier; false when the bytes end inside it.
+  bool skip(CEPROPID* id) {
+    uint32_t length = 8;
+    if (!get32(id)) return false;
+    if ((TypeFromPropID(*id) == CEVT_LPWSTR || TypeFromPropID(*id) == CEVT_BLOB) && !get32(&length)) return false;
+    if (size_t(end - at) < length) return false;
+    at += length;
+    return true;
+  }
 };
 
 }  // namespace
@@ -143,10 +152,19 @@ bool readProperty(Reader& in, Property* p) {
   }
 }
 
+// How many properties the bytes hold (those of a whole form), so a record is allocated once.
+size_t propertyCount(const uint8_t* data, size_t size) {
+  size_t count = 0;
+  Reader in{data, data + size};
+  for (CEPROPID id; in.at < in.end && in.skip(&id);) ++count;
+  return count;
+}
+
 }  // namespace
 
 std::optional<Record> decodeRecord(const uint8_t* data, size_t size) {
   Record record;
+  record.reserve(propertyCount(data, size));
   Reader in{data, data + size};
   while (in.at < in.end) {
     Property p;
@@ -162,50 +180,28 @@ Record decodeProperties(const uint8_t* data, size_t size, std::span<const CEPROP
   while (in.at < in.end) {
     const uint8_t* at = in.at;
     CEPROPID id;
-    if (!in.get32(&id)) break;
-    if (std::find(wanted.begin(), wanted.end(), id) != wanted.end()) {
-      in.at = at;
-      Property p;
-      if (!readProperty(in, &p)) break;
-      record.push_back(std::move(p));
-      continue;
-    }
-    uint32_t length = 8;
-    if ((TypeFromPropID(id) == CEVT_LPWSTR || TypeFromPropID(id) == CEVT_BLOB) && !in.get32(&length)) break;
-    if (size_t(in.end - in.at) < length) break;
-    in.at += length;
+    if (!in.skip(&id)) break;
+    if (std::find(wanted.begin(), wanted.end(), id) == wanted.end()) continue;
+    in.at = at;
+    Property p;
+    if (!readProperty(in, &p)) break;
+    record.push_back(std::move(p));
   }
   return record;
 }
 
 bool isWellFormedRecord(const uint8_t* data, size_t size) {
   Reader in{data, data + size};
-  while (in.at < in.end) {
-    CEPROPID id;
-    if (!in.get32(&id) || !isKnownType(TypeFromPropID(id))) return false;
-    uint32_t length = 8;
-    if (TypeFromPropID(id) == CEVT_LPWSTR || TypeFromPropID(id) == CEVT_BLOB) {
-      if (!in.get32(&length)) return false;
-    }
-    if (size_t(in.end - in.at) < length) return false;
-    in.at += length;
-  }
+  for (CEPROPID id; in.at < in.end;)
+    if (!in.skip(&id) || !isKnownType(TypeFromPropID(id))) return false;
   return true;
 }
 
 bool hasRepeatedProperty(const uint8_t* data, size_t size) {
   std::vector<CEPROPID> seen;
   Reader in{data, data + size};
-  while (in.at < in.end) {
-    CEPROPID id;
-    if (!in.get32(&id)) return false;
+  for (CEPROPID id; in.at < in.end && in.skip(&id); seen.push_back(id))
     if (std::find(seen.begin(), seen.end(), id) != seen.end()) return true;
-    seen.push_back(id);
-    uint32_t length = 8;
-    if ((TypeFromPropID(id) == CEVT_LPWSTR || TypeFromPropID(id) == CEVT_BLOB) && !in.get32(&length)) return false;
-    if (size_t(in.end - in.at) < length) return false;
-    in.at += length;
-  }
   return false;
 }
 
