@@ -1,6 +1,7 @@
 // Opening, laying out and closing the device directory.
 #include "kernel/device.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -45,7 +46,16 @@ void Device::tellClosing() {
 }
 
 void Device::destroyComponents() {
-  while (!components_.empty()) components_.pop_back();
+  while (!components_.empty()) {
+    serial_ = nextSerial();
+    components_.pop_back();
+  }
+  serial_ = nextSerial();
+}
+
+uint64_t Device::nextSerial() {
+  static std::atomic<uint64_t> serial{0};
+  return ++serial;
 }
 
 Device* Device::open(const std::filesystem::path& dir, const OpenOptions& options, std::string* error) {

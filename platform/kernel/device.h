@@ -1,5 +1,6 @@
 // The device: one directory with its settings, clock, accounting, event log and the state of every family.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -66,12 +67,27 @@ class Device {
 
   template <class T>
   T& component() {
+    // Every API call finds its family's state: the last one found is kept per type, as long as this device
+    // has lost no component since (comparing type names at each call cost more than many calls' work).
+    thread_local struct {
+      const Device* device = nullptr;
+      uint64_t serial = 0;
+      T* object = nullptr;
+    } last;
+    if (last.device == this && last.serial == serial_) return *last.object;
+    T* found = nullptr;
     for (auto& [type, object] : components_)
-      if (type == std::type_index(typeid(T))) return static_cast<T&>(*object);
-    auto object = std::make_unique<T>();
-    T& ref = *object;
-    components_.emplace_back(std::type_index(typeid(T)), std::move(object));
-    return ref;
+      if (type == std::type_index(typeid(T))) {
+        found = static_cast<T*>(object.get());
+        break;
+      }
+    if (!found) {
+      auto object = std::make_unique<T>();
+      found = object.get();
+      components_.emplace_back(std::type_index(typeid(T)), std::move(object));
+    }
+    last = {this, serial_, found};
+    return *found;
   }
   template <class T>
   T* findComponent() {
@@ -86,6 +102,7 @@ class Device {
       if (it->first != std::type_index(typeid(T))) continue;
       std::unique_ptr<T> object(static_cast<T*>(it->second.release()));
       components_.erase(it);
+      serial_ = nextSerial();
       return object;
     }
     return nullptr;
@@ -106,6 +123,9 @@ class Device {
   EventLog eventLog_;
   Scheduler* scheduler_ = nullptr;
   std::vector<std::pair<std::type_index, std::unique_ptr<Component>>> components_;
+  // Moves on whenever a component goes, so what component() kept is not used after; unique across devices.
+  static uint64_t nextSerial();
+  uint64_t serial_ = nextSerial();
 };
 
 // The open device. Using the API with no device open is a fault of the harness and aborts.
