@@ -69,6 +69,9 @@ int drawText(DeviceContext& dc, DrawTextRequest request) {
   Surface& surface = *dc.surface;
   Region clip = drawingClip(dc);
   if (!(format & DT_NOCLIP)) clip.intersect(toSurface(dc, rect));
+  if (clip.empty()) return result;
+  // A line a whole line height clear of the clip above or below cannot reach it with any glyph.
+  const RECT reach = clip.bounds();
   Pixel textColor = colorOn(surface, dc.textColor);
   Pixel bkColor = colorOn(surface, dc.bkColor);
   int width = rect.right - rect.left;
@@ -81,6 +84,7 @@ int drawText(DeviceContext& dc, DrawTextRequest request) {
       left = rect.right - line.width;
     int x = left + dc.origin.x;
     int y = top + static_cast<int>(i) * lineHeight + dc.origin.y;
+    if (y >= reach.bottom + lineHeight || y + 2 * lineHeight <= reach.top) continue;
     RECT cell{x, y, x + line.width, y + lineHeight};
     if (dc.bkMode == OPAQUE) fillOpaque(surface, clip, cell, bkColor);
     paintLine(surface, clip, *face, line, x, y, textColor, options.expandTabs);

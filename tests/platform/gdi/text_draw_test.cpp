@@ -304,6 +304,28 @@ TEST_F(DrawTextTest, ClipsToTheRectangleUnlessNoClip) {
   EXPECT_GT(ink.bottom, 26);
 }
 
+TEST_F(DrawTextTest, LinesRunningOffTheSurfaceAreDrawnWhereTheyShowAndMappedOnlyThere) {
+  // Lines from above the surface's top to below its bottom: the ones cut by an edge still show their part.
+  HDC dc = textCanvas();
+  const int lineHeight = metricsOf(dc).tmHeight;
+  const int top = -lineHeight * 3 - lineHeight / 2;
+  const int lines = (kHeight - top) / lineHeight + 3;
+  std::wstring text;
+  for (int i = 0; i < lines; ++i) text += L"Line" + std::to_wstring(i) + L"\n";
+  RECT rect = rectOf(0, top, kWidth, top + lines * lineHeight);
+  DrawTextW(dc, text.c_str(), -1, &rect, 0);
+  RECT ink = inkBounds(dc);
+  EXPECT_EQ(ink.top, 0) << "the line cut by the top edge shows its lower part";
+  EXPECT_EQ(ink.bottom, kHeight) << "the line cut by the bottom edge shows its upper part";
+  std::vector<std::wstring> mapped;
+  for (const auto& item : textsOf(dc)) mapped.push_back(item.text);
+  ASSERT_FALSE(mapped.empty());
+  EXPECT_EQ(mapped.front(), L"Line3");
+  const int lastShown = (kHeight - 1 - top) / lineHeight;
+  EXPECT_EQ(mapped.back(), L"Line" + std::to_wstring(lastShown));
+  EXPECT_EQ(mapped.size(), size_t(lastShown - 3 + 1));
+}
+
 TEST_F(DrawTextTest, WindowDcDrawsAtItsOriginInsideItsClip) {
   gdi::Region clip(RECT{30, 40, 130, 60});
   HDC dc = gdi::createWindowDC(nullptr, POINT{30, 40}, clip);
