@@ -18,6 +18,14 @@ std::unique_ptr<Device>& openDevice() {
   return device;
 }
 
+// The open device as every API call finds it: a plain pointer, set and cleared with openDevice().
+Device* currentDevice = nullptr;
+
+void forgetDevice() {
+  currentDevice = nullptr;
+  openDevice().reset();
+}
+
 std::vector<BootCheck>& bootChecks() {
   static std::vector<BootCheck> checks;
   return checks;
@@ -70,9 +78,10 @@ Device* Device::open(const std::filesystem::path& dir, const OpenOptions& option
   if (!device->loadSettings(error)) return nullptr;
   setTimeZone(device->settings_.timeZone);
   openDevice() = std::move(device);
+  currentDevice = openDevice().get();
   for (auto& check : bootChecks()) {
     if (!check(*openDevice(), error)) {
-      openDevice().reset();
+      forgetDevice();
       return nullptr;
     }
   }
@@ -89,16 +98,16 @@ void Device::close() {
   std::unique_ptr<Component> modules = detachModules(device);
   device.destroyComponents();
   modules.reset();
-  openDevice().reset();
+  forgetDevice();
 }
 bool Device::isOpen() { return openDevice() != nullptr; }
 
 Device& current() {
-  if (!openDevice()) {
+  if (!currentDevice) {
     std::fputs("device: the API was used with no device open\n", stderr);
     std::abort();
   }
-  return *openDevice();
+  return *currentDevice;
 }
 
 bool Device::loadSettings(std::string* error) {

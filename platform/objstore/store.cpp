@@ -142,7 +142,9 @@ bool Database::changesSince(uint64_t since, std::vector<CEOID>* changed) const {
 
 std::unique_ptr<Store> Store::open(const std::filesystem::path& file, std::string* error, int64_t keptChanges) {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+  // One connection per device, used by the device's thread alone: it needs none of SQLite's own locking.
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
     *error = "cannot open the object store " + file.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close(db);
     return nullptr;
