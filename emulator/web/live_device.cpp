@@ -56,7 +56,7 @@ void LiveDevice::publishScreen() {
   Snapshot snapshot;
   snapshot.width = screen.width;
   snapshot.height = screen.height;
-  snapshot.pixels = screen.pixels;
+  snapshot.pixels.assign(screen.pixels.begin(), screen.pixels.end());
   snapshot.texts = visibleTexts();
   std::string ignored;
   snapshot.item = today::itemRect(L"Norvane", &ignored);

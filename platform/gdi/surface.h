@@ -1,8 +1,13 @@
 // Pixel surfaces: the device screen and memory bitmaps, 32-bit RGB, each with its text map.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
+
 #include "gdi/text_map.h"
 #include "windef.h"
 
@@ -13,11 +18,38 @@ using Pixel = uint32_t;  // 0x00RRGGBB
 inline Pixel toPixel(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 inline COLORREF toColorRef(Pixel p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
 
+// Pixel memory taken zeroed from the C library: a large new bitmap is black without a pass over it (fresh pages
+// come zeroed), so its first fill is the only write. Elements are left as allocated unless given a value, so a
+// buffer is made at its size and never resized (a surface of another size is a new surface).
+template <typename T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <typename U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) {}
+  T* allocate(size_t n) {
+    void* memory = std::calloc(n, sizeof(T));
+    if (!memory) throw std::bad_alloc();
+    return static_cast<T*>(memory);
+  }
+  void deallocate(T* p, size_t) { std::free(p); }
+  template <typename U>
+  void construct(U*) {}  // value-initialised: calloc's zeros stand
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+};
+using PixelBuffer = std::vector<Pixel, ZeroedAllocator<Pixel>>;
+
 struct Surface {
-  Surface(int w, int h, Pixel fill = 0) : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill) {}
+  Surface(int w, int h, Pixel fill = 0) : width(w), height(h), pixels(static_cast<size_t>(w) * h) {
+    if (fill != 0) std::fill(pixels.begin(), pixels.end(), fill);
+  }
   int width;
   int height;
-  std::vector<Pixel> pixels;
+  PixelBuffer pixels;
   TextMap texts;
   int bitsPerPixel = 32;  // 1 for the stock monochrome bitmap of a new memory DC
 
