@@ -164,7 +164,7 @@ extern "C" BOOL WINAPI SHCreateMenuBar(SHMENUBARINFO* pmbi) {
       if (!menu) return FALSE;
     }
 
-    user::controls::registerDeviceClass(kMenuBarClass, barProcedure);
+    if (!user::controls::registerDeviceClass(kMenuBarClass, barProcedure)) return FALSE;
     auto state = std::make_unique<BarState>();
     state->parent = pmbi->hwndParent;
     state->menu = std::move(menu);  // the bar's from now on

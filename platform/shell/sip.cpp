@@ -125,7 +125,7 @@ bool setSip(bool up) {
   SipState& state = sip();
   if (up) {
     if (!state.panel) {
-      user::controls::registerDeviceClass(kSipClass, panelProcedure);
+      if (!user::controls::registerDeviceClass(kSipClass, panelProcedure)) return false;
       int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
       // Over the bottom of the screen, above the menu bar.
       state.panel = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kSipClass, L"", WS_POPUP, 0,

@@ -43,15 +43,16 @@ const bool registered = [] {
 }();
 }  // namespace
 
-void registerDeviceClass(const wchar_t* name, WNDPROC procedure, UINT style, int extra) {
+bool registerDeviceClass(const wchar_t* name, WNDPROC procedure, UINT style, int extra) {
   WNDCLASSW wc{};
   wc.style = style;
   wc.lpfnWndProc = procedure;
   wc.cbWndExtra = extra;
   wc.lpszClassName = name;
   DWORD callersError = GetLastError();
-  RegisterClassW(&wc);
+  if (!RegisterClassW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
   SetLastError(callersError);
+  return true;
 }
 
 ControlState* findState(HWND window) {

@@ -30,8 +30,8 @@ inline constexpr wchar_t kComboListClass[] = L"ComboLBox";
 inline constexpr wchar_t kDialogClass[] = L"Dialog";
 
 // Registers one of the device's own window classes (once per device: later calls find it there), leaving the
-// last error of the API call that needed it as it was.
-void registerDeviceClass(const wchar_t* name, WNDPROC procedure, UINT style = 0, int extra = 0);
+// last error of the API call that needed it as it was; false, with RegisterClassW's error, when it could not.
+bool registerDeviceClass(const wchar_t* name, WNDPROC procedure, UINT style = 0, int extra = 0);
 
 // Everything a control keeps beyond the window itself; one per control window, kept per device.
 struct ControlState {

@@ -609,6 +609,22 @@ TEST_P(AllocationFailureTest, EachFailingAllocationGivesTheDocumentedFailureAndL
   EXPECT_LT(failing, kMostAllocations);
 }
 
+// The same walk on first use, before the families have made what they keep (a window class, the input panel,
+// a cache): the failure still comes back as out of memory. What first use keeps may stay, so counts are not
+// compared.
+TEST_P(AllocationFailureTest, OnFirstUseEachFailingAllocationGivesTheDocumentedFailure) {
+  const ApiCall& call = GetParam();
+  long failing = 1;
+  for (; failing < kMostAllocations; ++failing) {
+    Attempt attempt(failing);
+    Outcome outcome = call.attempt(attempt, setting);
+    ASSERT_FALSE(attempt.escaped()) << "allocation " << failing << " escaped the API";
+    if (outcome.succeeded) break;
+    ASSERT_EQ(outcome.code, call.outOfMemory) << "allocation " << failing;
+  }
+  EXPECT_LT(failing, kMostAllocations);
+}
+
 INSTANTIATE_TEST_SUITE_P(Calls, AllocationFailureTest, testing::ValuesIn(kCalls),
                          [](const testing::TestParamInfo<ApiCall>& info) {
                            std::string name;
