@@ -1,6 +1,8 @@
 // The Pocket Outlook connection: CoCreateInstance of the application, Logon(0); Logoff and release at the end.
 #include "pim_connection.h"
 
+#include <cwchar>
+
 namespace {
 
 // The item a Find yielded, as the interface asked for; the yielded reference is released either way.
@@ -17,11 +19,10 @@ bool takeAs(IDispatch* found, REFIID iid, void** item) {
 void copyCut(const WCHAR* text, WCHAR* buffer, size_t capacity) {
   if (capacity == 0) return;
   size_t length = 0;
-  if (text)
-    while (length + 1 < capacity && text[length]) {
-      buffer[length] = text[length];
-      ++length;
-    }
+  if (text) {
+    while (length + 1 < capacity && text[length]) ++length;
+    wmemcpy(buffer, text, length);
+  }
   buffer[length] = 0;
 }
 

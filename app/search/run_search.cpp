@@ -52,6 +52,13 @@ int everyItemPass(IPOutlookItemCollection* items, REFIID iid, ResultsList& resul
   return found;
 }
 
+// Reads a contact field the options switch on; an unread one stays empty (it takes no part in the test).
+void readField(IContact* contact, bool on, HRESULT (STDMETHODCALLTYPE IContact::*getter)(BSTR*),
+               WCHAR (&buffer)[kSearchTextChars]) {
+  if (on) readText(contact, getter, buffer);
+  else buffer[0] = 0;
+}
+
 int contactsPass(IPOutlookItemCollection* items, const WCHAR* query, bool matchStart, const SearchOptions& options,
                  ResultsList& results) {
   return everyItemPass<IContact>(items, IID_IContact, results, [&](IContact* contact) {
@@ -61,13 +68,13 @@ int contactsPass(IPOutlookItemCollection* items, const WCHAR* query, bool matchS
     joinNames(row, first, last);
     WCHAR mobile[kSearchTextChars], company[kSearchTextChars], home[kSearchTextChars], home2[kSearchTextChars],
         email1[kSearchTextChars], email2[kSearchTextChars], email3[kSearchTextChars];
-    readText(contact, &IContact::get_MobileTelephoneNumber, mobile);
-    readText(contact, &IContact::get_CompanyName, company);
-    readText(contact, &IContact::get_HomeTelephoneNumber, home);
-    readText(contact, &IContact::get_Home2TelephoneNumber, home2);
-    readText(contact, &IContact::get_Email1Address, email1);
-    readText(contact, &IContact::get_Email2Address, email2);
-    readText(contact, &IContact::get_Email3Address, email3);
+    readField(contact, options.mobilePhone, &IContact::get_MobileTelephoneNumber, mobile);
+    readField(contact, options.company, &IContact::get_CompanyName, company);
+    readField(contact, options.homePhone, &IContact::get_HomeTelephoneNumber, home);
+    readField(contact, options.homePhone, &IContact::get_Home2TelephoneNumber, home2);
+    readField(contact, options.email, &IContact::get_Email1Address, email1);
+    readField(contact, options.email, &IContact::get_Email2Address, email2);
+    readField(contact, options.email, &IContact::get_Email3Address, email3);
     const ContactFields fields = {first, last, mobile, company, home, home2, email1, email2, email3};
     if (!contactMatches(fields, options, query, matchStart)) return false;
     results.addRow(oidOf(contact), row, ResultContact);

@@ -8,6 +8,19 @@
 
 namespace {
 
+// The search's letter case of one character: ASCII letters directly (as towupper converts them), others by towupper.
+inline WCHAR folded(WCHAR c) {
+  if (c < 0x80) return c >= L'a' && c <= L'z' ? static_cast<WCHAR>(c - (L'a' - L'A')) : c;
+  return static_cast<WCHAR>(towupper(static_cast<wint_t>(c)));
+}
+
+// Writes TEXT, cut to fit, converted to the search's letter case, at BUFFER + LENGTH; returns the new length.
+size_t appendFolded(WCHAR (&buffer)[kSearchTextChars], size_t length, const WCHAR* text) {
+  for (; *text && length + 1 < kSearchTextChars; ++text) buffer[length++] = folded(*text);
+  buffer[length] = 0;
+  return length;
+}
+
 // Appends " TEXT" to BUFFER, cut to its capacity.
 void appendField(WCHAR (&buffer)[kSearchTextChars], const WCHAR* text) {
   size_t length = wcslen(buffer);
@@ -24,16 +37,21 @@ void joinNames(WCHAR (&buffer)[kSearchTextChars], const WCHAR* first, const WCHA
 }
 
 void foldCase(WCHAR* text) {
-  for (; *text; ++text) *text = static_cast<WCHAR>(towupper(static_cast<wint_t>(*text)));
+  for (; *text; ++text) *text = folded(*text);
 }
 
 bool textMatches(const WCHAR* text, const WCHAR* foldedQuery, bool matchStart) {
   if (!text || !*text) return false;
-  WCHAR folded[kSearchTextChars];
-  copyCut(text, folded, kSearchTextChars);
-  foldCase(folded);
-  const WCHAR* found = wcsstr(folded, foldedQuery);
-  return matchStart ? found == folded : found != NULL;
+  if (matchStart) {
+    // The first occurrence is at the start exactly when the text (cut to 255) begins with the query.
+    size_t i = 0;
+    for (; foldedQuery[i]; ++i)
+      if (i + 1 >= kSearchTextChars || folded(text[i]) != foldedQuery[i]) return false;
+    return true;
+  }
+  WCHAR folding[kSearchTextChars];
+  appendFolded(folding, 0, text);
+  return wcsstr(folding, foldedQuery) != NULL;
 }
 
 bool contactMatches(const ContactFields& contact, const SearchOptions& options, const WCHAR* foldedQuery,
@@ -58,8 +76,11 @@ bool contactMatches(const ContactFields& contact, const SearchOptions& options, 
                              textMatches(contact.email2, foldedQuery, true) ||
                              textMatches(contact.email3, foldedQuery, true));
   }
-  // Anywhere: one text of the chosen fields, each after a space, so a query can span two neighbours.
-  WCHAR all[kSearchTextChars] = {0};
+  // Anywhere: one text of the chosen fields, each after a space, so a query can span two neighbours; it is
+  // built in the search's letter case at once.
+  WCHAR all[kSearchTextChars];
+  size_t length = 0;
+  all[0] = 0;
   const struct {
     bool on;
     const WCHAR* text;
@@ -68,7 +89,10 @@ bool contactMatches(const ContactFields& contact, const SearchOptions& options, 
                 {options.homePhone, contact.homePhone}, {options.homePhone, contact.home2Phone},
                 {options.email, contact.email1},        {options.email, contact.email2},
                 {options.email, contact.email3}};
-  for (const auto& field : fields)
-    if (field.on) appendField(all, field.text);
-  return textMatches(all, foldedQuery, false);
+  for (const auto& field : fields) {
+    if (!field.on || length + 1 >= kSearchTextChars) continue;
+    all[length++] = L' ';
+    length = appendFolded(all, length, field.text);
+  }
+  return length > 0 && wcsstr(all, foldedQuery) != NULL;
 }

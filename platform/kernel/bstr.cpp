@@ -1,4 +1,5 @@
 // BSTR: a length-prefixed, terminated string; the DWORD before the text holds its length in bytes.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -11,7 +12,53 @@ namespace {
 using LengthPrefix = DWORD;
 constexpr size_t kLongestString = (std::numeric_limits<LengthPrefix>::max() - sizeof(OLECHAR)) / sizeof(OLECHAR);
 
-LengthPrefix* prefixOf(BSTR text) { return reinterpret_cast<LengthPrefix*>(text) - 1; }
+// A string's block: the size class it came from, the length prefix, then the text; the text stays 8-aligned.
+struct Block {
+  uint32_t sizeClass;
+  LengthPrefix length;
+};
+static_assert(sizeof(Block) == 8, "the text follows the prefix directly");
+
+Block* blockOf(BSTR text) { return reinterpret_cast<Block*>(text) - 1; }
+
+// Short strings (the object model hands out one per field read) come from free lists of a few sizes, kept
+// short; the sanitizer build allocates each one, so it still sees every misuse. The lists have no destructor,
+// so a string freed by a static's destructor at exit is still taken back.
+constexpr size_t kClassChars = 16;  // size class N holds N * 16 characters with the terminator
+constexpr size_t kPooledClasses = 8;
+constexpr size_t kKeptPerClass = 64;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooling = false;
+#else
+constexpr bool kPooling = true;
+#endif
+
+struct FreeLists {
+  void* first[kPooledClasses + 1];
+  size_t kept[kPooledClasses + 1];
+};
+thread_local FreeLists freeLists;
+
+void* takeBlock(uint32_t sizeClass, size_t bytes) {
+  if (kPooling && sizeClass <= kPooledClasses && freeLists.first[sizeClass]) {
+    void* block = freeLists.first[sizeClass];
+    freeLists.first[sizeClass] = *static_cast<void**>(block);
+    --freeLists.kept[sizeClass];
+    return block;
+  }
+  return std::malloc(bytes);
+}
+
+void giveBlock(Block* block) {
+  const uint32_t sizeClass = block->sizeClass;
+  if (kPooling && sizeClass <= kPooledClasses && freeLists.kept[sizeClass] < kKeptPerClass) {
+    *reinterpret_cast<void**>(block) = freeLists.first[sizeClass];
+    freeLists.first[sizeClass] = block;
+    ++freeLists.kept[sizeClass];
+    return;
+  }
+  std::free(block);
+}
 
 // Strings can outlive the device that made them (a static holding one); they are counted while one is open.
 void count(bool opened) {
@@ -24,11 +71,15 @@ void count(bool opened) {
 
 BSTR allocate(const OLECHAR* text, size_t length) {
   if (length > kLongestString) return nullptr;
-  void* block = std::malloc(sizeof(LengthPrefix) + (length + 1) * sizeof(OLECHAR));
+  // Class 0 is for blocks too long to pool (any length when pooling is off).
+  const size_t classes = (length + 1 + kClassChars - 1) / kClassChars;
+  const uint32_t sizeClass = kPooling && classes <= kPooledClasses ? static_cast<uint32_t>(classes) : 0;
+  const size_t chars = sizeClass ? sizeClass * kClassChars : length + 1;
+  auto* block = static_cast<Block*>(takeBlock(sizeClass, sizeof(Block) + chars * sizeof(OLECHAR)));
   if (!block) return nullptr;
-  auto* prefix = static_cast<LengthPrefix*>(block);
-  *prefix = static_cast<LengthPrefix>(length * sizeof(OLECHAR));
-  BSTR result = reinterpret_cast<BSTR>(prefix + 1);
+  block->sizeClass = sizeClass;
+  block->length = static_cast<LengthPrefix>(length * sizeof(OLECHAR));
+  BSTR result = reinterpret_cast<BSTR>(block + 1);
   if (text)
     std::memcpy(result, text, length * sizeof(OLECHAR));
   else
@@ -49,11 +100,11 @@ extern "C" BSTR WINAPI SysAllocStringLen(const OLECHAR* strIn, UINT ui) { return
 
 extern "C" void WINAPI SysFreeString(BSTR bstrString) {
   if (!bstrString) return;
-  std::free(prefixOf(bstrString));
+  giveBlock(blockOf(bstrString));
   count(false);
 }
 
 extern "C" UINT WINAPI SysStringLen(BSTR bstr) {
   if (!bstr) return 0;
-  return static_cast<UINT>(*prefixOf(bstr) / sizeof(OLECHAR));
+  return static_cast<UINT>(blockOf(bstr)->length / sizeof(OLECHAR));
 }

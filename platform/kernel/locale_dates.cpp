@@ -72,6 +72,31 @@ std::vector<Token> tokenize(std::wstring_view picture) {
   return tokens;
 }
 
+// The tokens of the picture last formatted: a program formats many dates with one picture.
+const std::vector<Token>& tokensOf(std::wstring_view picture) {
+  thread_local std::wstring lastPicture;
+  thread_local std::vector<Token> lastTokens;
+  thread_local bool known = false;
+  if (!known || picture != lastPicture) {
+    lastTokens = tokenize(picture);
+    lastPicture.assign(picture);
+    known = true;
+  }
+  return lastTokens;
+}
+
+// Appends VALUE (not negative) in decimal with at least MINIMUM_DIGITS digits.
+void appendNumber(std::wstring& out, int value, int minimumDigits) {
+  wchar_t digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<wchar_t>(L'0' + value % 10);
+    value /= 10;
+  } while (value > 0 && count < 12);
+  for (int i = count; i < minimumDigits; ++i) out.push_back(L'0');
+  while (count > 0) out.push_back(digits[--count]);
+}
+
 // The length of the longest of NAMES that TEXT starts with (case-insensitive), and its index.
 template <size_t N>
 size_t matchName(std::wstring_view text, const std::array<std::wstring_view, N>& names, int* index) {
@@ -91,24 +116,32 @@ size_t matchDayName(std::wstring_view text, const DateLocale& locale) {
   return std::max(matchName(text, locale.dayNames, &ignored), matchName(text, locale.abbreviatedDayNames, &ignored));
 }
 
-std::string canonicalName(std::string_view name) {
-  std::string out;
-  for (char c : name) out.push_back(c == '_' ? '-' : static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c));
-  return out;
+char canonicalChar(char c) { return c == '_' ? '-' : static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); }
+
+// Locale names compare ignoring letter case, with '_' the same as '-'.
+bool sameLocaleName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (canonicalChar(a[i]) != canonicalChar(b[i])) return false;
+  return true;
 }
 
 }  // namespace
 
 std::wstring zeroPadded(int value, int minimumDigits) {
-  std::wstring digits = std::to_wstring(value);
-  while (static_cast<int>(digits.size()) < minimumDigits) digits.insert(digits.begin(), L'0');
-  return digits;
+  std::wstring out;
+  if (value < 0) {
+    out = std::to_wstring(value);
+    out.insert(0, std::max(0, minimumDigits - static_cast<int>(out.size())), L'0');
+    return out;
+  }
+  appendNumber(out, value, minimumDigits);
+  return out;
 }
 
 const DateLocale* findDateLocale(std::string_view name) {
-  std::string wanted = canonicalName(name);
   for (const auto& locale : kLocales)
-    if (canonicalName(locale.name) == wanted) return &locale;
+    if (sameLocaleName(locale.name, name)) return &locale;
   return nullptr;
 }
 
@@ -153,26 +186,26 @@ int answerFormatted(const std::wstring& text, LPWSTR buffer, int size) {
 
 std::wstring formatDate(const DateLocale& locale, std::wstring_view picture, const SYSTEMTIME& date) {
   std::wstring out;
-  for (const Token& token : tokenize(picture)) {
+  for (const Token& token : tokensOf(picture)) {
     switch (token.field) {
       case Field::Literal:
         out += token.literal;
         break;
       case Field::Day:
         if (token.width <= 2)
-          out += zeroPadded(date.wDay, token.width);
+          appendNumber(out, date.wDay, token.width);
         else
           out += (token.width == 3 ? locale.abbreviatedDayNames
                                    : locale.dayNames)[dayOfWeek(date.wYear, date.wMonth, date.wDay)];
         break;
       case Field::Month:
         if (token.width <= 2)
-          out += zeroPadded(date.wMonth, token.width);
+          appendNumber(out, date.wMonth, token.width);
         else
           out += (token.width == 3 ? locale.abbreviatedMonthNames : locale.monthNames)[date.wMonth - 1];
         break;
       case Field::Year:
-        out += token.width <= 2 ? zeroPadded(date.wYear % 100, token.width) : zeroPadded(date.wYear, 4);
+        appendNumber(out, token.width <= 2 ? date.wYear % 100 : date.wYear, token.width <= 2 ? token.width : 4);
         break;
     }
   }

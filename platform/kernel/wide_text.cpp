@@ -5,15 +5,18 @@
 
 namespace device {
 
-std::wstring widen(std::string_view utf8) {
-  // Most text is ASCII: that part is copied straight into a string of its final size.
-  size_t ascii = 0;
-  while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
-  std::wstring out(ascii, L'\0');
-  for (size_t i = 0; i < ascii; ++i) out[i] = static_cast<wchar_t>(utf8[i]);
-  if (ascii == utf8.size()) return out;
-  out.reserve(utf8.size());
-  for (size_t i = ascii; i < utf8.size();) {
+namespace {
+
+bool isAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// Calls PUT with each character of UTF8; a broken sequence becomes U+FFFD.
+template <class Put>
+void decodeUtf8(std::string_view utf8, Put&& put) {
+  for (size_t i = 0; i < utf8.size();) {
     unsigned char c = static_cast<unsigned char>(utf8[i]);
     char32_t cp;
     size_t extra;
@@ -21,9 +24,9 @@ std::wstring widen(std::string_view utf8) {
     else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
     else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
     else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-    else { out.push_back(L'\xFFFD'); ++i; continue; }
+    else { put(L'\xFFFD'); ++i; continue; }
     if (i + extra >= utf8.size() && extra > 0) {
-      out.push_back(L'\xFFFD');
+      put(L'\xFFFD');
       break;
     }
     bool valid = true;
@@ -32,11 +35,35 @@ std::wstring widen(std::string_view utf8) {
       if ((cc & 0xC0) != 0x80) { valid = false; break; }
       cp = (cp << 6) | (cc & 0x3F);
     }
-    if (!valid) { out.push_back(L'\xFFFD'); ++i; continue; }
-    out.push_back(static_cast<wchar_t>(cp));
+    if (!valid) { put(L'\xFFFD'); ++i; continue; }
+    put(static_cast<wchar_t>(cp));
     i += extra + 1;
   }
+}
+
+}  // namespace
+
+std::wstring widen(std::string_view utf8) {
+  if (isAscii(utf8)) return std::wstring(utf8.begin(), utf8.end());
+  std::wstring out;
+  out.reserve(utf8.size());
+  decodeUtf8(utf8, [&](wchar_t c) { out.push_back(c); });
   return out;
+}
+
+size_t widenedLength(std::string_view utf8) {
+  if (isAscii(utf8)) return utf8.size();
+  size_t length = 0;
+  decodeUtf8(utf8, [&](wchar_t) { ++length; });
+  return length;
+}
+
+void widenInto(std::string_view utf8, wchar_t* out) {
+  if (isAscii(utf8)) {
+    std::copy(utf8.begin(), utf8.end(), out);
+    return;
+  }
+  decodeUtf8(utf8, [&](wchar_t c) { *out++ = c; });
 }
 
 std::string narrow(std::wstring_view text) {

@@ -6,6 +6,10 @@
 namespace device {
 
 std::wstring widen(std::string_view utf8);
+// What widen makes of UTF8 without building the string: its length, and the characters written to OUT (which
+// holds widenedLength(UTF8) of them).
+size_t widenedLength(std::string_view utf8);
+void widenInto(std::string_view utf8, wchar_t* out);
 std::string narrow(std::wstring_view text);
 std::wstring fromUtf16(std::u16string_view text);
 std::u16string toUtf16(std::wstring_view text);

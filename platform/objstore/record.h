@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "windbase.h"
@@ -24,7 +25,15 @@ struct Property {
 
 using Record = std::vector<Property>;
 
-bool isKnownType(WORD type);
+inline bool isKnownType(WORD type) {
+  switch (type) {
+    case CEVT_I2: case CEVT_UI2: case CEVT_I4: case CEVT_UI4: case CEVT_BOOL: case CEVT_FILETIME:
+    case CEVT_R8: case CEVT_LPWSTR: case CEVT_BLOB:
+      return true;
+    default:
+      return false;
+  }
+}
 const Property* findProperty(const Record& record, CEPROPID id);
 // Replaces the property of the same identifier, or appends it.
 void setProperty(Record& record, Property property);
@@ -40,6 +49,44 @@ Record decodeProperties(const uint8_t* data, size_t size, std::span<const CEPROP
 bool isWellFormedRecord(const uint8_t* data, size_t size);
 // Whether a well-formed record holds two properties of one identifier.
 bool hasRepeatedProperty(const uint8_t* data, size_t size);
+
+// One property as the encoded form holds it, found without decoding the others.
+struct EncodedProperty {
+  CEPROPID id = 0;
+  const uint8_t* data = nullptr;  // 8 little-endian bytes for numbers and reals; the UTF-8 text; the blob
+  uint32_t size = 0;
+
+  WORD type() const { return TypeFromPropID(id); }
+  double real() const;
+  int64_t number() const;
+  std::string_view utf8() const { return {reinterpret_cast<const char*>(data), size}; }
+};
+
+// The property at AT (in a record's bytes that end at END), moving AT past it; false at the end or at a fault
+// of form.
+inline bool nextEncodedProperty(const uint8_t*& at, const uint8_t* end, EncodedProperty* p) {
+  auto get32 = [](const uint8_t* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24; };
+  if (end - at < 4) return false;
+  p->id = get32(at);
+  at += 4;
+  if (p->type() == CEVT_LPWSTR || p->type() == CEVT_BLOB) {
+    if (end - at < 4) return false;
+    p->size = get32(at);
+    at += 4;
+  } else if (isKnownType(p->type())) {
+    p->size = 8;
+  } else {
+    return false;
+  }
+  if (size_t(end - at) < p->size) return false;
+  p->data = at;
+  at += p->size;
+  return true;
+}
+
+// The first property ID of well-formed DATA, or nullopt.
+std::optional<EncodedProperty> findEncodedProperty(const uint8_t* data, size_t size, CEPROPID id);
+Property decodeProperty(const EncodedProperty& encoded);
 
 inline Property textProperty(CEPROPID id, std::wstring text) {
   Property p;

@@ -2,6 +2,8 @@
 // connections (other processes on the same device directory) can take them in by sequence number.
 #include "objstore/store.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include "kernel/wide_text.h"
@@ -80,34 +82,29 @@ class OpenTransaction {
 }  // namespace
 
 StoredRecord StoredRecord::encoded(const uint8_t* data, size_t size) {
-  StoredRecord stored;
-  stored.encoded_.assign(data, data + size);
-  stored.size_ = size;
-  return stored;
+  return encoded(std::vector<uint8_t>(data, data + size));
 }
 
 StoredRecord StoredRecord::encoded(std::vector<uint8_t> bytes) {
   StoredRecord stored;
   stored.size_ = bytes.size();
-  stored.encoded_ = std::move(bytes);
+  stored.encoded_ = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
   return stored;
 }
 
-void StoredRecord::decode() const {
-  // The bytes were checked when read from the file, so this decoding succeeds.
-  decoded_ = std::make_shared<const Record>(decodeRecord(encoded_.data(), encoded_.size()).value_or(Record{}));
-  std::vector<uint8_t>().swap(encoded_);
-}
-
 const Record& StoredRecord::value() const {
-  if (!decoded_) decode();
+  // The bytes were checked when read from the file, so this decoding succeeds.
+  if (!decoded_) decoded_ = std::make_shared<const Record>(decodeRecord(data(), size_).value_or(Record{}));
   return *decoded_;
 }
 
-std::shared_ptr<const Record> StoredRecord::shared() const {
-  if (decoded_) return decoded_;
-  // The bytes were checked when read from the file, so this decoding succeeds.
-  return std::make_shared<const Record>(decodeRecord(encoded_.data(), encoded_.size()).value_or(Record{}));
+std::optional<Property> StoredRecord::property(CEPROPID id) const {
+  if (decoded_) {
+    const Property* p = findProperty(*decoded_, id);
+    return p ? std::optional(*p) : std::nullopt;
+  }
+  auto encoded = findEncodedProperty(data(), size_, id);
+  return encoded ? std::optional(decodeProperty(*encoded)) : std::nullopt;
 }
 
 void Database::putRecord(CEOID oid, StoredRecord record) {
@@ -342,17 +339,15 @@ const Database* Store::databaseOfRecord(CEOID record) const {
 }
 
 const Record* Store::record(CEOID oid) const {
-  const Database* d = databaseOfRecord(oid);
-  if (!d) return nullptr;
-  auto it = d->records.find(oid);
-  return it == d->records.end() ? nullptr : &it->second.value();
+  const StoredRecord* stored = storedRecord(oid);
+  return stored ? &stored->value() : nullptr;
 }
 
-std::shared_ptr<const Record> Store::sharedRecord(CEOID oid) const {
+const StoredRecord* Store::storedRecord(CEOID oid) const {
   const Database* d = databaseOfRecord(oid);
   if (!d) return nullptr;
   auto it = d->records.find(oid);
-  return it == d->records.end() ? nullptr : it->second.shared();
+  return it == d->records.end() ? nullptr : &it->second;
 }
 
 bool Store::allocateOid(CEOID* oid) {

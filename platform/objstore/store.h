@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,9 @@ struct sqlite3;
 
 namespace objstore {
 
-// A record as the file holds it: decoded the first time it is read, so opening the store costs a copy of its
-// bytes; its encoded size (what CeOidGetInfo reports) is known without encoding it again.
+// A record as the file holds it: decoded the first time it is read whole, so opening the store costs a copy of
+// its bytes; its encoded size (what CeOidGetInfo reports) is known without encoding it again. The bytes never
+// change (a changed record is a new StoredRecord), so item objects share them and read single properties.
 class StoredRecord {
  public:
   StoredRecord() = default;
@@ -26,9 +29,6 @@ class StoredRecord {
 
   const Record& value() const;
   operator const Record&() const { return value(); }
-  // The decoded record, shared: a holder keeps this version however the store changes after. A record not
-  // read through value() is decoded for its holder alone and stays in its compact form.
-  std::shared_ptr<const Record> shared() const;
   // Calls READ with the record, decoded for the call only unless it was read before, and then only the properties
   // WANTED lists: a pass over every record (an index, a query) leaves them in their compact form and decodes
   // only what it looks at.
@@ -38,15 +38,21 @@ class StoredRecord {
       read(*decoded_);
       return;
     }
-    const Record passing = decodeProperties(encoded_.data(), encoded_.size(), wanted);
+    const Record passing = decodeProperties(data(), size_, wanted);
     read(passing);
   }
+  // One property, decoded alone unless the record was read whole before.
+  std::optional<Property> property(CEPROPID id) const;
+  // The stored form, for reading properties from it as long as the holder keeps it.
+  const std::shared_ptr<const std::vector<uint8_t>>& bytes() const { return encoded_; }
+  const uint8_t* data() const { return encoded_ ? encoded_->data() : nullptr; }
   size_t encodedSize() const { return size_; }
+  // Whether the store keeps the record decoded (read whole through value()) beside its bytes.
+  bool isDecoded() const { return decoded_ != nullptr; }
 
  private:
-  void decode() const;
-  mutable std::vector<uint8_t> encoded_;
-  mutable std::shared_ptr<const Record> decoded_;  // none until first read
+  std::shared_ptr<const std::vector<uint8_t>> encoded_;
+  mutable std::shared_ptr<const Record> decoded_;  // none until first read whole
   size_t size_ = 0;
 };
 
@@ -115,7 +121,7 @@ class Store {
   // The database holding a record, or nullptr.
   const Database* databaseOfRecord(CEOID record) const;
   const Record* record(CEOID oid) const;
-  std::shared_ptr<const Record> sharedRecord(CEOID oid) const;
+  const StoredRecord* storedRecord(CEOID oid) const;
 
   // Creates an empty database; 0 with a Win32 error code in *error (ERROR_DUP_NAME...).
   CEOID createDatabase(const std::wstring& name, DWORD type, DWORD* error);

@@ -1,4 +1,5 @@
 // The application object, its default folders and their item collections with Find, Restrict and recurrences.
+#include "objstore/service.h"
 #include "pim/com_objects.h"
 
 namespace pim {
@@ -29,7 +30,8 @@ class Collection : public ComObject<IPOutlookItemCollection> {
       *out = nullptr;
       const auto& all = members();
       if (index < 1 || size_t(index) > all.size()) return E_INVALIDARG;
-      *out = createItem(kind_, all[size_t(index) - 1].oid, &all[size_t(index) - 1]);
+      const Found& found = all[size_t(index) - 1];
+      *out = createItem(kind_, found.oid, &found, found.stored);
       return S_OK;
     });
   }
@@ -44,6 +46,7 @@ class Collection : public ComObject<IPOutlookItemCollection> {
       std::vector<std::shared_ptr<Restriction>> all = restrictions_;
       all.insert(all.begin(), found);
       found_ = run(all);
+      foundGeneration_ = generation();
       next_ = 0;
       return FindNext(out);
     });
@@ -53,7 +56,9 @@ class Collection : public ComObject<IPOutlookItemCollection> {
       if (!out) return E_POINTER;
       *out = nullptr;
       if (next_ < found_.size()) {
-        *out = createItem(kind_, found_[next_].oid, &found_[next_]);
+        // The record the query saw, unless the database changed since (then looked up again).
+        const Found& found = found_[next_];
+        *out = createItem(kind_, found.oid, &found, generation() == foundGeneration_ ? found.stored : nullptr);
         ++next_;
       }
       return S_OK;
@@ -87,11 +92,9 @@ class Collection : public ComObject<IPOutlookItemCollection> {
     std::vector<Found> out = query(kind_, restrictions.empty() ? nullptr : restrictions.front().get(),
                                    includeRecurrences_ && kind_ == Kind::Appointment);
     if (restrictions.size() < 2) return out;
-    objstore::Store* store = openStore();
     std::vector<Found> kept;
     for (const Found& f : out) {
-      const objstore::Record* record = store ? store->record(f.oid) : nullptr;
-      Candidate c{record, f.oid, f.isRecurring, std::nullopt, std::nullopt};
+      Candidate c{f.stored, f.oid, f.isRecurring, std::nullopt, std::nullopt};
       if (f.isOccurrence) {
         c.start = f.start;
         c.end = f.end;
@@ -112,6 +115,13 @@ class Collection : public ComObject<IPOutlookItemCollection> {
     }
     return *members_;
   }
+  // The item database's generation as this process last took it in (no look for others' commits).
+  uint64_t generation() {
+    objstore::Store* store = objstore::service().store();
+    const objstore::Database* db = store ? store->database(database_) : nullptr;
+    if (!db && store && (db = store->findDatabase(databaseName(kind_)))) database_ = db->oid;
+    return db ? db->generation : ~uint64_t(0);
+  }
 
   Kind kind_;
   std::vector<std::shared_ptr<Restriction>> restrictions_;
@@ -119,6 +129,8 @@ class Collection : public ComObject<IPOutlookItemCollection> {
   std::optional<std::vector<Found>> members_;
   uint64_t membersGeneration_ = 0;
   std::vector<Found> found_;
+  uint64_t foundGeneration_ = 0;
+  CEOID database_ = 0;  // the item database, once found by name
   size_t next_ = 0;
 };
 

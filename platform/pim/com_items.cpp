@@ -16,16 +16,33 @@ double defaultStart() {
 
 }  // namespace
 
-ItemState::ItemState(Kind kind, CEOID oid, const Found* found) : kind_(kind), oid_(oid) {
+ItemState::ItemState(Kind kind, CEOID oid, const Found* found, const objstore::StoredRecord* stored)
+    : kind_(kind), oid_(oid) {
   if (oid_) {
     // Whoever makes the item (a Find, FindNext's Find, GetItemFromOid) has just taken in others' commits.
-    objstore::Store* store = objstore::service().store();
-    stored_ = store ? store->sharedRecord(oid_) : nullptr;
-    recurring_ = kind_ == Kind::Appointment && isRecurringRecord(record());
-  } else if (kind_ == Kind::Appointment) {
-    double start = defaultStart();
-    set(objstore::realProperty(kStart, start));
-    set(objstore::realProperty(kEnd, start + 1.0 / 24));
+    if (!stored) {
+      objstore::Store* store = objstore::service().store();
+      stored = store ? store->storedRecord(oid_) : nullptr;
+    }
+    if (stored) {
+      stored_ = stored->bytes();
+      storedSize_ = stored->encodedSize();
+      const uint8_t* at = storedBytes();
+      const uint8_t* end = at + storedSize_;
+      while (listedCount_ < kListedProperties && nextEncodedProperty(at, end, &listed_[listedCount_])) ++listedCount_;
+      allListed_ = at == end;
+      if (kind_ == Kind::Appointment) {
+        auto rule = storedProperty(kRecurrenceRule);
+        recurring_ = (rule && rule->size > 0) || storedProperty(kExtraDates);
+      }
+    }
+  } else {
+    record_.emplace();
+    if (kind_ == Kind::Appointment) {
+      double start = defaultStart();
+      set(objstore::realProperty(kStart, start));
+      set(objstore::realProperty(kEnd, start + 1.0 / 24));
+    }
   }
   if (found && found->isOccurrence) {
     occurrence_ = true;
@@ -34,26 +51,67 @@ ItemState::ItemState(Kind kind, CEOID oid, const Found* found) : kind_(kind), oi
   }
 }
 
-objstore::Record& ItemState::editable() {
-  if (stored_) {
-    record_ = *stored_;
-    stored_.reset();
+objstore::Record& ItemState::record() const {
+  if (!record_) record_ = objstore::decodeRecord(storedBytes(), storedSize_).value_or(objstore::Record{});
+  return *record_;
+}
+
+std::optional<objstore::EncodedProperty> ItemState::storedProperty(CEPROPID id) const {
+  for (size_t i = 0; i < listedCount_; ++i)
+    if (listed_[i].id == id) return listed_[i];
+  if (allListed_) return std::nullopt;
+  return objstore::findEncodedProperty(storedBytes(), storedSize_, id);
+}
+
+std::optional<double> ItemState::real(CEPROPID id) const {
+  if (record_) {
+    const objstore::Property* p = objstore::findProperty(*record_, id);
+    return p ? std::optional(p->real) : std::nullopt;
   }
-  return record_;
+  auto p = storedProperty(id);
+  return p ? std::optional(p->real()) : std::nullopt;
+}
+
+std::optional<int64_t> ItemState::number(CEPROPID id) const {
+  if (record_) {
+    const objstore::Property* p = objstore::findProperty(*record_, id);
+    return p ? std::optional(p->number) : std::nullopt;
+  }
+  auto p = storedProperty(id);
+  return p ? std::optional(p->number()) : std::nullopt;
+}
+
+std::wstring ItemState::text(CEPROPID id) const {
+  if (record_) {
+    const objstore::Property* p = objstore::findProperty(*record_, id);
+    return p ? p->text : std::wstring();
+  }
+  auto p = storedProperty(id);
+  return p ? device::widen(p->utf8()) : std::wstring();
 }
 
 void ItemState::set(objstore::Property p) {
   changed_.insert(p.id);
   removed_.erase(p.id);
-  objstore::setProperty(editable(), std::move(p));
+  objstore::setProperty(record(), std::move(p));
 }
 
 HRESULT ItemState::getText(CEPROPID id, BSTR* out) const {
   return device::guardedResult([&] {
     if (!out) return E_POINTER;
-    const objstore::Property* p = objstore::findProperty(record(), id);
-    *out = SysAllocString(p ? p->text.c_str() : L"");
-    return *out ? S_OK : E_OUTOFMEMORY;
+    if (record_) {
+      const objstore::Property* p = objstore::findProperty(*record_, id);
+      *out = SysAllocString(p ? p->text.c_str() : L"");
+      return *out ? S_OK : E_OUTOFMEMORY;
+    }
+    // Straight from the stored UTF-8 into the caller's string.
+    auto p = storedProperty(id);
+    std::string_view utf8 = p ? p->utf8() : std::string_view();
+    utf8 = utf8.substr(0, utf8.find('\0'));  // as a copy of the terminated text would end
+    *out = SysAllocStringLen(nullptr, UINT(device::widenedLength(utf8)));
+    if (!*out) return E_OUTOFMEMORY;
+    device::widenInto(utf8, *out);
+    return S_OK;
   });
 }
 
@@ -69,8 +127,7 @@ HRESULT ItemState::getDate(CEPROPID id, DATE* out) const {
     if (!out) return E_POINTER;
     if (occurrence_ && id == kStart) *out = occurrenceStart_;
     else if (occurrence_ && id == kEnd) *out = occurrenceEnd_;
-    else if (const objstore::Property* p = objstore::findProperty(record(), id)) *out = p->real;
-    else *out = kNoDate;
+    else *out = real(id).value_or(kNoDate);
     return S_OK;
   });
 }
@@ -78,7 +135,7 @@ HRESULT ItemState::getDate(CEPROPID id, DATE* out) const {
 HRESULT ItemState::putDate(CEPROPID id, DATE value) {
   return device::guardedResult([&] {
     if (value == kNoDate && id != kStart && id != kEnd) {
-      objstore::removeProperty(editable(), id);
+      objstore::removeProperty(record(), id);
       changed_.erase(id);
       removed_.insert(id);
       return S_OK;
@@ -92,8 +149,7 @@ HRESULT ItemState::putDate(CEPROPID id, DATE value) {
 HRESULT ItemState::getBool(CEPROPID id, VARIANT_BOOL* out) const {
   return device::guardedResult([&] {
     if (!out) return E_POINTER;
-    const objstore::Property* p = objstore::findProperty(record(), id);
-    *out = p && p->number ? VARIANT_TRUE : VARIANT_FALSE;
+    *out = number(id).value_or(0) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
   });
 }
@@ -108,8 +164,8 @@ HRESULT ItemState::putBool(CEPROPID id, VARIANT_BOOL value) {
 HRESULT ItemState::getLong(CEPROPID id, LONG* out, LONG fallback) const {
   return device::guardedResult([&] {
     if (!out) return E_POINTER;
-    const objstore::Property* p = objstore::findProperty(record(), id);
-    *out = p ? LONG(p->number) : fallback;
+    auto value = number(id);
+    *out = value ? LONG(*value) : fallback;
     return S_OK;
   });
 }
@@ -140,10 +196,6 @@ HRESULT ItemState::getIsRecurring(VARIANT_BOOL* out) const {
 }
 
 std::wstring ItemState::title() const {
-  auto text = [&](CEPROPID id) {
-    const objstore::Property* p = objstore::findProperty(record(), id);
-    return p ? p->text : std::wstring();
-  };
   if (kind_ != Kind::Contact) return text(kSubject);
   std::wstring first = text(kFirstName), last = text(kLastName);
   return first.empty() ? last : last.empty() ? first : first + L" " + last;
@@ -210,8 +262,8 @@ namespace {
 template <class Interface>
 class ItemObject : public ComObject<Interface> {
  public:
-  ItemObject(const IID& iid, Kind kind, CEOID oid, const Found* found)
-      : ComObject<Interface>(iid), item_(kind, oid, found) {}
+  ItemObject(const IID& iid, Kind kind, CEOID oid, const Found* found, const objstore::StoredRecord* stored)
+      : ComObject<Interface>(iid), item_(kind, oid, found, stored) {}
   HRESULT STDMETHODCALLTYPE get_Oid(LONG* p) override { return item_.getOid(p); }
   HRESULT STDMETHODCALLTYPE Save() override { return item_.save(); }
   HRESULT STDMETHODCALLTYPE Delete() override { return item_.remove(); }
@@ -223,7 +275,8 @@ class ItemObject : public ComObject<Interface> {
 
 class Appointment : public ItemObject<IAppointment> {
  public:
-  Appointment(CEOID oid, const Found* found) : ItemObject(IID_IAppointment, Kind::Appointment, oid, found) {}
+  Appointment(CEOID oid, const Found* found, const objstore::StoredRecord* stored)
+      : ItemObject(IID_IAppointment, Kind::Appointment, oid, found, stored) {}
   HRESULT STDMETHODCALLTYPE get_Subject(BSTR* p) override { return item_.getText(kSubject, p); }
   HRESULT STDMETHODCALLTYPE get_Location(BSTR* p) override { return item_.getText(kLocation, p); }
   HRESULT STDMETHODCALLTYPE get_Categories(BSTR* p) override { return item_.getText(kCategories, p); }
@@ -245,7 +298,7 @@ class Appointment : public ItemObject<IAppointment> {
 
 class Task : public ItemObject<ITask> {
  public:
-  explicit Task(CEOID oid) : ItemObject(IID_ITask, Kind::Task, oid, nullptr) {}
+  Task(CEOID oid, const objstore::StoredRecord* stored) : ItemObject(IID_ITask, Kind::Task, oid, nullptr, stored) {}
   HRESULT STDMETHODCALLTYPE get_Subject(BSTR* p) override { return item_.getText(kSubject, p); }
   HRESULT STDMETHODCALLTYPE get_Categories(BSTR* p) override { return item_.getText(kCategories, p); }
   HRESULT STDMETHODCALLTYPE get_DueDate(DATE* p) override { return item_.getDate(kDueDate, p); }
@@ -264,7 +317,8 @@ class Task : public ItemObject<ITask> {
 
 class Contact : public ItemObject<IContact> {
  public:
-  explicit Contact(CEOID oid) : ItemObject(IID_IContact, Kind::Contact, oid, nullptr) {}
+  Contact(CEOID oid, const objstore::StoredRecord* stored)
+      : ItemObject(IID_IContact, Kind::Contact, oid, nullptr, stored) {}
   HRESULT STDMETHODCALLTYPE get_FirstName(BSTR* p) override { return item_.getText(kFirstName, p); }
   HRESULT STDMETHODCALLTYPE get_LastName(BSTR* p) override { return item_.getText(kLastName, p); }
   HRESULT STDMETHODCALLTYPE get_CompanyName(BSTR* p) override { return item_.getText(kCompany, p); }
@@ -293,11 +347,11 @@ class Contact : public ItemObject<IContact> {
 
 }  // namespace
 
-IDispatch* createItem(Kind kind, CEOID oid, const Found* found) {
+IDispatch* createItem(Kind kind, CEOID oid, const Found* found, const objstore::StoredRecord* stored) {
   switch (kind) {
-    case Kind::Appointment: return new Appointment(oid, found);
-    case Kind::Task: return new Task(oid);
-    case Kind::Contact: return new Contact(oid);
+    case Kind::Appointment: return new Appointment(oid, found, stored);
+    case Kind::Task: return new Task(oid, stored);
+    case Kind::Contact: return new Contact(oid, stored);
   }
   return nullptr;
 }

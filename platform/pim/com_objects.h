@@ -1,5 +1,6 @@
 // The object model's COM classes: reference counting, interface lookup, and the item state they share.
 #pragma once
+#include <array>
 #include <cwchar>
 #include <memory>
 #include <optional>
@@ -57,10 +58,12 @@ class ComObject : public Interface {
   ULONG references_ = 1;
 };
 
-// What an item object holds: a copy of its record, the changes not yet saved, and an occurrence's times.
+// What an item object holds: its record as stored when it was made (read a property at a time), the record
+// decoded at the first change or whole read, the changes not yet saved, and an occurrence's times.
 class ItemState {
  public:
-  ItemState(Kind kind, CEOID oid, const Found* found);
+  // STORED: the item's record when the caller has it at hand (else it is looked up by OID).
+  ItemState(Kind kind, CEOID oid, const Found* found, const objstore::StoredRecord* stored);
 
   HRESULT getText(CEPROPID id, BSTR* out) const;
   HRESULT putText(CEPROPID id, BSTR value);
@@ -81,14 +84,24 @@ class ItemState {
   std::wstring title() const;
 
  private:
+  objstore::Record& record() const;
+  const uint8_t* storedBytes() const { return stored_ ? stored_->data() : nullptr; }
+  std::optional<objstore::EncodedProperty> storedProperty(CEPROPID id) const;
+  std::optional<double> real(CEPROPID id) const;
+  std::optional<int64_t> number(CEPROPID id) const;
+  std::wstring text(CEPROPID id) const;
   void set(objstore::Property p);
-  // The record as read, shared with the store until a change makes it the item's own.
-  const objstore::Record& record() const { return stored_ ? *stored_ : record_; }
-  objstore::Record& editable();
+
   Kind kind_;
   CEOID oid_;
-  std::shared_ptr<const objstore::Record> stored_;
-  objstore::Record record_;
+  std::shared_ptr<const std::vector<uint8_t>> stored_;
+  size_t storedSize_ = 0;
+  // Where each stored property lies, found in one pass when the item is made (a longer record is searched).
+  static constexpr size_t kListedProperties = 24;
+  std::array<objstore::EncodedProperty, kListedProperties> listed_;
+  size_t listedCount_ = 0;
+  bool allListed_ = false;
+  mutable std::optional<objstore::Record> record_;
   std::set<CEPROPID> changed_;
   std::set<CEPROPID> removed_;
   bool recurring_ = false;
@@ -98,7 +111,7 @@ class ItemState {
 };
 
 // A new object for an item (FOUND: as a query yielded it; nullptr: the record itself, or a new item when OID is 0).
-IDispatch* createItem(Kind kind, CEOID oid, const Found* found);
+IDispatch* createItem(Kind kind, CEOID oid, const Found* found, const objstore::StoredRecord* stored = nullptr);
 
 // What Display shows: the folder's name as the window title, the subject (a contact's name) as the heading,
 // then one labelled line for each field that is set.

@@ -54,27 +54,58 @@ class IndexCache : public device::Component {
 };
 
 // A record written through the database API may hold any double; what is not a date reads as the fallback.
-double propertyDate(const objstore::Record& r, CEPROPID id, double fallback) {
-  const objstore::Property* p = objstore::findProperty(r, id);
-  return p && std::isfinite(p->real) && std::fabs(p->real) < kNoDate * 4 ? p->real : fallback;
+double asDate(double value, double fallback) {
+  return std::isfinite(value) && std::fabs(value) < kNoDate * 4 ? value : fallback;
 }
 
-bool propertyFlag(const objstore::Record& r, CEPROPID id) {
-  const objstore::Property* p = objstore::findProperty(r, id);
+double propertyDate(const objstore::StoredRecord& r, CEPROPID id, double fallback) {
+  auto p = r.property(id);
+  return p ? asDate(p->real, fallback) : fallback;
+}
+
+bool propertyFlag(const objstore::StoredRecord& r, CEPROPID id) {
+  auto p = r.property(id);
   return p && p->number != 0;
 }
 
-RecurrenceSet recurrenceOf(const objstore::Record& r) {
+RecurrenceSet recurrenceOf(const objstore::StoredRecord& r) {
   RecurrenceSet set;
-  if (const auto* p = objstore::findProperty(r, kRecurrenceRule)) set.rule = device::narrow(p->text);
-  if (const auto* p = objstore::findProperty(r, kExceptionDates)) set.exceptions = parseDateList(p->text);
-  if (const auto* p = objstore::findProperty(r, kExtraDates)) set.extras = parseDateList(p->text);
-  if (const auto* p = objstore::findProperty(r, kRecurrenceZone)) set.zone = device::narrow(p->text);
+  if (auto p = r.property(kRecurrenceRule)) set.rule = device::narrow(p->text);
+  if (auto p = r.property(kExceptionDates)) set.exceptions = parseDateList(p->text);
+  if (auto p = r.property(kExtraDates)) set.extras = parseDateList(p->text);
+  if (auto p = r.property(kRecurrenceZone)) set.zone = device::narrow(p->text);
   return set;
 }
 
+// What every query and the index need of an appointment, read in one pass over its stored form.
+struct AppointmentShape {
+  double start = 0;
+  double end = 0;
+  bool recurring = false;
+};
+
+AppointmentShape shapeOf(const objstore::StoredRecord& record) {
+  std::optional<double> start, end;
+  std::optional<bool> rule;
+  bool extraDates = false;
+  const uint8_t* at = record.data();
+  const uint8_t* last = at + record.encodedSize();
+  objstore::EncodedProperty p;
+  while (at < last && nextEncodedProperty(at, last, &p)) {
+    if (p.id == kStart && !start) start = p.real();
+    else if (p.id == kEnd && !end) end = p.real();
+    else if (p.id == kRecurrenceRule && !rule) rule = p.size > 0;
+    else if (p.id == kExtraDates) extraDates = true;
+  }
+  AppointmentShape shape;
+  shape.start = start ? asDate(*start, 0) : 0;
+  shape.end = end ? asDate(*end, shape.start) : shape.start;
+  shape.recurring = rule.value_or(false) || extraDates;
+  return shape;
+}
+
 // A day of slack on each side covers all-day occurrences (which start at midnight) and other zones' clocks.
-SeriesSpan seriesSpan(const objstore::Record& record) {
+SeriesSpan seriesSpan(const objstore::StoredRecord& record) {
   double start = propertyDate(record, kStart, 0), end = propertyDate(record, kEnd, start);
   RecurrenceSet set = recurrenceOf(record);
   SeriesSpan span;
@@ -90,17 +121,15 @@ SeriesSpan seriesSpan(const objstore::Record& record) {
   return span;
 }
 
-// What indexing an appointment reads: its times, whether it recurs, and how.
-constexpr CEPROPID kIndexedProperties[] = {kStart, kEnd, kAllDay, kRecurrenceRule, kExceptionDates, kExtraDates,
-                                           kRecurrenceZone};
-
-void indexAppointment(AppointmentIndex& index, CEOID oid, const objstore::Record& record) {
-  if (isRecurringRecord(record)) {
+// Indexing an appointment reads its times, whether it recurs, and how (a series only).
+void indexAppointment(AppointmentIndex& index, CEOID oid, const objstore::StoredRecord& record) {
+  const AppointmentShape shape = shapeOf(record);
+  if (shape.recurring) {
     index.recurring.push_back(oid);
     index.spanOf[oid] = seriesSpan(record);
     return;
   }
-  double start = propertyDate(record, kStart, 0), end = propertyDate(record, kEnd, start);
+  const double start = shape.start, end = shape.end;
   if (end - start > 1) {
     index.longer.push_back(oid);
     return;
@@ -128,7 +157,7 @@ void unindexAppointment(AppointmentIndex& index, CEOID oid) {
 }
 
 // The starts of a series in [FROM, UNTIL), expanded once per range while the series is unchanged.
-const Expansion& expansionOf(AppointmentIndex& index, CEOID oid, const objstore::Record& record, double start,
+const Expansion& expansionOf(AppointmentIndex& index, CEOID oid, const objstore::StoredRecord& record, double start,
                              double from, double until, const SeriesSpan& span) {
   std::deque<Expansion>& kept = index.expansions[oid];
   for (const Expansion& e : kept)
@@ -150,8 +179,7 @@ AppointmentIndex& appointmentIndex(const objstore::Database& db) {
     for (CEOID oid : changed) {
       unindexAppointment(index, oid);
       auto record = db.records.find(oid);
-      if (record != db.records.end())
-        record->second.read(kIndexedProperties, [&](const objstore::Record& r) { indexAppointment(index, oid, r); });
+      if (record != db.records.end()) indexAppointment(index, oid, record->second);
     }
     index.generation = db.generation;
     return index;
@@ -159,8 +187,7 @@ AppointmentIndex& appointmentIndex(const objstore::Database& db) {
   index = AppointmentIndex{};
   index.database = db.oid;
   index.generation = db.generation;
-  for (const auto& [oid, record] : db.records)
-    record.read(kIndexedProperties, [&, oid = oid](const objstore::Record& r) { indexAppointment(index, oid, r); });
+  for (const auto& [oid, record] : db.records) indexAppointment(index, oid, record);
   return index;
 }
 
@@ -172,13 +199,14 @@ double today() {
 // SPAN, when known, lets a series outside the expansion range go without expanding it. *CUT is set when a
 // series had more occurrences in the range than one expansion yields.
 void addAppointment(std::vector<Found>& out, const Restriction* restriction, CEOID oid,
-                    const objstore::Record& record, bool includeRecurrences, const TimeBounds& bounds,
+                    const objstore::StoredRecord& record, bool includeRecurrences, const TimeBounds& bounds,
                     AppointmentIndex* index, const SeriesSpan* span, bool* cut) {
-  double start = propertyDate(record, kStart, 0), end = propertyDate(record, kEnd, start);
-  bool recurring = isRecurringRecord(record);
+  const AppointmentShape shape = shapeOf(record);
+  const double start = shape.start, end = shape.end;
+  const bool recurring = shape.recurring;
   if (!recurring || !includeRecurrences) {
     Candidate c{&record, oid, recurring, std::nullopt, std::nullopt};
-    if (!restriction || restriction->matches(c)) out.push_back({oid, recurring, false, start, end});
+    if (!restriction || restriction->matches(c)) out.push_back({oid, recurring, false, start, end, &record});
     return;
   }
   double duration = std::max(0.0, end - start);
@@ -199,7 +227,7 @@ void addAppointment(std::vector<Found>& out, const Restriction* restriction, CEO
   if (seriesCut && cut) *cut = true;
   for (double s : *starts) {
     Candidate c{&record, oid, true, s, s + duration};
-    if (!restriction || restriction->matches(c)) out.push_back({oid, true, true, s, s + duration});
+    if (!restriction || restriction->matches(c)) out.push_back({oid, true, true, s, s + duration, &record});
   }
 }
 
@@ -210,11 +238,6 @@ objstore::Store* openStore() { return objstore::service().freshStore(); }
 const objstore::Database* itemDatabase(Kind kind) {
   objstore::Store* store = openStore();
   return store ? store->findDatabase(databaseName(kind)) : nullptr;
-}
-
-bool isRecurringRecord(const objstore::Record& record) {
-  const auto* p = objstore::findProperty(record, kRecurrenceRule);
-  return (p && !p->text.empty()) || objstore::findProperty(record, kExtraDates) != nullptr;
 }
 
 std::vector<Found> query(Kind kind, const Restriction* restriction, bool includeRecurrences, bool* cut) {
@@ -232,22 +255,28 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
       auto span = index.spanOf.find(it->first);
       addAppointment(out, restriction, it->first, it->second, includeRecurrences, bounds, &index,
                      span == index.spanOf.end() ? nullptr : &span->second, cut);
-    } else if (restriction->matches({&it->second.value(), it->first, false, std::nullopt, std::nullopt})) {
-      out.push_back({it->first});
+    } else if (restriction->matches({&it->second, it->first, false, std::nullopt, std::nullopt})) {
+      out.push_back({it->first, false, false, 0, 0, &it->second});
     }
     return out;
   }
 
+  // A restriction reads the properties it compares, one at a time from the stored form.
   if (kind != Kind::Appointment) {
-    if (!restriction) {
-      for (const auto& entry : db->records) out.push_back({entry.first});
-      return out;
-    }
-    std::vector<CEPROPID> compared = restriction->properties();
+    out.reserve(db->records.size());
     for (const auto& [oid, record] : db->records)
-      record.read(compared, [&, oid = oid](const objstore::Record& r) {
-        if (restriction->matches({&r, oid, false, std::nullopt, std::nullopt})) out.push_back({oid});
-      });
+      if (!restriction || restriction->matches({&record, oid, false, std::nullopt, std::nullopt}))
+        out.push_back({oid, false, false, 0, 0, &record});
+    return out;
+  }
+
+  auto byStart = [](const Found& a, const Found& b) { return a.start != b.start ? a.start < b.start : a.oid < b.oid; };
+  if (!includeRecurrences && !bounds.startBefore && !bounds.endFrom) {
+    // Nothing to expand and no range to look up: every record in turn, then in the order of the index.
+    out.reserve(db->records.size());
+    for (const auto& [oid, record] : db->records)
+      addAppointment(out, restriction, oid, record, false, bounds, nullptr, nullptr, cut);
+    std::sort(out.begin(), out.end(), byStart);
     return out;
   }
 
@@ -272,9 +301,7 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
       addAppointment(out, restriction, oid, record->second, includeRecurrences, bounds, &index, &index.spanOf.at(oid),
                      cut);
   }
-  std::stable_sort(out.begin(), out.end(), [](const Found& a, const Found& b) {
-    return a.start != b.start ? a.start < b.start : a.oid < b.oid;
-  });
+  std::stable_sort(out.begin(), out.end(), byStart);
   return out;
 }
 

@@ -17,6 +17,7 @@ struct Found {
   bool isOccurrence = false;
   double start = 0;  // appointments: the item's or the occurrence's times
   double end = 0;
+  const objstore::StoredRecord* stored = nullptr;  // the record as the query saw it (until the database changes)
 };
 
 // Recurrences of an unbounded query are expanded this far around the device's today.
@@ -31,8 +32,5 @@ const objstore::Database* itemDatabase(Kind kind);
 // other items in creation order. *CUT (when given) tells whether a series had more occurrences in the range
 // than kExpansionLimit, which were left out.
 std::vector<Found> query(Kind kind, const Restriction* restriction, bool includeRecurrences, bool* cut = nullptr);
-
-// Whether an appointment record carries a recurrence rule or extra dates.
-bool isRecurringRecord(const objstore::Record& record);
 
 }  // namespace pim

@@ -318,13 +318,13 @@ bool evaluate(const RestrictionNode& node, const Candidate& c) {
     std::optional<double> date;
     if (field.property == kStart && c.start) date = c.start;
     else if (field.property == kEnd && c.end) date = c.end;
-    else if (const auto* p = c.record ? objstore::findProperty(*c.record, field.property) : nullptr) date = p->real;
+    else if (auto p = c.record ? c.record->property(field.property) : std::nullopt) date = p->real;
     if (!date || *date == kNoDate || !std::isfinite(*date) || std::fabs(*date) > kNoDate * 4) return false;
     if (node.value.type == Value::Type::Day) return compare(dayOf(*date), node.op, node.value.date);
     // Times compare to the second, so a value read back and written into a restriction finds its item.
     return compare(std::llround(*date * 86400.0), node.op, std::llround(node.value.date * 86400.0));
   }
-  const objstore::Property* p = c.record ? objstore::findProperty(*c.record, field.property) : nullptr;
+  auto p = c.record ? c.record->property(field.property) : std::nullopt;
   if (!p) return false;
   if (field.type == FieldType::Text) return compare(device::foldCase(p->text), node.op, device::foldCase(node.value.text));
   if (field.type == FieldType::Bool) return compare<int64_t>(p->number != 0, node.op, node.value.integer != 0);
@@ -408,23 +408,7 @@ std::optional<Restriction> Restriction::parse(Kind kind, std::wstring_view text,
   return r;
 }
 
-namespace {
-
-void collectProperties(const RestrictionNode& node, std::vector<CEPROPID>* out) {
-  for (const auto& operand : node.operands) collectProperties(*operand, out);
-  if (node.type == RestrictionNode::Type::Compare && node.pseudo == Pseudo::None && node.field &&
-      std::find(out->begin(), out->end(), node.field->property) == out->end())
-    out->push_back(node.field->property);
-}
-
-}  // namespace
-
 bool Restriction::matches(const Candidate& candidate) const { return evaluate(*root_, candidate); }
-std::vector<CEPROPID> Restriction::properties() const {
-  std::vector<CEPROPID> out;
-  collectProperties(*root_, &out);
-  return out;
-}
 TimeBounds Restriction::bounds() const { return boundsOf(*root_); }
 
 }  // namespace pim

@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "objstore/record.h"
+#include "objstore/store.h"
 #include "pim/schema.h"
 
 namespace pim {
 
 // What a restriction is tested against: a record, or one occurrence of a recurring record.
 struct Candidate {
-  const objstore::Record* record = nullptr;
+  const objstore::StoredRecord* record = nullptr;
   CEOID oid = 0;
   bool isRecurring = false;
   std::optional<double> start;  // an occurrence's own times, over the record's
@@ -40,8 +40,6 @@ class Restriction {
 
   bool matches(const Candidate& candidate) const;
   TimeBounds bounds() const;
-  // The record properties it compares, so a pass can decode only those.
-  std::vector<CEPROPID> properties() const;
 
  private:
   Restriction();

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::openFuzzDevice();
   std::wstring text = device::widen(std::string_view(reinterpret_cast<const char*>(data), size));
-  objstore::Record empty;
+  objstore::StoredRecord empty;
   for (pim::Kind kind : {pim::Kind::Appointment, pim::Kind::Task, pim::Kind::Contact}) {
     std::string error;
     auto restriction = pim::Restriction::parse(kind, text, &error);

@@ -304,25 +304,6 @@ TEST_F(DatabasesTest, RecordsSurviveARestartAndIdentifiersAreNeverReused) {
 
 // The size is that of the records as the store file holds them: 4 bytes of identifier, then 8 for a number or
 // 4 of length and the UTF-8 text.
-TEST_F(DatabasesTest, ARecordLentToAHolderStaysCompactInTheStore) {
-  HANDLE db = openByName(L"Contacts Database");
-  const CEOID ann = writeText(db, 0, kName, L"Ann");
-  CloseHandle(db);
-  const objstore::Store* store = objstore::service().store();
-  ASSERT_NE(store, nullptr);
-  // Each holder gets a decoding of its own, which nothing else keeps.
-  std::shared_ptr<const objstore::Record> first = store->sharedRecord(ann);
-  std::shared_ptr<const objstore::Record> second = store->sharedRecord(ann);
-  ASSERT_TRUE(first && second);
-  EXPECT_NE(first, second);
-  EXPECT_EQ(first.use_count(), 1);
-  EXPECT_EQ(objstore::findProperty(*first, kName)->text, L"Ann");
-  EXPECT_EQ(*first, *second);
-  // A record the store has read for itself is shared as it is.
-  ASSERT_NE(store->record(ann), nullptr);
-  EXPECT_EQ(store->sharedRecord(ann).get(), store->record(ann));
-}
-
 TEST_F(DatabasesTest, DatabaseSizeFollowsWritesMergesAndDeletesAndARestart) {
   HANDLE db = openByName(L"Tasks Database");
   auto size = [] {
