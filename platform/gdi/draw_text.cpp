@@ -45,6 +45,7 @@ int drawText(DeviceContext& dc, DrawTextRequest request) {
                      : (format & DT_END_ELLIPSIS) ? Ellipsis::End
                      : (format & DT_WORD_ELLIPSIS) ? Ellipsis::Word
                                                    : Ellipsis::None;
+  options.widthsOnly = format & DT_CALCRECT;
   std::vector<TextLine> lines =
       layoutText(request.text, options, [face](wchar_t c) { return face->advance(c); });
 

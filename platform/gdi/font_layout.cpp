@@ -99,6 +99,11 @@ class LineBuilder {
   void emit(size_t begin, size_t end) {
     TextLine line;
     std::wstring_view chars(shown_.chars.data() + begin, end - begin);
+    if (options_.widthsOnly && options_.ellipsis == Ellipsis::None) {
+      line.width = widthOf(chars);
+      lines_.push_back(std::move(line));
+      return;
+    }
     const std::vector<bool>* prefixed = &shown_.prefixed;
     size_t firstFlag = begin;
     ShownText piece;  // only for a line cut short by an ellipsis

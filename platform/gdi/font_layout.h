@@ -31,6 +31,7 @@ struct TextLayoutOptions {
   bool expandTabs = false;
   int tabWidth = 0;         // pixels between tab stops
   Ellipsis ellipsis = Ellipsis::None;
+  bool widthsOnly = false;  // measuring: each line's width, without its characters
 };
 
 using AdvanceOf = std::function<int(wchar_t)>;

@@ -59,12 +59,13 @@ long long Region::area() const {
 }
 
 void Region::intersect(const RECT& clip) {
-  std::vector<RECT> kept;
+  // In place: every drawing call clips its region once, so this allocates nothing.
+  size_t kept = 0;
   for (const RECT& r : rects_) {
     RECT part;
-    if (intersectRect(part, r, clip)) kept.push_back(part);
+    if (intersectRect(part, r, clip)) rects_[kept++] = part;
   }
-  rects_ = std::move(kept);
+  rects_.resize(kept);
 }
 
 void Region::intersect(const Region& other) {

@@ -10,6 +10,9 @@ namespace {
 
 constexpr CEPROPID kName = (1u << 16) | CEVT_LPWSTR;
 constexpr CEPROPID kCount = (2u << 16) | CEVT_I4;
+constexpr CEPROPID kWhen = (3u << 16) | CEVT_R8;
+constexpr CEPROPID kData = (4u << 16) | CEVT_BLOB;
+constexpr CEPROPID kMissing = (5u << 16) | CEVT_I4;
 
 TEST(RecordTest, WellFormedCheckAgreesWithDecoding) {
   std::vector<uint8_t> good = objstore::encodeRecord({objstore::textProperty(kName, L"Åsa"),
@@ -37,8 +40,6 @@ TEST(RecordTest, WellFormedCheckAgreesWithDecoding) {
 }
 
 TEST(RecordTest, PartialDecodingReadsTheWantedPropertiesInRecordOrder) {
-  constexpr CEPROPID kWhen = (3u << 16) | CEVT_R8;
-  constexpr CEPROPID kData = (4u << 16) | CEVT_BLOB;
   objstore::Property data;
   data.id = kData;
   data.bytes = {1, 2, 3};
@@ -67,6 +68,30 @@ TEST(RecordTest, AppendedPropertiesAndRepeatedIdentifiers) {
   EXPECT_FALSE(objstore::hasRepeatedProperty(bytes.data(), bytes.size()));
   objstore::appendEncoded(bytes, objstore::textProperty(kName, L"b"));
   EXPECT_TRUE(objstore::hasRepeatedProperty(bytes.data(), bytes.size()));
+}
+
+TEST(RecordTest, OnePropertyReadFromTheBytesIsTheDecodedOne) {
+  const objstore::Record record = {objstore::textProperty(kName, L"Åsa \u4e2d"), objstore::numberProperty(kCount, -7),
+                                   objstore::realProperty(kWhen, 46000.25), objstore::textProperty(kName, L"second")};
+  objstore::Property blob;
+  blob.id = kData;
+  blob.bytes = {1, 2, 3};
+  objstore::Record withBlob = record;
+  withBlob.push_back(blob);
+  const std::vector<uint8_t> bytes = objstore::encodeRecord(withBlob);
+  for (CEPROPID id : {kName, kCount, kWhen, kData, kMissing}) {
+    auto encoded = objstore::findEncodedProperty(bytes.data(), bytes.size(), id);
+    const objstore::Property* decoded = objstore::findProperty(withBlob, id);
+    ASSERT_EQ(encoded.has_value(), decoded != nullptr) << id;
+    if (decoded) {
+      EXPECT_EQ(objstore::decodeProperty(*encoded), *decoded) << id;  // of two names, the first
+    }
+  }
+  auto when = objstore::findEncodedProperty(bytes.data(), bytes.size(), kWhen);
+  EXPECT_EQ(when->real(), 46000.25);
+  EXPECT_EQ(objstore::findEncodedProperty(bytes.data(), bytes.size(), kCount)->number(), -7);
+  // Past a fault of form nothing is found.
+  EXPECT_FALSE(objstore::findEncodedProperty(bytes.data(), 6, kCount).has_value());
 }
 
 }  // namespace

@@ -118,6 +118,46 @@ TEST_F(ObjectModelTest, FindAndFindNextYieldOccurrencesWithTheirOwnTimes) {
   EXPECT_EQ(starts, (std::vector<DATE>{at("2026-01-15 09:00"), at("2026-01-16 09:00")}));
 }
 
+// An item keeps the record as it was when the item was made; FindNext makes its item from the record as it is.
+TEST_F(ObjectModelTest, ItemsHoldTheirRecordAsMadeAndFindNextTakesLaterChanges) {
+  CEOID ann = contact(L"Ann", {objstore::textProperty(pim::kCompany, L"Acme")});
+  CEOID bob = contact(L"Bob");
+  CEOID cid = contact(L"Cid");
+  auto contacts = items(olFolderContacts);
+  IDispatch* found = nullptr;
+  ASSERT_EQ(contacts->Find(const_cast<BSTR>(L"[Oid] <> 0 OR [Oid] = 0"), &found), S_OK);
+  auto first = as<IContact>(found, IID_IContact);
+  ASSERT_TRUE(first);
+  std::string error;
+  ASSERT_TRUE(pim::saveItem(pim::Kind::Contact, ann, {objstore::textProperty(pim::kFirstName, L"Amy")}, {}, &error));
+  ASSERT_TRUE(pim::saveItem(pim::Kind::Contact, bob, {objstore::textProperty(pim::kFirstName, L"Bea")}, {}, &error));
+  ASSERT_TRUE(pim::deleteItem(pim::Kind::Contact, cid, &error));
+  auto name = [](IContact* c) {
+    BSTR text = nullptr;
+    c->get_FirstName(&text);
+    return take(text);
+  };
+  EXPECT_EQ(name(first.p), L"Ann");
+  // A change of the item's own reads back with the fields it did not change.
+  ASSERT_EQ(first->put_FirstName(const_cast<BSTR>(L"Anna")), S_OK);
+  BSTR company = nullptr;
+  first->get_CompanyName(&company);
+  EXPECT_EQ(take(company), L"Acme");
+  EXPECT_EQ(name(first.p), L"Anna");
+
+  ASSERT_EQ(contacts->FindNext(&found), S_OK);
+  auto second = as<IContact>(found, IID_IContact);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(name(second.p), L"Bea");
+  ASSERT_EQ(contacts->FindNext(&found), S_OK);
+  auto gone = as<IContact>(found, IID_IContact);
+  ASSERT_TRUE(gone);  // found before its deletion: an item without fields
+  LONG oid = 0;
+  gone->get_Oid(&oid);
+  EXPECT_EQ(CEOID(oid), cid);
+  EXPECT_EQ(name(gone.p), L"");
+}
+
 TEST_F(ObjectModelTest, UnsetValuesReadAsPocketOutlookDefaults) {
   task(L"");
   auto tasks = items(olFolderTasks);
