@@ -167,12 +167,15 @@ void ResultsList::drawRowOnSurface(const ResultRow& row) {
   copyImage(dc, 4, top + 1, kIconWidth, kIconHeight, icon);
   font_.lfHeight = kFontHeight;
   font_.lfWeight = 0;
-  drawTextIn(dc, font_, kTextColour, row.text, RECT{kTextLeft, top, kSurfaceWidth, bottom - 1}, DT_WORDBREAK | DT_LEFT);
+  drawTextIn(dc, font_, kTextColour, row.text.c_str(), RECT{kTextLeft, top, kSurfaceWidth, bottom - 1},
+             DT_WORDBREAK | DT_LEFT);
 }
 
 void ResultsList::addRow(DWORD oid, const WCHAR* text, ResultKind kind) {
   std::unique_ptr<ResultRow> row(new ResultRow);
-  copyCut(text, row->text, kRowTextChars);
+  size_t length = 0;
+  while (text && length + 1 < static_cast<size_t>(kRowTextChars) && text[length]) ++length;
+  row->text.assign(text ? text : L"", length);
   row->oid = oid;
   row->index = static_cast<LONG>(rows_.size());
   row->kind = kind;
@@ -183,7 +186,7 @@ void ResultsList::addRow(DWORD oid, const WCHAR* text, ResultKind kind) {
     font_.lfWeight = 0;
     FontForDrawing selection(content_.dc(), font_);
     RECT measured = {kTextLeft, h0, kSurfaceWidth, h0};
-    DrawTextW(content_.dc(), row->text, -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_LEFT);
+    DrawTextW(content_.dc(), row->text.c_str(), -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_LEFT);
     h = measured.bottom - measured.top;
   }
   contentHeight_ = h0 + h + 1;

@@ -5,6 +5,7 @@
 #include <unique_handle.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 enum ResultKind { ResultContact = 1, ResultAppointment = 2, ResultTask = 3 };
@@ -20,7 +21,7 @@ constexpr UINT_PTR TIMER_SCROLL_UP = 2221;
 constexpr int kRowTextChars = 700;
 
 struct ResultRow {
-  WCHAR text[kRowTextChars];
+  std::wstring text;  // cut to kRowTextChars - 1 characters; as long as the text, since a search adds thousands
   DWORD oid;
   LONG index;
   LONG top;     // content top + 16

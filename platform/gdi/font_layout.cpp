@@ -18,6 +18,11 @@ struct ShownText {
 
 ShownText applyPrefixes(std::wstring_view text, bool prefix) {
   ShownText shown;
+  if (!prefix || text.find(kPrefix) == std::wstring_view::npos) {
+    shown.chars.assign(text);
+    shown.prefixed.assign(text.size(), false);
+    return shown;
+  }
   shown.chars.reserve(text.size());
   shown.prefixed.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {

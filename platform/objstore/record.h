@@ -51,10 +51,11 @@ bool isWellFormedRecord(const uint8_t* data, size_t size);
 bool hasRepeatedProperty(const uint8_t* data, size_t size);
 
 // One property as the encoded form holds it, found without decoding the others.
+// (No member initialisers: an item object keeps a table of them that it fills as it reads.)
 struct EncodedProperty {
-  CEPROPID id = 0;
-  const uint8_t* data = nullptr;  // 8 little-endian bytes for numbers and reals; the UTF-8 text; the blob
-  uint32_t size = 0;
+  CEPROPID id;
+  const uint8_t* data;  // 8 little-endian bytes for numbers and reals; the UTF-8 text; the blob
+  uint32_t size;
 
   WORD type() const { return TypeFromPropID(id); }
   double real() const;

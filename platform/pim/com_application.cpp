@@ -57,8 +57,10 @@ class Collection : public ComObject<IPOutlookItemCollection> {
       *out = nullptr;
       if (next_ < found_.size()) {
         // The record the query saw, unless the database changed since (then looked up again).
+        const bool current = generation() == foundGeneration_;
+        if (current) prefetchAhead();
         const Found& found = found_[next_];
-        *out = createItem(kind_, found.oid, &found, generation() == foundGeneration_ ? found.stored : nullptr);
+        *out = createItem(kind_, found.oid, &found, current ? found.stored : nullptr);
         ++next_;
       }
       return S_OK;
@@ -114,6 +116,15 @@ class Collection : public ComObject<IPOutlookItemCollection> {
       membersGeneration_ = generation;
     }
     return *members_;
+  }
+  // A pass over a folder touches every record once, in no order the memory knows: the records a few items
+  // ahead are brought into the cache while this one is made.
+  void prefetchAhead() const {
+    // Each step needs the one before it in the cache: the entry, then the bytes' holder, then the bytes.
+    auto ahead = [&](size_t n) { return next_ + n < found_.size() ? found_[next_ + n].stored : nullptr; };
+    if (const objstore::StoredRecord* entry = ahead(12)) __builtin_prefetch(entry);
+    if (const objstore::StoredRecord* entry = ahead(8)) __builtin_prefetch(entry->bytes().get());
+    if (const objstore::StoredRecord* entry = ahead(4)) __builtin_prefetch(entry->data());
   }
   // The item database's generation as this process last took it in (no look for others' commits).
   uint64_t generation() {
