@@ -156,6 +156,8 @@ TEST_F(ObjectModelTest, ItemsHoldTheirRecordAsMadeAndFindNextTakesLaterChanges) 
   gone->get_Oid(&oid);
   EXPECT_EQ(CEOID(oid), cid);
   EXPECT_EQ(name(gone.p), L"");
+  // Reading an item's fields leaves its record compact in the store (a search reads every contact).
+  EXPECT_FALSE(pim::openStore()->storedRecord(bob)->isDecoded());
 }
 
 TEST_F(ObjectModelTest, UnsetValuesReadAsPocketOutlookDefaults) {
