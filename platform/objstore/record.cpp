@@ -109,6 +109,8 @@ Property decodeProperty(const EncodedProperty& encoded) {
   return p;
 }
 
+namespace {
+
 // How many properties the bytes hold (those of a whole form), so a record is allocated once.
 size_t propertyCount(const uint8_t* data, size_t size) {
   size_t count = 0;
@@ -117,6 +119,8 @@ size_t propertyCount(const uint8_t* data, size_t size) {
   while (at < data + size && nextEncodedProperty(at, data + size, &p)) ++count;
   return count;
 }
+
+}  // namespace
 
 std::optional<Record> decodeRecord(const uint8_t* data, size_t size) {
   Record record;
