@@ -5,6 +5,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "support/last_error.h"
 #include "user_fixture.h"
 
 namespace user_tests {
@@ -84,7 +85,7 @@ TEST_F(UserTest, WhatAProcedureThrowsEndsAtTheCall) {
        ERROR_NOT_ENOUGH_MEMORY},
   };
   for (auto& row : rows) {
-    SetLastError(ERROR_SUCCESS);
+    testing_support::setLastErrorSentinel();
     EXPECT_EQ(row.run(), 0) << row.call;
     EXPECT_EQ(GetLastError(), row.error) << row.call;
   }

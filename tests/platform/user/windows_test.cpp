@@ -346,7 +346,9 @@ TEST_F(UserTest, SetWindowPosReordersTopLevelWindows) {
   };
   HWND active = GetActiveWindow();
   for (const Row& row : rows) {
+    testing_support::setLastErrorSentinel();
     EXPECT_TRUE(SetWindowPos(row.window, row.after, 0, 0, 0, 0, kKeep)) << row.what;
+    EXPECT_EQ(GetLastError(), testing_support::kLeftUnchanged) << row.what;
     EXPECT_EQ(order(), row.order) << row.what;
   }
   EXPECT_EQ(GetWindowLongW(b, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
@@ -381,8 +383,12 @@ TEST_F(UserTest, GetWindowFollowsTheTreeAndTheZOrder) {
       {"owner: the top-level window", owned, GW_OWNER, parent},
       {"a child has none", b, GW_OWNER, nullptr},
   };
-  for (const Row& row : rows) EXPECT_EQ(GetWindow(row.from, row.relation), row.expected) << row.what;
-  SetLastError(ERROR_SUCCESS);
+  for (const Row& row : rows) {
+    testing_support::setLastErrorSentinel();
+    EXPECT_EQ(GetWindow(row.from, row.relation), row.expected) << row.what;
+    EXPECT_EQ(GetLastError(), testing_support::kLeftUnchanged) << row.what;
+  }
+  testing_support::setLastErrorSentinel();
   EXPECT_EQ(GetWindow(b, GW_CHILD + 1), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
