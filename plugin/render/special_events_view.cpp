@@ -46,7 +46,7 @@ bool SpecialEventsView::Rebuild(HWND itemWindow, HINSTANCE) {
   if (fontHeightForTextSize(settings_.textSize, &height)) lineFont_.lfHeight = height;
   bool today = false;
   WindowDC window(itemWindow);
-  renderIntoBackBuffer(backBuffer_, plainRows_, window.get(), [&](HDC surface) {
+  renderMeasuredIntoBackBuffer(backBuffer_, plainRows_, window.get(), [&](HDC surface) {
     today = Render(itemWindow, surface);
     return height_;
   });

@@ -65,7 +65,7 @@ bool TasksView::Rebuild(HWND itemWindow, HINSTANCE module) {
   if (fontHeightForTextSize(settings_.textSize, &height)) lineFont_.lfHeight = height;
   bool dueToday = false;
   WindowDC window(itemWindow);
-  renderIntoBackBuffer(backBuffer_, plainRows_, window.get(), [&](HDC surface) {
+  renderMeasuredIntoBackBuffer(backBuffer_, plainRows_, window.get(), [&](HDC surface) {
     dueToday = Render(itemWindow, module, surface);
     return height_;
   });

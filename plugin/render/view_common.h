@@ -79,12 +79,20 @@ inline DATE todayDate() { return dayOf(localNow()); }
 // Rows a taller surface grows by, so content that grows a little is not drawn twice each time.
 constexpr int kSurfaceGrowth = 1024;
 
+// The rows of the surface for content HEIGHT rows tall: 3000, or for taller content the height rounded up to
+// kSurfaceGrowth rows, at most kMaxContentRows.
+inline int surfaceRows(int height) {
+  if (height <= kFirstSurfaceRows) return kFirstSurfaceRows;
+  const int rows = (height + kSurfaceGrowth - 1) / kSurfaceGrowth * kSurfaceGrowth;
+  return rows > kMaxContentRows ? kMaxContentRows : rows;
+}
+
 // Draws a view with RENDER (HDC [, kept] -> content height, at most kMaxContentRows) on BUFFER, a 240-wide
 // bitmap compatible with WINDOW_DC that is kept from one rebuild to the next while the content fits in it:
-// 3000 rows, or for taller content the content's height rounded up to kSurfaceGrowth rows (drawn again on
-// the new surface). KEPT tells RENDER that BUFFER still holds its last drawing. Rows below the content hold
-// the background; the painter copies only the rows the view has. PLAIN follows which rows of BUFFER hold
-// nothing but the background, for RENDER's fillBackground.
+// surfaceRows of the content's height (drawn again on a new surface when it no longer fits). KEPT tells
+// RENDER that BUFFER still holds its last drawing. Rows below the content hold the background; the painter
+// copies only the rows the view has. PLAIN follows which rows of BUFFER hold nothing but the background, for
+// RENDER's fillBackground.
 template <typename Render>
 void renderIntoBackBuffer(BitmapDC& buffer, PlainRows& plain, HDC windowDC, Render&& render) {
   auto draw = [&](bool kept) {
@@ -101,14 +109,29 @@ void renderIntoBackBuffer(BitmapDC& buffer, PlainRows& plain, HDC windowDC, Rend
   }
   const int height = draw(kept);
   plain.fromRow = height;
-  int rows = kFirstSurfaceRows;
-  if (height > kFirstSurfaceRows) {
-    rows = (height + kSurfaceGrowth - 1) / kSurfaceGrowth * kSurfaceGrowth;
-    if (rows > kMaxContentRows) rows = kMaxContentRows;
-  }
+  const int rows = surfaceRows(height);
   // Content that fits again in the first surface's rows gives the memory of a taller one back.
   if (height > buffer.height() || (rows == kFirstSurfaceRows && buffer.height() > kFirstSurfaceRows)) {
     plain = PlainRows{};
     if (buffer.create(windowDC, kViewWidth, rows)) plain.fromRow = draw(false);
   }
+}
+
+// renderIntoBackBuffer for a view whose RENDER (HDC -> content height) lays its content out alike on any
+// surface: without a surface yet, the content is measured on a one-row one (where next to nothing is
+// drawn) and the surface is made the rows it needs, so tall content is drawn once.
+template <typename Render>
+void renderMeasuredIntoBackBuffer(BitmapDC& buffer, PlainRows& plain, HDC windowDC, Render&& render) {
+  if (buffer.empty()) {
+    BitmapDC measure;
+    if (measure.create(windowDC, kViewWidth, 1)) {
+      const int height = render(measure.dc());
+      measure.release();
+      plain = PlainRows{};
+      if (!buffer.create(windowDC, kViewWidth, surfaceRows(height))) return;
+      plain.fromRow = render(buffer.dc());
+      return;
+    }
+  }
+  renderIntoBackBuffer(buffer, plain, windowDC, render);
 }
