@@ -145,6 +145,26 @@ TEST_F(SpecialEventsViewTest, TenThousandBirthdaysEndWithTheCountOfTheRest) {
   EXPECT_TRUE(store->hitTestSpecialEvent(closingLine.top - 2, &oid));
 }
 
+// A new view's surface is the content's height rounded up to 1024 rows (3000 at least), and its last line
+// is drawn on it.
+TEST_F(SpecialEventsViewTest, ANewSurfaceHoldsTheWholeContent) {
+  const int L = lineHeight();
+  for (const int rows : {100, 3500, 5000}) {
+    SCOPED_TRACE(rows);
+    view = std::make_unique<SpecialEventsView>(*settings, *store);
+    store->specialEvents().clear();
+    for (int i = 0; i < rows / (L + 1); ++i) addEvent(L"A", L"B", kBirthday, 3, 30);
+    addEvent(L"Last", L"Line", kBirthday, 4, 30);
+    rebuild();
+    const int height = view->GetHeight();
+    const int surfaceRows = height <= 3000 ? 3000 : (height + 1023) / 1024 * 1024;
+    EXPECT_EQ(gdi::findDC(dc())->surface->height, surfaceRows);
+    const RECT last = mustFind(dc(), L"In 4 days: Last Line's b.d. (30)");
+    EXPECT_EQ(last.bottom + 2, height);
+    EXPECT_GT(countPixels(dc(), last, kHostTextColour), 0);
+  }
+}
+
 // Lines of one text row each: the last count that fits is drawn whole; one more cuts the content.
 TEST_F(SpecialEventsViewTest, ContentThatFitsIsNotCut) {
   const int L = lineHeight();
