@@ -17,10 +17,67 @@ bool intersectRect(RECT& out, const RECT& a, const RECT& b) {
   return true;
 }
 
+RectList& RectList::operator=(const RectList& other) {
+  if (this == &other) return *this;
+  clear();
+  if (other.spilled_) {
+    spill_.assign(other.begin(), other.end());
+    spilled_ = true;
+    size_ = other.size_;
+  } else {
+    for (const RECT& r : other) push_back(r);
+  }
+  return *this;
+}
+
+RectList& RectList::operator=(RectList&& other) noexcept {
+  if (this == &other) return *this;
+  if (other.spilled_) {
+    spill_.swap(other.spill_);
+    spilled_ = true;
+    size_ = other.size_;
+  } else {
+    spilled_ = false;
+    spill_ = std::vector<RECT>();
+    size_ = other.size_;
+    for (size_t i = 0; i < size_; ++i) inPlace_[i] = other.inPlace_[i];
+  }
+  other.clear();
+  return *this;
+}
+
+void RectList::push_back(const RECT& r) {
+  if (spilled_) {
+    spill_.push_back(r);
+  } else if (size_ < kInPlace) {
+    inPlace_[size_] = r;
+  } else {
+    spill_.assign(inPlace_, inPlace_ + size_);
+    spill_.push_back(r);
+    spilled_ = true;
+  }
+  ++size_;
+}
+
+void RectList::shrink(size_t n) {
+  if (n >= size_) return;
+  size_ = n;
+  if (!spilled_) return;
+  if (n <= kInPlace) {
+    // Back in place, so a region that grew once does not keep its allocation.
+    for (size_t i = 0; i < n; ++i) inPlace_[i] = spill_[i];
+    spill_.clear();
+    spill_.shrink_to_fit();
+    spilled_ = false;
+  } else {
+    spill_.resize(n);
+  }
+}
+
 namespace {
 
 // The parts of R outside CUT (at most four: a band above, below, and the two sides between).
-void appendDifference(std::vector<RECT>& out, const RECT& r, const RECT& cut) {
+void appendDifference(RectList& out, const RECT& r, const RECT& cut) {
   RECT overlap;
   if (!intersectRect(overlap, r, cut)) {
     out.push_back(r);
@@ -65,11 +122,11 @@ void Region::intersect(const RECT& clip) {
     RECT part;
     if (intersectRect(part, r, clip)) rects_[kept++] = part;
   }
-  rects_.resize(kept);
+  rects_.shrink(kept);
 }
 
 void Region::intersect(const Region& other) {
-  std::vector<RECT> kept;
+  RectList kept;
   for (const RECT& a : rects_)
     for (const RECT& b : other.rects_) {
       RECT part;
@@ -80,7 +137,7 @@ void Region::intersect(const Region& other) {
 
 void Region::subtract(const RECT& cut) {
   if (isEmptyRect(cut)) return;
-  std::vector<RECT> kept;
+  RectList kept;
   for (const RECT& r : rects_) appendDifference(kept, r, cut);
   rects_ = std::move(kept);
 }
@@ -88,14 +145,15 @@ void Region::subtract(const RECT& cut) {
 void Region::unite(const RECT& added) {
   if (isEmptyRect(added)) return;
   // Only the parts of ADDED not yet covered are appended, so the rectangles never overlap.
-  std::vector<RECT> pieces{added};
+  RectList pieces;
+  pieces.push_back(added);
   for (const RECT& existing : rects_) {
-    std::vector<RECT> next;
+    RectList next;
     for (const RECT& p : pieces) appendDifference(next, p, existing);
     pieces = std::move(next);
     if (pieces.empty()) return;
   }
-  rects_.insert(rects_.end(), pieces.begin(), pieces.end());
+  rects_.append(pieces);
 }
 
 void Region::offset(int dx, int dy) {

@@ -1,16 +1,54 @@
 // A set of non-overlapping rectangles: the visible part of a window, a DC's clip.
 #pragma once
+#include <cstddef>
 #include <vector>
 #include "windef.h"
 
 namespace gdi {
+
+// Rectangles kept in place up to a few, so the usual one-rectangle clip or update never allocates.
+class RectList {
+ public:
+  static constexpr size_t kInPlace = 4;
+
+  RectList() = default;
+  RectList(const RectList& other) { *this = other; }
+  RectList(RectList&& other) noexcept { *this = static_cast<RectList&&>(other); }
+  RectList& operator=(const RectList& other);
+  RectList& operator=(RectList&& other) noexcept;
+
+  const RECT* begin() const { return data(); }
+  const RECT* end() const { return data() + size_; }
+  RECT* begin() { return data(); }
+  RECT* end() { return data() + size_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const RECT& front() const { return data()[0]; }
+  RECT& operator[](size_t i) { return data()[i]; }
+
+  void push_back(const RECT& r);
+  void append(const RectList& more) {
+    for (const RECT& r : more) push_back(r);
+  }
+  void shrink(size_t n);  // keeps the first N
+  void clear() { shrink(0); }
+
+ private:
+  const RECT* data() const { return spilled_ ? spill_.data() : inPlace_; }
+  RECT* data() { return spilled_ ? spill_.data() : inPlace_; }
+
+  RECT inPlace_[kInPlace];
+  std::vector<RECT> spill_;  // every rectangle, once there were more than kInPlace
+  size_t size_ = 0;
+  bool spilled_ = false;
+};
 
 class Region {
  public:
   Region() = default;
   explicit Region(const RECT& r) { if (r.right > r.left && r.bottom > r.top) rects_.push_back(r); }
 
-  const std::vector<RECT>& rects() const { return rects_; }
+  const RectList& rects() const { return rects_; }
   bool empty() const { return rects_.empty(); }
   bool contains(int x, int y) const;
   RECT bounds() const;
@@ -23,7 +61,7 @@ class Region {
   void offset(int dx, int dy);
 
  private:
-  std::vector<RECT> rects_;
+  RectList rects_;
 };
 
 // Rectangle helpers shared by the families.

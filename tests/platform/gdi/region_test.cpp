@@ -1,6 +1,8 @@
 // Region arithmetic: pieces never overlap, so areas add up and membership is exact.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "gdi/region.h"
 
 namespace {
@@ -64,6 +66,38 @@ TEST(Region, EmptyCases) {
   EXPECT_TRUE(gdi::intersectRect(out, RECT{0, 0, 5, 5}, RECT{4, 3, 9, 9}));
   EXPECT_EQ(out.left, 4);
   EXPECT_EQ(out.bottom, 5);
+}
+
+TEST(Region, ManyRectanglesSurviveCopyMoveAndShrink) {
+  // Ten separate columns: more pieces than are kept in place.
+  Region comb;
+  for (int i = 0; i < 10; ++i) comb.unite(RECT{i * 4, 0, i * 4 + 2, 30});
+  ASSERT_EQ(comb.rects().size(), 10u);
+  EXPECT_EQ(comb.area(), 10 * 2 * 30);
+
+  Region copy = comb;
+  Region moved = std::move(copy);
+  Region assigned(RECT{0, 0, 1, 1});
+  assigned = moved;
+  for (const Region* r : {&comb, &moved, &assigned}) {
+    EXPECT_EQ(r->area(), 600);
+    EXPECT_EQ(coveredPixels(*r), 600);
+    EXPECT_TRUE(r->contains(36, 29));
+    EXPECT_FALSE(r->contains(38, 0));
+  }
+
+  assigned.intersect(RECT{0, 0, 10, 5});  // three columns left
+  EXPECT_EQ(assigned.rects().size(), 3u);
+  EXPECT_EQ(assigned.area(), 3 * 2 * 5);
+  assigned.unite(RECT{20, 20, 22, 22});
+  EXPECT_EQ(coveredPixels(assigned), 34);
+  EXPECT_EQ(moved.area(), 600) << "copies share nothing";
+
+  // A copy of a small region taken into a large one, and back.
+  moved = assigned;
+  EXPECT_EQ(moved.area(), 34);
+  moved.subtract(RECT{4, 0, 40, 40});
+  EXPECT_EQ(moved.area(), 10);
 }
 
 }  // namespace
