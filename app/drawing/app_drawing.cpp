@@ -31,6 +31,13 @@ void drawTextIn(HDC dc, const LOGFONTW& font, COLORREF colour, const WCHAR* text
   DrawTextW(dc, text, -1, &rect, format);
 }
 
+void drawTextIn(HDC dc, HFONT font, COLORREF colour, const WCHAR* text, RECT rect, UINT format) {
+  SelectedObject selection(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, colour);
+  DrawTextW(dc, text, -1, &rect, format);
+}
+
 bool loadImage(BitmapDC& image, HDC reference, HINSTANCE instance, int id) {
   return image.adopt(reference, LoadBitmapW(instance, MAKEINTRESOURCEW(id)));
 }

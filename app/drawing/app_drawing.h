@@ -30,6 +30,8 @@ LOGFONTW tahomaFont(LONG height, LONG weight);
 
 // Draws TEXT in RECT with FORMAT in the described font, colour and a transparent background.
 void drawTextIn(HDC dc, const LOGFONTW& font, COLORREF colour, const WCHAR* text, RECT rect, UINT format);
+// The same in a font already made.
+void drawTextIn(HDC dc, HFONT font, COLORREF colour, const WCHAR* text, RECT rect, UINT format);
 
 // Loads bitmap ID of INSTANCE into IMAGE's own memory DC compatible with REFERENCE.
 bool loadImage(BitmapDC& image, HDC reference, HINSTANCE instance, int id);

@@ -63,6 +63,7 @@ ResultsList::~ResultsList() { releaseResources(); }
 void ResultsList::releaseResources() {
   rows_.clear();
   content_.release();
+  rowFont_.reset();
   header_.release();
   arrowDown_.release();
   arrowUp_.release();
@@ -107,6 +108,9 @@ void ResultsList::onCreate(HWND window) {
   loadImage(taskIcon_, dc.get(), instance_, IDB_ROW_TASK);
   loadImage(busyFirst_, dc.get(), instance_, IDB_BUSY_FIRST);
   loadImage(busySecond_, dc.get(), instance_, IDB_BUSY_SECOND);
+  font_.lfHeight = kFontHeight;
+  font_.lfWeight = 0;
+  rowFont_.reset(CreateFontIndirectW(&font_));
   header_.create(dc.get(), kSurfaceWidth, kHeaderHeight);
   drawHeaderText(kNoResults);
   contentHeight_ = 0;
@@ -165,9 +169,7 @@ void ResultsList::drawRowOnSurface(const ResultRow& row) {
   const BitmapDC& icon = row.kind == ResultContact ? contactIcon_ : row.kind == ResultAppointment ? appointmentIcon_
                                                                                                    : taskIcon_;
   copyImage(dc, 4, top + 1, kIconWidth, kIconHeight, icon);
-  font_.lfHeight = kFontHeight;
-  font_.lfWeight = 0;
-  drawTextIn(dc, font_, kTextColour, row.text.c_str(), RECT{kTextLeft, top, kSurfaceWidth, bottom - 1},
+  drawTextIn(dc, rowFont_.get(), kTextColour, row.text.c_str(), RECT{kTextLeft, top, kSurfaceWidth, bottom - 1},
              DT_WORDBREAK | DT_LEFT);
 }
 
@@ -182,9 +184,7 @@ void ResultsList::addRow(DWORD oid, const WCHAR* text, ResultKind kind) {
   const int h0 = contentHeight_;
   int h = 0;
   if (!content_.empty()) {
-    font_.lfHeight = kFontHeight;
-    font_.lfWeight = 0;
-    FontForDrawing selection(content_.dc(), font_);
+    SelectedObject selection(content_.dc(), rowFont_.get());
     RECT measured = {kTextLeft, h0, kSurfaceWidth, h0};
     DrawTextW(content_.dc(), row->text.c_str(), -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_LEFT);
     h = measured.bottom - measured.top;

@@ -69,6 +69,7 @@ class ResultsList {
   void invalidateAndUpdate(int left, int top, int right, int bottom);
 
   LOGFONTW font_;
+  UniqueFont rowFont_;  // the rows' font (normal weight), made once: a search measures thousands of rows
   std::vector<std::unique_ptr<ResultRow>> rows_;
   int scrollOffset_;
   int contentHeight_;

@@ -46,10 +46,28 @@ int drawText(DeviceContext& dc, DrawTextRequest request) {
                      : (format & DT_WORD_ELLIPSIS) ? Ellipsis::Word
                                                    : Ellipsis::None;
   options.widthsOnly = format & DT_CALCRECT;
+  int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
+  if (options.widthsOnly && options.ellipsis == Ellipsis::None) {
+    // Measuring one line that fits (no break, prefix or tab to lay out) is its advances' sum, as the layout
+    // gives it; a search measures thousands of such rows.
+    int width = 0;
+    bool plain = true;
+    for (wchar_t c : request.text) {
+      if (c == L'\r' || c == L'\n' || (c == L'&' && options.prefix) || (c == L'\t' && options.expandTabs)) {
+        plain = false;
+        break;
+      }
+      width += face->advance(c);
+    }
+    if (plain && (width <= options.maxWidth || !options.wordBreak || options.singleLine)) {
+      rect.right = rect.left + width;
+      rect.bottom = rect.top + lineHeight;
+      return lineHeight;
+    }
+  }
   std::vector<TextLine> lines =
       layoutText(request.text, options, [face](wchar_t c) { return face->advance(c); });
 
-  int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
   int textHeight = lineHeight * static_cast<int>(lines.size());
   int widest = 0;
   for (const TextLine& line : lines) widest = std::max(widest, line.width);
