@@ -4,7 +4,9 @@
 #include <cstring>
 #include <limits>
 
+#include "kernel/bstr.h"
 #include "kernel/device.h"
+#include "kernel/wide_text.h"
 #include "oleauto.h"
 
 namespace {
@@ -37,7 +39,8 @@ struct FreeLists {
   void* first[kPooledClasses + 1];
   size_t kept[kPooledClasses + 1];
 };
-thread_local FreeLists freeLists;
+// Initial-exec: the kernel library is loaded with the program, and a string read costs no TLS lookup call.
+thread_local FreeLists freeLists __attribute__((tls_model("initial-exec")));
 
 void* takeBlock(uint32_t sizeClass, size_t bytes) {
   if (kPooling && sizeClass <= kPooledClasses && freeLists.first[sizeClass]) {
@@ -69,7 +72,8 @@ void count(bool opened) {
     device::accounting().closed(device::Counted::String);
 }
 
-BSTR allocate(const OLECHAR* text, size_t length) {
+// A string of LENGTH characters, prefixed and terminated, its text left for the caller to write.
+BSTR reserve(size_t length) {
   if (length > kLongestString) return nullptr;
   // Class 0 is for blocks too long to pool (any length when pooling is off).
   const size_t classes = (length + 1 + kClassChars - 1) / kClassChars;
@@ -80,16 +84,32 @@ BSTR allocate(const OLECHAR* text, size_t length) {
   block->sizeClass = sizeClass;
   block->length = static_cast<LengthPrefix>(length * sizeof(OLECHAR));
   BSTR result = reinterpret_cast<BSTR>(block + 1);
-  if (text)
-    std::memcpy(result, text, length * sizeof(OLECHAR));
-  else
-    std::memset(result, 0, length * sizeof(OLECHAR));
   result[length] = 0;
   count(true);
   return result;
 }
 
+BSTR allocate(const OLECHAR* text, size_t length) {
+  BSTR result = reserve(length);
+  if (!result) return nullptr;
+  if (text)
+    std::memcpy(result, text, length * sizeof(OLECHAR));
+  else
+    std::memset(result, 0, length * sizeof(OLECHAR));
+  return result;
+}
+
 }  // namespace
+
+namespace device {
+
+BSTR bstrFromUtf8(std::string_view utf8) {
+  BSTR result = reserve(widenedLength(utf8));
+  if (result) widenInto(utf8, result);
+  return result;
+}
+
+}  // namespace device
 
 extern "C" BSTR WINAPI SysAllocString(const OLECHAR* psz) {
   if (!psz) return nullptr;

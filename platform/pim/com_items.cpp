@@ -1,4 +1,5 @@
 // Appointment, task and contact objects over their records; Save, Delete and Display go through the store.
+#include "kernel/bstr.h"
 #include "kernel/wide_text.h"
 #include "objstore/service.h"
 #include "pim/com_objects.h"
@@ -108,10 +109,8 @@ HRESULT ItemState::getText(CEPROPID id, BSTR* out) const {
     auto p = storedProperty(id);
     std::string_view utf8 = p ? p->utf8() : std::string_view();
     utf8 = utf8.substr(0, utf8.find('\0'));  // as a copy of the terminated text would end
-    *out = SysAllocStringLen(nullptr, UINT(device::widenedLength(utf8)));
-    if (!*out) return E_OUTOFMEMORY;
-    device::widenInto(utf8, *out);
-    return S_OK;
+    *out = device::bstrFromUtf8(utf8);
+    return *out ? S_OK : E_OUTOFMEMORY;
   });
 }
 

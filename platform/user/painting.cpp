@@ -40,6 +40,8 @@ bool updateBounds(Window* window, RECT* bounds, bool erase) {
 }
 
 void paintNow(Window* window) {
+  // Nothing to paint is the common case: a search updates its list once per item.
+  if (!window->needsPaint()) return;
   WindowManager& wm = windows();
   if (!wm.reallyVisible(window)) return;
   HWND handle = window->handle;

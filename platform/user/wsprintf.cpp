@@ -2,6 +2,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "kernel/api_boundary.h"
 #include "windows.h"
@@ -18,7 +19,7 @@ struct Conversion {
   enum class Size { Default, Short, Long } size = Size::Default;
 };
 
-void pad(std::wstring& out, const std::wstring& body, const Conversion& conversion, bool numeric) {
+void pad(std::wstring& out, std::wstring_view body, const Conversion& conversion, bool numeric) {
   size_t width = conversion.width > 0 ? static_cast<size_t>(conversion.width) : 0;
   if (body.size() >= width) {
     out += body;
@@ -37,17 +38,19 @@ void pad(std::wstring& out, const std::wstring& body, const Conversion& conversi
   }
 }
 
-std::wstring digits(uint32_t value, unsigned base, bool upper, int precision) {
+// Writes VALUE's digits into TEXT (replacing what it held), at least PRECISION of them.
+void digits(std::wstring& text, uint32_t value, unsigned base, bool upper, int precision) {
   const wchar_t* set = upper ? L"0123456789ABCDEF" : L"0123456789abcdef";
-  std::wstring text;
+  wchar_t reversed[32];
+  size_t count = 0;
   do {
-    text.insert(text.begin(), set[value % base]);
+    reversed[count++] = set[value % base];
     value /= base;
   } while (value);
-  if (precision == 0 && text == L"0") text.clear();
-  if (precision > 0 && text.size() < static_cast<size_t>(precision))
-    text.insert(0, static_cast<size_t>(precision) - text.size(), L'0');
-  return text;
+  text.clear();
+  if (precision == 0 && count == 1 && reversed[0] == L'0') return;
+  if (precision > 0 && count < static_cast<size_t>(precision)) text.append(static_cast<size_t>(precision) - count, L'0');
+  while (count) text.push_back(reversed[--count]);
 }
 
 // The l size is 32 bits as on the device, so a LONG or DWORD argument reads back whole.
@@ -61,27 +64,30 @@ int32_t signedArgument(va_list& args, Conversion::Size size) {
   return size == Conversion::Size::Short ? static_cast<int16_t>(value) : value;
 }
 
-std::wstring narrowString(const char* text, int precision) {
+std::wstring_view narrowString(std::wstring& out, const char* text, int precision) {
   if (!text) text = "(null)";
-  std::wstring out;
+  out.clear();
   for (size_t i = 0; text[i] && (precision < 0 || out.size() < static_cast<size_t>(precision)); ++i)
     out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(text[i])));
   return out;
 }
 
-std::wstring wideString(const wchar_t* text, int precision) {
+// The text itself, up to PRECISION characters: nothing is copied before it is padded.
+std::wstring_view wideString(const wchar_t* text, int precision) {
   if (!text) text = L"(null)";
-  std::wstring out;
-  for (size_t i = 0; text[i] && (precision < 0 || out.size() < static_cast<size_t>(precision)); ++i)
-    out.push_back(text[i]);
-  return out;
+  size_t length = 0;
+  while (text[length] && (precision < 0 || length < static_cast<size_t>(precision))) ++length;
+  return std::wstring_view(text, length);
 }
 
-std::wstring format(const wchar_t* pattern, va_list& args) {
-  std::wstring out;
+// Appends PATTERN formatted to OUT; BODY holds each conversion's text on its way (both keep their capacity
+// from call to call).
+void format(const wchar_t* pattern, va_list& args, std::wstring& out, std::wstring& body) {
   for (const wchar_t* p = pattern; *p; ++p) {
     if (*p != L'%') {
-      out.push_back(*p);
+      const wchar_t* plain = p;
+      while (p[1] && p[1] != L'%') ++p;
+      out.append(plain, static_cast<size_t>(p - plain) + 1);
       continue;
     }
     const wchar_t* start = p++;
@@ -105,37 +111,44 @@ std::wstring format(const wchar_t* pattern, va_list& args) {
       case L'i': {
         int32_t value = signedArgument(args, conversion.size);
         uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-        std::wstring body = digits(magnitude, 10, false, conversion.precision);
+        digits(body, magnitude, 10, false, conversion.precision);
         if (value < 0) body.insert(body.begin(), L'-');
         pad(out, body, conversion, conversion.precision < 0);
         break;
       }
       case L'u':
-        pad(out, digits(unsignedArgument(args, conversion.size), 10, false, conversion.precision), conversion, conversion.precision < 0);
+        digits(body, unsignedArgument(args, conversion.size), 10, false, conversion.precision);
+        pad(out, body, conversion, conversion.precision < 0);
         break;
       case L'x':
       case L'X': {
         uint32_t value = unsignedArgument(args, conversion.size);
-        std::wstring body = digits(value, 16, *p == L'X', conversion.precision);
+        digits(body, value, 16, *p == L'X', conversion.precision);
         if (conversion.alternate && value) body.insert(0, *p == L'X' ? L"0X" : L"0x");
         pad(out, body, conversion, conversion.precision < 0);
         break;
       }
-      case L'c':  // a WCHAR in the W function; hc is a char
-        pad(out, std::wstring(1, conversion.size == Conversion::Size::Short ? static_cast<wchar_t>(static_cast<unsigned char>(va_arg(args, int)))
-                                                                 : static_cast<wchar_t>(va_arg(args, int))), conversion, false);
+      case L'c': {  // a WCHAR in the W function; hc is a char
+        const wchar_t c = conversion.size == Conversion::Size::Short
+                              ? static_cast<wchar_t>(static_cast<unsigned char>(va_arg(args, int)))
+                              : static_cast<wchar_t>(va_arg(args, int));
+        pad(out, std::wstring_view(&c, 1), conversion, false);
         break;
-      case L'C':
-        pad(out, std::wstring(1, conversion.size == Conversion::Size::Long ? static_cast<wchar_t>(va_arg(args, int))
-                                                                : static_cast<wchar_t>(static_cast<unsigned char>(va_arg(args, int)))), conversion, false);
+      }
+      case L'C': {
+        const wchar_t c = conversion.size == Conversion::Size::Long
+                              ? static_cast<wchar_t>(va_arg(args, int))
+                              : static_cast<wchar_t>(static_cast<unsigned char>(va_arg(args, int)));
+        pad(out, std::wstring_view(&c, 1), conversion, false);
         break;
+      }
       case L's':  // a wide string in the W function; hs is a narrow one
-        pad(out, conversion.size == Conversion::Size::Short ? narrowString(va_arg(args, const char*), conversion.precision)
+        pad(out, conversion.size == Conversion::Size::Short ? narrowString(body, va_arg(args, const char*), conversion.precision)
                                                  : wideString(va_arg(args, const wchar_t*), conversion.precision), conversion, false);
         break;
       case L'S':
         pad(out, conversion.size == Conversion::Size::Long ? wideString(va_arg(args, const wchar_t*), conversion.precision)
-                                                : narrowString(va_arg(args, const char*), conversion.precision), conversion, false);
+                                                : narrowString(body, va_arg(args, const char*), conversion.precision), conversion, false);
         break;
       case L'%':
         out.push_back(L'%');
@@ -150,7 +163,6 @@ std::wstring format(const wchar_t* pattern, va_list& args) {
         break;
     }
   }
-  return out;
 }
 
 }  // namespace
@@ -161,9 +173,12 @@ extern "C" int WINAPI wvsprintfW(LPWSTR lpOut, LPCWSTR lpFmt, va_list arglist) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return 0;
     }
+    // Formatting calls nothing that could format again, so one pair of buffers serves every call.
+    thread_local std::wstring text, body;
+    text.clear();
     va_list args;
     va_copy(args, arglist);
-    std::wstring text = format(lpFmt, args);
+    format(lpFmt, args, text, body);
     va_end(args);
     if (text.size() > kMaxOutput - 1) text.resize(kMaxOutput - 1);
     text.copy(lpOut, text.size());

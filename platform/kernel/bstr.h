@@ -1,0 +1,12 @@
+// BSTRs made inside the device: one straight from stored UTF-8, written once.
+#pragma once
+#include <string_view>
+
+#include "oleauto.h"
+
+namespace device {
+
+// A string holding UTF8 widened, as SysAllocStringLen of the widened text gives it; nullptr when out of memory.
+BSTR bstrFromUtf8(std::string_view utf8);
+
+}  // namespace device
