@@ -52,30 +52,35 @@ int everyItemPass(IPOutlookItemCollection* items, REFIID iid, ResultsList& resul
   return found;
 }
 
-// Reads a contact field the options switch on; an unread one stays empty (it takes no part in the test).
-void readField(IContact* contact, bool on, HRESULT (STDMETHODCALLTYPE IContact::*getter)(BSTR*),
-               WCHAR (&buffer)[kSearchTextChars]) {
-  if (on) readText(contact, getter, buffer);
-  else buffer[0] = 0;
-}
+// A contact's strings, each read from the object model when the test first asks for it and held until the
+// contact is done.
+class ContactReader : public ContactFieldSource {
+ public:
+  explicit ContactReader(IContact* contact) : contact_(contact), read_() {}
+  const WCHAR* field(ContactField which) override {
+    static HRESULT (STDMETHODCALLTYPE IContact::*const getters[kContactFieldCount])(BSTR*) = {
+        &IContact::get_FirstName,          &IContact::get_LastName,         &IContact::get_MobileTelephoneNumber,
+        &IContact::get_CompanyName,        &IContact::get_HomeTelephoneNumber, &IContact::get_Home2TelephoneNumber,
+        &IContact::get_Email1Address,      &IContact::get_Email2Address,    &IContact::get_Email3Address};
+    if (!read_[which]) {
+      if (FAILED((contact_->*getters[which])(texts_[which].put()))) texts_[which].reset();
+      read_[which] = true;
+    }
+    return textOf(texts_[which]);
+  }
+
+ private:
+  IContact* contact_;
+  UniqueBstr texts_[kContactFieldCount];
+  bool read_[kContactFieldCount];
+};
 
 int contactsPass(IPOutlookItemCollection* items, const WCHAR* query, bool matchStart, const SearchOptions& options,
                  ResultsList& results) {
   return everyItemPass<IContact>(items, IID_IContact, results, [&](IContact* contact) {
-    WCHAR first[kSearchTextChars], last[kSearchTextChars], row[kSearchTextChars];
-    readText(contact, &IContact::get_FirstName, first);
-    readText(contact, &IContact::get_LastName, last);
-    joinNames(row, first, last);
-    WCHAR mobile[kSearchTextChars], company[kSearchTextChars], home[kSearchTextChars], home2[kSearchTextChars],
-        email1[kSearchTextChars], email2[kSearchTextChars], email3[kSearchTextChars];
-    readField(contact, options.mobilePhone, &IContact::get_MobileTelephoneNumber, mobile);
-    readField(contact, options.company, &IContact::get_CompanyName, company);
-    readField(contact, options.homePhone, &IContact::get_HomeTelephoneNumber, home);
-    readField(contact, options.homePhone, &IContact::get_Home2TelephoneNumber, home2);
-    readField(contact, options.email, &IContact::get_Email1Address, email1);
-    readField(contact, options.email, &IContact::get_Email2Address, email2);
-    readField(contact, options.email, &IContact::get_Email3Address, email3);
-    const ContactFields fields = {first, last, mobile, company, home, home2, email1, email2, email3};
+    ContactReader fields(contact);
+    WCHAR row[kSearchTextChars];
+    joinNames(row, fields.field(FieldFirstName), fields.field(FieldLastName));
     if (!contactMatches(fields, options, query, matchStart)) return false;
     results.addRow(oidOf(contact), row, ResultContact);
     return true;

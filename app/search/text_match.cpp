@@ -54,45 +54,72 @@ bool textMatches(const WCHAR* text, const WCHAR* foldedQuery, bool matchStart) {
   return wcsstr(folding, foldedQuery) != NULL;
 }
 
-bool contactMatches(const ContactFields& contact, const SearchOptions& options, const WCHAR* foldedQuery,
+bool contactMatches(ContactFieldSource& contact, const SearchOptions& options, const WCHAR* foldedQuery,
                     bool matchStart) {
   if (matchStart) {
     const bool bothNames = options.firstName && options.lastName;
     WCHAR joined[kSearchTextChars];
-    if (options.firstName && textMatches(contact.firstName, foldedQuery, true)) return true;
-    if (options.lastName && textMatches(contact.lastName, foldedQuery, true)) return true;
+    if (options.firstName && textMatches(contact.field(FieldFirstName), foldedQuery, true)) return true;
+    if (options.lastName && textMatches(contact.field(FieldLastName), foldedQuery, true)) return true;
     if (bothNames) {
-      joinNames(joined, contact.firstName, contact.lastName);
+      const WCHAR* first = contact.field(FieldFirstName);
+      const WCHAR* last = contact.field(FieldLastName);
+      joinNames(joined, first, last);
       if (textMatches(joined, foldedQuery, true)) return true;
-      joinNames(joined, contact.lastName, contact.firstName);
+      joinNames(joined, last, first);
       if (textMatches(joined, foldedQuery, true)) return true;
     }
-    if (options.mobilePhone && textMatches(contact.mobile, foldedQuery, true)) return true;
-    if (options.company && textMatches(contact.company, foldedQuery, true)) return true;
-    if (options.homePhone &&
-        (textMatches(contact.homePhone, foldedQuery, true) || textMatches(contact.home2Phone, foldedQuery, true)))
+    if (options.mobilePhone && textMatches(contact.field(FieldMobilePhone), foldedQuery, true)) return true;
+    if (options.company && textMatches(contact.field(FieldCompany), foldedQuery, true)) return true;
+    if (options.homePhone && (textMatches(contact.field(FieldHomePhone), foldedQuery, true) ||
+                              textMatches(contact.field(FieldHome2Phone), foldedQuery, true)))
       return true;
-    return options.email && (textMatches(contact.email1, foldedQuery, true) ||
-                             textMatches(contact.email2, foldedQuery, true) ||
-                             textMatches(contact.email3, foldedQuery, true));
+    return options.email && (textMatches(contact.field(FieldEmail1), foldedQuery, true) ||
+                             textMatches(contact.field(FieldEmail2), foldedQuery, true) ||
+                             textMatches(contact.field(FieldEmail3), foldedQuery, true));
   }
   // Anywhere: one text of the chosen fields, each after a space, so a query can span two neighbours; it is
-  // built in the search's letter case at once.
+  // built in the search's letter case, and after each field only an occurrence reaching into it is new.
   WCHAR all[kSearchTextChars];
   size_t length = 0;
   all[0] = 0;
-  const struct {
-    bool on;
-    const WCHAR* text;
-  } fields[] = {{options.firstName, contact.firstName}, {options.lastName, contact.lastName},
-                {options.mobilePhone, contact.mobile},  {options.company, contact.company},
-                {options.homePhone, contact.homePhone}, {options.homePhone, contact.home2Phone},
-                {options.email, contact.email1},        {options.email, contact.email2},
-                {options.email, contact.email3}};
-  for (const auto& field : fields) {
-    if (!field.on || length + 1 >= kSearchTextChars) continue;
+  const size_t queryLength = wcslen(foldedQuery);
+  const bool on[kContactFieldCount] = {options.firstName, options.lastName, options.mobilePhone,
+                                       options.company,   options.homePhone, options.homePhone,
+                                       options.email,     options.email,     options.email};
+  for (int which = 0; which < kContactFieldCount; ++which) {
+    if (!on[which]) continue;
+    if (length + 1 >= kSearchTextChars) break;  // the text is full: nothing more can be added
+    const size_t before = length;
     all[length++] = L' ';
-    length = appendFolded(all, length, field.text);
+    length = appendFolded(all, length, contact.field(static_cast<ContactField>(which)));
+    const size_t from = before + 1 > queryLength ? before + 1 - queryLength : 0;
+    if (wcsstr(all + from, foldedQuery) != NULL) return true;
   }
-  return length > 0 && wcsstr(all, foldedQuery) != NULL;
+  return false;
+}
+
+namespace {
+
+// Fields already at hand.
+class GivenFields : public ContactFieldSource {
+ public:
+  explicit GivenFields(const ContactFields& fields) : fields_(fields) {}
+  const WCHAR* field(ContactField which) override {
+    const WCHAR* const all[kContactFieldCount] = {fields_.firstName, fields_.lastName, fields_.mobile,
+                                                  fields_.company,   fields_.homePhone, fields_.home2Phone,
+                                                  fields_.email1,    fields_.email2,   fields_.email3};
+    return all[which];
+  }
+
+ private:
+  const ContactFields& fields_;
+};
+
+}  // namespace
+
+bool contactMatches(const ContactFields& contact, const SearchOptions& options, const WCHAR* foldedQuery,
+                    bool matchStart) {
+  GivenFields source(contact);
+  return contactMatches(source, options, foldedQuery, matchStart);
 }

@@ -16,6 +16,29 @@ void foldCase(WCHAR* text);
 // Whether TEXT (converted in a copy) begins with, or contains, FOLDED_QUERY; an empty text never matches.
 bool textMatches(const WCHAR* text, const WCHAR* foldedQuery, bool matchStart);
 
+// A contact's fields, in the order the search tests them.
+enum ContactField {
+  FieldFirstName,
+  FieldLastName,
+  FieldMobilePhone,
+  FieldCompany,
+  FieldHomePhone,
+  FieldHome2Phone,
+  FieldEmail1,
+  FieldEmail2,
+  FieldEmail3,
+  kContactFieldCount
+};
+
+// Gives a contact's fields as a test reaches them, so that a contact found early leaves its later fields unread.
+class ContactFieldSource {
+ public:
+  virtual const WCHAR* field(ContactField which) = 0;
+
+ protected:
+  ~ContactFieldSource() {}
+};
+
 // A contact's fields as the object model gives them.
 struct ContactFields {
   const WCHAR* firstName;
@@ -29,6 +52,9 @@ struct ContactFields {
   const WCHAR* email3;
 };
 
-// Whether the contact matches FOLDED_QUERY through the fields OPTIONS switch on.
+// Whether the contact matches FOLDED_QUERY through the fields OPTIONS switch on; only those fields are asked for,
+// in the order of ContactField, and none after the first test that succeeds.
+bool contactMatches(ContactFieldSource& contact, const SearchOptions& options, const WCHAR* foldedQuery,
+                    bool matchStart);
 bool contactMatches(const ContactFields& contact, const SearchOptions& options, const WCHAR* foldedQuery,
                     bool matchStart);

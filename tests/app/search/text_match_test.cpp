@@ -58,6 +58,43 @@ TEST(ContactMatch, FieldsModesAndSwitches) {
         << std::wstring(row.query).size() << " characters, start " << row.matchStart;
 }
 
+// Fields given from a list, noting which were asked for.
+class CountingFields : public ContactFieldSource {
+ public:
+  explicit CountingFields(const ContactFields& fields) : fields_(fields) {}
+  const WCHAR* field(ContactField which) override {
+    asked += std::to_wstring(which);
+    const WCHAR* const all[kContactFieldCount] = {fields_.firstName, fields_.lastName, fields_.mobile,
+                                                  fields_.company,   fields_.homePhone, fields_.home2Phone,
+                                                  fields_.email1,    fields_.email2,   fields_.email3};
+    return all[which];
+  }
+  std::wstring asked;
+
+ private:
+  const ContactFields& fields_;
+};
+
+TEST(ContactMatch, FieldsAreAskedForInOrderOnlyUntilATestSucceeds) {
+  const struct {
+    const SearchOptions* options;
+    const wchar_t* query;
+    bool matchStart;
+    const wchar_t* asked;
+  } rows[] = {
+      {&kAll, L"N SM", false, L"01"},          // found across the names: nothing further is read
+      {&kAll, L"ACME", false, L"0123"},
+      {&kAll, L"NOBODY", false, L"012345678"},
+      {&kNamesOff, L"555-02", true, L"234"},   // only the switched-on fields
+      {&kAll, L"SMITH J", true, L"0101"},      // the names, then both joined orders
+  };
+  for (const auto& row : rows) {
+    CountingFields fields(kJohnSmith);
+    contactMatches(fields, *row.options, row.query, row.matchStart);
+    EXPECT_EQ(fields.asked, row.asked) << std::wstring(row.query).size() << " characters";
+  }
+}
+
 TEST(TextMatch, StartsWithOrContainsAndAnEmptyTextNeverMatches) {
   EXPECT_TRUE(textMatches(L"No Subject", L"NO S", true));
   EXPECT_TRUE(textMatches(L"Lunch with John", L"JOHN", false));
