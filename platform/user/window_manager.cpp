@@ -421,23 +421,35 @@ void WindowManager::topLevelWindows(std::vector<Window*>& out, bool visibleOnly)
 // ---------------------------------------------------------------- position, visibility, invalidation
 
 void WindowManager::invalidateWalk(Window* window, const gdi::Region& area, const Window* skip) {
+  PendingUpdates updates;
+  walkUpdates(window, area, skip, updates);
+  updates.apply();
+}
+
+void WindowManager::walkUpdates(Window* window, const gdi::Region& area, const Window* skip,
+                                PendingUpdates& updates) const {
   if (window == skip || !window->visibleFlag()) return;
   gdi::Region part = visibleRegion(window, true);
   part.intersect(area);
-  if (!part.empty()) {
-    POINT origin = clientOrigin(window);
-    part.offset(-origin.x, -origin.y);
-    for (const RECT& r : part.rects()) window->update.unite(r);
-    window->eraseRequested = true;
-  }
+  bool frameHit = false;
   if (window->hasDrawnFrame() && !window->frameUpdate) {
     // What of AREA falls on the frame: no client area, so no WM_PAINT would bring it back.
     gdi::Region frame = visibleRegion(window, false);
     frame.subtract(clientRectOnScreen(window));
     frame.intersect(area);
-    if (!frame.empty()) window->frameUpdate = true;
+    frameHit = !frame.empty();
   }
-  for (Window* child : window->children) invalidateWalk(child, area, skip);
+  if (!part.empty() || frameHit) {
+    PendingUpdates::Entry& entry = updates.add(window);
+    if (!part.empty()) {
+      POINT origin = clientOrigin(window);
+      part.offset(-origin.x, -origin.y);
+      for (const RECT& r : part.rects()) entry.update.unite(r);
+      entry.erase = true;
+    }
+    entry.frame = frameHit;
+  }
+  for (Window* child : window->children) walkUpdates(child, area, skip, updates);
 }
 
 void WindowManager::invalidateScreenArea(const gdi::Region& area, const Window* skip) {
@@ -459,9 +471,24 @@ void WindowManager::invalidateFrame(Window* window) {
 
 void WindowManager::invalidateTree(Window* window) {
   if (!window->visibleFlag()) return;
-  invalidateClient(window, nullptr, true);
-  if (window->hasDrawnFrame()) window->frameUpdate = true;
-  for (Window* child : window->children) invalidateTree(child);
+  PendingUpdates updates;
+  treeUpdates(window, updates);
+  updates.apply();
+}
+
+void WindowManager::treeUpdates(Window* window, PendingUpdates& updates) const {
+  RECT client = clientRect(window);
+  bool hasClient = !gdi::isEmptyRect(client);
+  if (hasClient || window->hasDrawnFrame()) {
+    PendingUpdates::Entry& entry = updates.add(window);
+    if (hasClient) {
+      entry.update.unite(client);
+      entry.erase = true;
+    }
+    entry.frame = window->hasDrawnFrame();
+  }
+  for (Window* child : window->children)
+    if (child->visibleFlag()) treeUpdates(child, updates);
 }
 
 void WindowManager::setPosition(Window* window, const RECT& rect, bool repaint) {
@@ -479,14 +506,24 @@ void WindowManager::setPosition(Window* window, const RECT& rect, bool repaint) 
 bool WindowManager::setVisible(Window* window, bool visible) {
   bool was = window->visibleFlag();
   if (visible == was) return was;
+  // What the change repaints is worked out before it is applied, so running out of memory changes nothing.
+  PendingUpdates updates;
   if (visible) {
+    if (!window->parent || reallyVisible(window->parent)) treeUpdates(window, updates);
     window->style |= WS_VISIBLE;
-    if (reallyVisible(window)) invalidateTree(window);
+    updates.apply();
     return was;
   }
   gdi::Region uncovered = occupiedRegion(window);
+  // The windows below see the uncovered area only once this one is hidden.
   window->style &= ~static_cast<DWORD>(WS_VISIBLE);
-  invalidateScreenArea(uncovered, window);
+  try {
+    if (!uncovered.empty()) walkUpdates(desktop_, uncovered, window, updates);
+  } catch (...) {
+    window->style |= WS_VISIBLE;
+    throw;
+  }
+  updates.apply();
   if (active_ && inTree(window, active_)) activateAnother(window);
   return was;
 }

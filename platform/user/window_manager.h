@@ -59,6 +59,33 @@ struct Window {
   bool enabled() const { return (style & WS_DISABLED) == 0; }
 };
 
+// New update regions for several windows, worked out before any is applied: working them out may run out of
+// memory, applying them cannot, so an invalidation takes effect whole or not at all.
+class PendingUpdates {
+ public:
+  struct Entry {
+    Window* window;
+    gdi::Region update;  // the window's present update region to begin with
+    bool erase = false;
+    bool frame = false;
+  };
+  Entry& add(Window* window) {
+    entries_.push_back(Entry{window, window->update});
+    return entries_.back();
+  }
+  void apply() noexcept {
+    for (Entry& entry : entries_) {
+      entry.window->update = std::move(entry.update);
+      if (entry.erase) entry.window->eraseRequested = true;
+      if (entry.frame) entry.window->frameUpdate = true;
+    }
+    entries_.clear();
+  }
+
+ private:
+  std::vector<Entry> entries_;
+};
+
 // The stylus and keys as the delivered input messages left them, and the source loops pull from.
 struct InputState {
   InputSource* source = nullptr;
@@ -189,6 +216,10 @@ class WindowManager : public device::Component {
   void insertChild(Window* parent, Window* child, size_t position);
   size_t topPosition(const Window* window) const;
   void invalidateWalk(Window* window, const gdi::Region& area, const Window* skip);
+  // What invalidateWalk gives each window, added to UPDATES.
+  void walkUpdates(Window* window, const gdi::Region& area, const Window* skip, PendingUpdates& updates) const;
+  // What invalidateTree gives WINDOW, counted as shown, and its shown descendants, added to UPDATES.
+  void treeUpdates(Window* window, PendingUpdates& updates) const;
   void activateAnother(Window* leaving);
 
   device::Device& device_;

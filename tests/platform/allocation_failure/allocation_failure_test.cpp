@@ -537,8 +537,14 @@ const ApiCall kCalls[] = {
        BOOL shown = a.run([&] { return SHSipPreference(s.window, SIP_UP); });
        SHSipPreference(s.window, SIP_DOWN);
        return reported(shown);
-     },
-     "ShowWindow shows the panel before it invalidates it, and a failed invalidation leaves it shown"},
+     }},
+    {"SHSipPreference down", kNoMemory,
+     [](Attempt& a, const Setting& s) {
+       SHSipPreference(s.window, SIP_UP);
+       BOOL hidden = a.run([&] { return SHSipPreference(s.window, SIP_DOWN); });
+       SHSipPreference(s.window, SIP_DOWN);
+       return reported(hidden);
+     }},
 };
 
 void PrintTo(const ApiCall& call, std::ostream* out) { *out << call.name; }
