@@ -133,6 +133,7 @@ bool placeButtons(std::vector<BarButton>& buttons) {
   WindowDC screen(nullptr);
   if (!screen) return false;
   user::controls::FontSelection font(screen.get(), nullptr);
+  if (!font) return false;  // measured with another font, the buttons would not fit their text
   int x = 0;
   for (BarButton& button : buttons) {
     SIZE extent{};

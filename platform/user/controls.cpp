@@ -118,7 +118,8 @@ void notifyParent(HWND control, UINT code) {
 
 LOGFONTW systemFontDescription(int points, bool bold) {
   LOGFONTW font{};
-  int dpi = GetDeviceCaps(WindowDC(nullptr).get(), LOGPIXELSY);
+  // The display's resolution, as GetDeviceCaps(LOGPIXELSY) gives it, without a DC that may not be had.
+  int dpi = device::current().settings().dpi;
   font.lfHeight = -((points * dpi + 36) / 72);
   font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
   const wchar_t face[] = L"Tahoma";

@@ -124,6 +124,8 @@ class FontSelection {
   FontSelection(HDC dc, HFONT font);
   // A font made from DESCRIPTION for one drawing, deleted when it goes.
   FontSelection(HDC dc, const LOGFONTW& description);
+  // False when the font could not be made or selected (the last error says why); DC keeps its font then.
+  explicit operator bool() const { return static_cast<bool>(selection_); }
 
  private:
   // Order matters: the old font goes back into the DC before the owned one is deleted.

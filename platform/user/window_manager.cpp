@@ -187,11 +187,19 @@ Window* WindowManager::allocate(WindowClass* windowClass, const CREATESTRUCTW& c
   window->id = reinterpret_cast<UINT_PTR>(cs.hMenu);
   window->instance = cs.hInstance;
   window->extra.assign(static_cast<size_t>(std::max(0, windowClass->windowExtra)), 0);
-  window->handle = device::toHandle<HWND>(windows_.add(std::move(object)));
   window->parent = parent;
+  // Into the tree before it has a handle: a failure in either step leaves it in neither.
   insertChild(parent, window, topPosition(window));
-  ++windowClass->liveWindows;
+  try {
+    window->handle = device::toHandle<HWND>(windows_.add(std::move(object)));
+  } catch (...) {
+    auto& siblings = parent->children;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), window));
+    throw;
+  }
+  // Counted from the moment it has a handle, as the count of what closing the device finds.
   device_.accounting().opened(device::Counted::Window);
+  ++windowClass->liveWindows;
   return window;
 }
 

@@ -205,6 +205,8 @@ class WindowManager : public device::Component {
 
  private:
   Window* allocate(WindowClass* windowClass, const CREATESTRUCTW& cs, Window* parent, Window* owner);
+  // createWindow's messages to the allocated WINDOW; null when it did not survive them.
+  Window* create(Window* window, const CREATESTRUCTW& cs);
   void notifyGeometry(Window* window, const RECT& before, const RECT& after, bool always);
   // Carries out SetWindowPos's z-order change, repainting what it exposes.
   void reorder(Window* window, HWND insertAfter, Window* after, bool repaint);

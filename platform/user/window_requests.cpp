@@ -41,6 +41,17 @@ void WindowManager::applyDefaultPlacement(CREATESTRUCTW& cs) const {
 Window* WindowManager::createWindow(WindowClass* windowClass, const CREATESTRUCTW& cs, Window* parent, Window* owner) {
   Window* window = allocate(windowClass, cs, parent, owner);
   HWND handle = window->handle;
+  try {
+    return create(window, cs);
+  } catch (...) {
+    // Out of memory part way: the window goes again, as when WM_CREATE refuses it, and the failure stands.
+    if (find(handle) == window) destroy(window);
+    throw;
+  }
+}
+
+Window* WindowManager::create(Window* window, const CREATESTRUCTW& cs) {
+  HWND handle = window->handle;
   // The device sends WM_CREATE, then WM_SIZE and WM_MOVE; no WM_NCCREATE or WM_NCCALCSIZE.
   LRESULT created = send(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs));
   if (find(handle) != window) return nullptr;

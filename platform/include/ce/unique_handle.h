@@ -129,6 +129,8 @@ class SelectedObject {
   ~SelectedObject() {
     if (replaced_) SelectObject(dc_, replaced_);
   }
+  // False when nothing was selected: no object was given, or SelectObject failed.
+  explicit operator bool() const { return replaced_ != nullptr; }
 
  private:
   HDC dc_;

@@ -85,8 +85,6 @@ struct ApiCall {
   std::string name;
   long outOfMemory;  // ERROR_NOT_ENOUGH_MEMORY (last error or status) or E_OUTOFMEMORY
   std::function<Outcome(Attempt&, const Setting&)> attempt;
-  // Why a failed allocation may leave the call successful (nullptr: it may not).
-  const char* quietFailure = nullptr;
 };
 
 constexpr long kNoMemory = ERROR_NOT_ENOUGH_MEMORY;
@@ -530,8 +528,7 @@ const ApiCall kCalls[] = {
        if (!made) return lastError();
        DestroyWindow(info.hwndMB);
        return succeeded();
-     },
-     "the controls' font selection measures with a default font when it cannot have the screen's DC"},
+     }},
     {"SHSipPreference", kNoMemory,
      [](Attempt& a, const Setting& s) {
        BOOL shown = a.run([&] { return SHSipPreference(s.window, SIP_UP); });
@@ -605,9 +602,7 @@ TEST_P(AllocationFailureTest, EachFailingAllocationGivesTheDocumentedFailureAndL
     ASSERT_FALSE(attempt.escaped()) << "allocation " << failing << " escaped the API";
     ASSERT_EQ(dev->accounting().differences(before), "") << "allocation " << failing;
     if (outcome.succeeded) {
-      if (!call.quietFailure) {
-        EXPECT_FALSE(attempt.fired()) << "allocation " << failing << " failed, yet the call reported success";
-      }
+      EXPECT_FALSE(attempt.fired()) << "allocation " << failing << " failed, yet the call reported success";
       break;
     }
     ASSERT_EQ(outcome.code, call.outOfMemory) << "allocation " << failing;
@@ -629,6 +624,57 @@ TEST_P(AllocationFailureTest, OnFirstUseEachFailingAllocationGivesTheDocumentedF
     ASSERT_EQ(outcome.code, call.outOfMemory) << "allocation " << failing;
   }
   EXPECT_LT(failing, kMostAllocations);
+}
+
+// A window of this class counts the WM_CREATE and WM_DESTROY it hears.
+int creates = 0;
+int destroys = 0;
+LRESULT CALLBACK countingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CREATE) ++creates;
+  if (message == WM_DESTROY) ++destroys;
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+using WindowCreationTest = testing_support::DeviceTest;
+
+// A creation that runs out of memory at any point, before WM_CREATE or after it has returned (showing the
+// window), fails with nothing left: a window that heard WM_CREATE hears WM_DESTROY, the parent has no child.
+TEST_F(WindowCreationTest, RunningOutOfMemoryAnywhereLeavesNoWindow) {
+  WNDCLASSW counting{};
+  counting.lpfnWndProc = countingProcedure;
+  counting.lpszClassName = L"Counting";
+  ASSERT_NE(RegisterClassW(&counting), 0);
+  const auto before = dev->accounting().snapshot();
+  int failedAfterCreate = 0;
+  bool made = false;
+  long failing = 1;
+  for (; failing < kMostAllocations && !made; ++failing) {
+    // A new parent each time, so its first child makes room among its children in every attempt.
+    HWND parent = CreateWindowExW(0, L"Counting", L"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    creates = destroys = 0;
+    Attempt attempt(failing);
+    HWND child = attempt.run([&] {
+      return CreateWindowExW(0, L"Counting", L"", WS_CHILD | WS_VISIBLE, 10, 10, 30, 30, parent, nullptr, nullptr,
+                             nullptr);
+    });
+    DWORD error = GetLastError();
+    ASSERT_FALSE(attempt.escaped()) << "allocation " << failing;
+    made = child != nullptr;
+    if (made) {
+      EXPECT_FALSE(attempt.fired()) << "allocation " << failing << " failed, yet the window was made";
+    } else {
+      EXPECT_EQ(error, static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY)) << "allocation " << failing;
+      EXPECT_EQ(destroys, creates) << "allocation " << failing;
+      EXPECT_EQ(GetWindow(parent, GW_CHILD), nullptr) << "allocation " << failing;
+      failedAfterCreate += creates;
+    }
+    DestroyWindow(parent);
+    ASSERT_EQ(dev->accounting().differences(before), "") << "allocation " << failing;
+  }
+  EXPECT_TRUE(made);
+  EXPECT_GT(failedAfterCreate, 0) << "no allocation after WM_CREATE was walked";
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, AllocationFailureTest, testing::ValuesIn(kCalls),
