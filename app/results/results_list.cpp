@@ -64,6 +64,8 @@ void ResultsList::releaseResources() {
   rows_.clear();
   content_.release();
   rowFont_.reset();
+  frameBrush_.reset();
+  backgroundBrush_.reset();
   header_.release();
   arrowDown_.release();
   arrowUp_.release();
@@ -111,6 +113,8 @@ void ResultsList::onCreate(HWND window) {
   font_.lfHeight = kFontHeight;
   font_.lfWeight = 0;
   rowFont_.reset(CreateFontIndirectW(&font_));
+  frameBrush_.reset(CreateSolidBrush(kFrameColour));
+  backgroundBrush_.reset(CreateSolidBrush(kListBackground));
   header_.create(dc.get(), kSurfaceWidth, kHeaderHeight);
   drawHeaderText(kNoResults);
   contentHeight_ = 0;
@@ -137,8 +141,11 @@ void ResultsList::beginSearch() {
   content_.release();
   {
     WindowDC dc(window_);
-    if (content_.create(dc.get(), kSurfaceWidth, kSurfaceHeight))
+    if (content_.create(dc.get(), kSurfaceWidth, kSurfaceHeight)) {
       fillArea(content_.dc(), 0, 0, kSurfaceWidth, kSurfaceHeight, kListBackground);
+      // The rows' font stays selected while the surface lives (its DC goes before the font).
+      if (rowFont_) SelectObject(content_.dc(), rowFont_.get());
+    }
   }
   scrollOffset_ = 0;
   contentHeight_ = 0;
@@ -184,7 +191,6 @@ void ResultsList::addRow(DWORD oid, const WCHAR* text, ResultKind kind) {
   const int h0 = contentHeight_;
   int h = 0;
   if (!content_.empty()) {
-    SelectedObject selection(content_.dc(), rowFont_.get());
     RECT measured = {kTextLeft, h0, kSurfaceWidth, h0};
     DrawTextW(content_.dc(), row->text.c_str(), -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_LEFT);
     h = measured.bottom - measured.top;
@@ -261,8 +267,9 @@ void ResultsList::onPaint() {
   HDC dc = paint.dc();
   RECT client;
   GetClientRect(window_, &client);
-  fillArea(dc, client, kFrameColour);
-  fillArea(dc, client.left + 1, client.top + 1, client.right - 1, client.bottom - 1, kListBackground);
+  FillRect(dc, &client, frameBrush_.get());
+  RECT inside = {client.left + 1, client.top + 1, client.right - 1, client.bottom - 1};
+  FillRect(dc, &inside, backgroundBrush_.get());
   copyImage(dc, 1, 1, kSurfaceWidth, kHeaderHeight, header_);
   if (content_.empty()) return;
   if (contentHeight_ <= kViewportHeight) {

@@ -70,6 +70,7 @@ class ResultsList {
 
   LOGFONTW font_;
   UniqueFont rowFont_;  // the rows' font (normal weight), made once: a search measures thousands of rows
+  UniqueBrush frameBrush_, backgroundBrush_;  // the paint's two fills, made once: a search paints a thousand times
   std::vector<std::unique_ptr<ResultRow>> rows_;
   int scrollOffset_;
   int contentHeight_;

@@ -231,6 +231,22 @@ void addAppointment(std::vector<Found>& out, const Restriction* restriction, CEO
   }
 }
 
+// ITEMS, in identifier order, put in start order (ties stay in identifier order). The sort moves small keys,
+// not whole items: a folder of ten thousand appointments is sorted at every pass over it.
+void sortByStart(std::vector<Found>& items) {
+  struct Key {
+    double start;
+    uint32_t at;
+  };
+  std::vector<Key> keys(items.size());
+  for (size_t i = 0; i < items.size(); ++i) keys[i] = {items[i].start, static_cast<uint32_t>(i)};
+  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.start < b.start; });
+  std::vector<Found> sorted;
+  sorted.reserve(items.size());
+  for (const Key& key : keys) sorted.push_back(items[key.at]);
+  items.swap(sorted);
+}
+
 }  // namespace
 
 objstore::Store* openStore() { return objstore::service().freshStore(); }
@@ -276,7 +292,7 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
     out.reserve(db->records.size());
     for (const auto& [oid, record] : db->records)
       addAppointment(out, restriction, oid, record, false, bounds, nullptr, nullptr, cut);
-    std::sort(out.begin(), out.end(), byStart);
+    sortByStart(out);
     return out;
   }
 
