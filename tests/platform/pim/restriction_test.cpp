@@ -85,6 +85,17 @@ TEST_F(RestrictionTest, OidFindsThatItemOnly) {
   EXPECT_EQ(find(Kind::Task, L"[Oid] = " + std::to_wstring(late)), Names{});
 }
 
+TEST_F(RestrictionTest, AnUnboundedQueryYieldsStartOrderWithTiesInIdentifierOrder) {
+  // Made after the others, yet earlier or at the same start: they take their places by start, then identifier.
+  appointment(L"Earliest", "2026-01-10 09:00", "2026-01-10 10:00");
+  appointment(L"Also morning", "2026-01-15 09:00", "2026-01-15 09:30");
+  appointment(L"Morning too", "2026-01-15 09:00", "2026-01-15 11:00");
+  EXPECT_EQ(find(Kind::Appointment, L"[Oid] <> 0"),
+            (Names{"Earliest@2026-01-10 09:00", "Multi@2026-01-14 08:00", "Morning@2026-01-15 09:00",
+                   "Also morning@2026-01-15 09:00", "Morning too@2026-01-15 09:00", "Late@2026-01-15 22:00",
+                   "Overnight@2026-01-15 23:00", "Tomorrow@2026-01-16 12:00"}));
+}
+
 TEST_F(RestrictionTest, ContactsWithBirthdaysAndAnniversariesAndAllTasks) {
   contact(L"Ann", {objstore::realProperty(pim::kBirthday, at("1980-05-02"))});
   contact(L"Bob", {objstore::realProperty(pim::kAnniversary, at("2001-06-10"))});
