@@ -18,11 +18,8 @@ std::unique_ptr<Device>& openDevice() {
   return device;
 }
 
-// The open device as every API call finds it: a plain pointer, set and cleared with openDevice().
-Device* currentDevice = nullptr;
-
 void forgetDevice() {
-  currentDevice = nullptr;
+  detail::openedDevice = nullptr;
   openDevice().reset();
 }
 
@@ -78,7 +75,7 @@ Device* Device::open(const std::filesystem::path& dir, const OpenOptions& option
   if (!device->loadSettings(error)) return nullptr;
   setTimeZone(device->settings_.timeZone);
   openDevice() = std::move(device);
-  currentDevice = openDevice().get();
+  detail::openedDevice = openDevice().get();
   for (auto& check : bootChecks()) {
     if (!check(*openDevice(), error)) {
       forgetDevice();
@@ -100,15 +97,16 @@ void Device::close() {
   modules.reset();
   forgetDevice();
 }
-bool Device::isOpen() { return openDevice() != nullptr; }
+namespace detail {
 
-Device& current() {
-  if (!currentDevice) {
-    std::fputs("device: the API was used with no device open\n", stderr);
-    std::abort();
-  }
-  return *currentDevice;
+Device* openedDevice = nullptr;
+
+void noDeviceOpen() {
+  std::fputs("device: the API was used with no device open\n", stderr);
+  std::abort();
 }
+
+}  // namespace detail
 
 bool Device::loadSettings(std::string* error) {
   auto path = directory_ / "device.conf";

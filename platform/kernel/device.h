@@ -44,13 +44,21 @@ struct OpenOptions {
   Clock::Mode clock = Clock::Mode::Real;
 };
 
+class Device;
+
+namespace detail {
+// The open device as every API call finds it: set when a device opens, cleared before it is destroyed.
+extern Device* openedDevice;
+[[noreturn]] void noDeviceOpen();
+}  // namespace detail
+
 class Device {
  public:
   // Opens DIR, laying it out when new. Returns nullptr with the reason when the device cannot start
   // (a damaged registry, an unreadable settings file).
   static Device* open(const std::filesystem::path& dir, const OpenOptions& options, std::string* error);
   static void close();
-  static bool isOpen();
+  static bool isOpen() { return detail::openedDevice != nullptr; }
 
   const std::filesystem::path& directory() const { return directory_; }
   DeviceSettings& settings() { return settings_; }
@@ -129,7 +137,10 @@ class Device {
 };
 
 // The open device. Using the API with no device open is a fault of the harness and aborts.
-Device& current();
+inline Device& current() {
+  if (!detail::openedDevice) detail::noDeviceOpen();
+  return *detail::openedDevice;
+}
 inline Accounting& accounting() { return current().accounting(); }
 inline EventLog& eventLog() { return current().eventLog(); }
 inline Clock& clock() { return current().clock(); }
