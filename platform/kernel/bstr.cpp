@@ -104,6 +104,12 @@ BSTR allocate(const OLECHAR* text, size_t length) {
 namespace device {
 
 BSTR bstrFromUtf8(std::string_view utf8) {
+  if (isAscii(utf8)) {
+    BSTR result = reserve(utf8.size());
+    if (result)
+      for (size_t i = 0; i < utf8.size(); ++i) result[i] = static_cast<OLECHAR>(utf8[i]);
+    return result;
+  }
   BSTR result = reserve(widenedLength(utf8));
   if (result) widenInto(utf8, result);
   return result;

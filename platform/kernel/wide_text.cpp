@@ -2,16 +2,12 @@
 #include "kernel/wide_text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace device {
 
 namespace {
-
-bool isAscii(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
 
 // Calls PUT with each character of UTF8; a broken sequence becomes U+FFFD.
 template <class Put>
@@ -43,6 +39,20 @@ void decodeUtf8(std::string_view utf8, Put&& put) {
 
 }  // namespace
 
+// Eight bytes at a time: every stored text is looked at before it is widened.
+bool isAscii(std::string_view text) {
+  const char* at = text.data();
+  size_t left = text.size();
+  for (; left >= 8; at += 8, left -= 8) {
+    uint64_t word;
+    std::memcpy(&word, at, 8);
+    if (word & 0x8080808080808080u) return false;
+  }
+  for (; left; ++at, --left)
+    if (static_cast<unsigned char>(*at) >= 0x80) return false;
+  return true;
+}
+
 std::wstring widen(std::string_view utf8) {
   if (isAscii(utf8)) return std::wstring(utf8.begin(), utf8.end());
   std::wstring out;
@@ -60,7 +70,7 @@ size_t widenedLength(std::string_view utf8) {
 
 void widenInto(std::string_view utf8, wchar_t* out) {
   if (isAscii(utf8)) {
-    std::copy(utf8.begin(), utf8.end(), out);
+    for (char c : utf8) *out++ = static_cast<wchar_t>(c);
     return;
   }
   decodeUtf8(utf8, [&](wchar_t c) { *out++ = c; });

@@ -6,6 +6,8 @@
 namespace device {
 
 std::wstring widen(std::string_view utf8);
+// Whether every byte of TEXT is ASCII: its widened form is then one character per byte.
+bool isAscii(std::string_view text);
 // What widen makes of UTF8 without building the string: its length, and the characters written to OUT (which
 // holds widenedLength(UTF8) of them).
 size_t widenedLength(std::string_view utf8);
