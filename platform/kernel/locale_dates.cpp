@@ -186,6 +186,7 @@ int answerFormatted(const std::wstring& text, LPWSTR buffer, int size) {
 
 std::wstring formatDate(const DateLocale& locale, std::wstring_view picture, const SYSTEMTIME& date) {
   std::wstring out;
+  out.reserve(picture.size() + 24);  // room for the longest names, so the text grows once
   for (const Token& token : tokensOf(picture)) {
     switch (token.field) {
       case Field::Literal:
