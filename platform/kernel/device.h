@@ -77,11 +77,12 @@ class Device {
   T& component() {
     // Every API call finds its family's state: the last one found is kept per type, as long as this device
     // has lost no component since (comparing type names at each call cost more than many calls' work).
+    // Initial-exec: the platform libraries load with the program, so the cache is found without a TLS call.
     thread_local struct {
       const Device* device = nullptr;
       uint64_t serial = 0;
       T* object = nullptr;
-    } last;
+    } last __attribute__((tls_model("initial-exec")));
     if (last.device == this && last.serial == serial_) return *last.object;
     T* found = nullptr;
     for (auto& [type, object] : components_)
