@@ -28,14 +28,6 @@ ItemState::ItemState(Kind kind, CEOID oid, const Found* found, const objstore::S
     if (stored) {
       stored_ = stored->bytes();
       storedSize_ = stored->encodedSize();
-      const uint8_t* at = storedBytes();
-      const uint8_t* end = at + storedSize_;
-      while (listedCount_ < kListedProperties && nextEncodedProperty(at, end, &listed_[listedCount_])) ++listedCount_;
-      allListed_ = at == end;
-      if (kind_ == Kind::Appointment) {
-        auto rule = storedProperty(kRecurrenceRule);
-        recurring_ = (rule && rule->size > 0) || storedProperty(kExtraDates);
-      }
     }
   } else {
     record_.emplace();
@@ -61,7 +53,41 @@ std::optional<objstore::EncodedProperty> ItemState::storedProperty(CEPROPID id) 
   for (size_t i = 0; i < listedCount_; ++i)
     if (listed_[i].id == id) return listed_[i];
   if (allListed_) return std::nullopt;
-  return objstore::findEncodedProperty(storedBytes(), storedSize_, id);
+  // Not among those listed: the walk goes on from where it stopped, so the first occurrence is found.
+  const uint8_t* base = storedBytes();
+  const uint8_t* at = base + walked_;
+  const uint8_t* end = base + storedSize_;
+  while (listedCount_ < kListedProperties && !walkFailed_) {
+    if (at == end) {
+      allListed_ = true;
+      return std::nullopt;
+    }
+    objstore::EncodedProperty& p = listed_[listedCount_];
+    if (!nextEncodedProperty(at, end, &p)) {
+      walkFailed_ = true;
+      break;
+    }
+    ++listedCount_;
+    walked_ = static_cast<size_t>(at - base);
+    if (p.id == id) return p;
+  }
+  if (at == end && !walkFailed_) {
+    allListed_ = true;
+    return std::nullopt;
+  }
+  return objstore::findEncodedProperty(base, storedSize_, id);
+}
+
+bool ItemState::recurring() const {
+  if (!recurring_) {
+    bool recurs = false;
+    if (kind_ == Kind::Appointment && stored_) {
+      auto rule = storedProperty(kRecurrenceRule);
+      recurs = (rule && rule->size > 0) || storedProperty(kExtraDates);
+    }
+    recurring_ = recurs;
+  }
+  return *recurring_;
 }
 
 std::optional<double> ItemState::real(CEPROPID id) const {
@@ -189,7 +215,7 @@ HRESULT ItemState::getOid(LONG* out) const {
 HRESULT ItemState::getIsRecurring(VARIANT_BOOL* out) const {
   return device::guardedResult([&] {
     if (!out) return E_POINTER;
-    *out = recurring_ ? VARIANT_TRUE : VARIANT_FALSE;
+    *out = recurring() ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
   });
 }
@@ -247,7 +273,7 @@ HRESULT ItemState::remove() {
 
 HRESULT ItemState::display() const {
   return device::guardedResult([&] {
-    Found found{oid_, recurring_, occurrence_, occurrenceStart_, occurrenceEnd_};
+    Found found{oid_, recurring(), occurrence_, occurrenceStart_, occurrenceEnd_};
     device::eventLog().append("pim display " + std::string(kindName(kind_)) + " " + std::to_string(oid_) + " \"" +
                               device::narrow(title()) + "\"");
     showItemCard(itemCard(kind_, record(), &found, title()));

@@ -96,15 +96,19 @@ class ItemState {
   CEOID oid_;
   std::shared_ptr<const std::vector<uint8_t>> stored_;
   size_t storedSize_ = 0;
-  // Where each stored property lies, found in one pass when the item is made (a longer record is searched).
+  // Where each stored property lies, listed in record order as reads reach it: a walk goes on only as far
+  // as the property asked for (a record longer than the list is searched).
   static constexpr size_t kListedProperties = 24;
-  std::array<objstore::EncodedProperty, kListedProperties> listed_;
-  size_t listedCount_ = 0;
-  bool allListed_ = false;
+  mutable std::array<objstore::EncodedProperty, kListedProperties> listed_;
+  mutable size_t listedCount_ = 0;
+  mutable size_t walked_ = 0;  // bytes of the stored form the list covers
+  mutable bool allListed_ = false;
+  mutable bool walkFailed_ = false;  // a malformed property ended the walk
   mutable std::optional<objstore::Record> record_;
   std::set<CEPROPID> changed_;
   std::set<CEPROPID> removed_;
-  bool recurring_ = false;
+  bool recurring() const;
+  mutable std::optional<bool> recurring_;  // read from the stored form when first asked
   bool occurrence_ = false;
   double occurrenceStart_ = 0;
   double occurrenceEnd_ = 0;
