@@ -12,7 +12,7 @@ constexpr LONG kEntryNotDrawn = -10;
 // Each entry type provides `double sortKeyOf(const Entry&)`, found by argument-dependent lookup.
 // Entries change their keys only while the list is resorted, so the list is in key order whenever an
 // entry is inserted; the insertion place is then found in an ordered index of the entries by key, which
-// holds them in list order, so a long list takes each new entry in log n.
+// holds them in list order, so a long list takes each new entry, and gives up each one, in log n.
 template <typename Entry>
 class EntryList {
  public:
@@ -63,11 +63,7 @@ class EntryList {
       head_ = entry->next;
     }
     if (entry->next) entry->next->prev = entry->prev;
-    if (orderKnown_ && !order_.empty() && std::prev(order_.end())->second == entry) {
-      order_.erase(std::prev(order_.end()));
-    } else {
-      forgetOrder();
-    }
+    if (orderKnown_) dropFromOrder(entry);
     entry->next = nullptr;
     entry->prev = nullptr;
     --count_;
@@ -116,7 +112,27 @@ class EntryList {
     }
   }
 
-  // A removal other than of the last entry leaves the order to be read again at the next insertion.
+  // The index loses the unlinked entry where its key finds it (the ends at once, else among its equal keys);
+  // an entry whose key moved since it was indexed leaves the order to be read again at the next insertion.
+  void dropFromOrder(const Entry* entry) {
+    if (order_.empty()) return forgetOrder();
+    if (std::prev(order_.end())->second == entry) {
+      order_.erase(std::prev(order_.end()));
+      return;
+    }
+    if (order_.begin()->second == entry) {
+      order_.erase(order_.begin());
+      return;
+    }
+    auto [first, last] = order_.equal_range(sortKeyOf(*entry));
+    for (auto it = first; it != last; ++it) {
+      if (it->second == entry) {
+        order_.erase(it);
+        return;
+      }
+    }
+    forgetOrder();
+  }
   void forgetOrder() {
     order_.clear();
     orderKnown_ = false;
