@@ -32,14 +32,35 @@ bool sameRect(const RECT& a, const RECT& b) {
 
 void TextMap::clear() {
   entries_.clear();
-  bands_.clear();
+  clearBands();
   forgotten_ = 0;
 }
 
+const std::vector<uint32_t>* TextMap::listedIn(LONG band) const {
+  const LONG at = band - bandBase_;
+  return at >= 0 && at < static_cast<LONG>(bands_.size()) ? &bands_[static_cast<size_t>(at)] : nullptr;
+}
+
+std::vector<uint32_t>& TextMap::listFor(LONG band) {
+  if (bands_.empty()) bandBase_ = band;
+  if (band < bandBase_) {
+    bands_.insert(bands_.begin(), static_cast<size_t>(bandBase_ - band), std::vector<uint32_t>());
+    bandBase_ = band;
+  }
+  const size_t at = static_cast<size_t>(band - bandBase_);
+  if (at >= bands_.size()) bands_.resize(at + 1);
+  return bands_[at];
+}
+
+// The lists keep their room: a surface's texts come back to the same bands.
+void TextMap::clearBands() {
+  for (std::vector<uint32_t>& listed : bands_) listed.clear();
+}
+
 TextItem* TextMap::find(const std::wstring& text, const RECT& rect) {
-  auto band = bands_.find(rect.top >> kBandShift);
-  if (band == bands_.end()) return nullptr;
-  for (uint32_t position : band->second) {
+  const std::vector<uint32_t>* listed = listedIn(rect.top >> kBandShift);
+  if (!listed) return nullptr;
+  for (uint32_t position : *listed) {
     Entry& entry = entries_[position];
     if (!entry.forgotten && sameRect(entry.item.rect, rect) && entry.item.text == text) return &entry.item;
   }
@@ -49,15 +70,15 @@ TextItem* TextMap::find(const std::wstring& text, const RECT& rect) {
 void TextMap::index(uint32_t position) {
   const RECT& rect = entries_[position].item.rect;
   for (LONG band = rect.top >> kBandShift; band <= (rect.bottom - 1) >> kBandShift; ++band)
-    bands_[band].push_back(position);
+    listFor(band).push_back(position);
 }
 
 void TextMap::unindex(uint32_t position) {
   const RECT& rect = entries_[position].item.rect;
   for (LONG band = rect.top >> kBandShift; band <= (rect.bottom - 1) >> kBandShift; ++band) {
-    auto found = bands_.find(band);
-    if (found == bands_.end()) continue;
-    std::vector<uint32_t>& listed = found->second;
+    const std::vector<uint32_t>* found = listedIn(band);
+    if (!found) continue;
+    std::vector<uint32_t>& listed = bands_[static_cast<size_t>(band - bandBase_)];
     auto it = std::find(listed.begin(), listed.end(), position);
     if (it != listed.end()) listed.erase(it);
   }
@@ -71,7 +92,7 @@ void TextMap::append(TextItem item) {
 void TextMap::compact() {
   std::erase_if(entries_, [](const Entry& entry) { return entry.forgotten; });
   forgotten_ = 0;
-  bands_.clear();
+  clearBands();
   for (uint32_t position = 0; position < entries_.size(); ++position) index(position);
 }
 
@@ -129,10 +150,10 @@ void TextMap::paintOver(const Region& area) {
     for (Entry& entry : entries_) paintOver(entry);
   } else {
     for (LONG band = firstBand; band <= lastBand; ++band) {
-      auto found = bands_.find(band);
-      if (found == bands_.end()) continue;
+      const std::vector<uint32_t>* found = listedIn(band);
+      if (!found) continue;
       // An entry listed in several bands is painted over once, in the first band of the area it reaches.
-      for (uint32_t position : found->second)
+      for (uint32_t position : *found)
         if (std::max(firstBand, entries_[position].item.rect.top >> kBandShift) == band) paintOver(entries_[position]);
     }
   }
@@ -155,10 +176,10 @@ std::vector<uint32_t> TextMap::reaching(const RECT& rect) const {
     return positions;
   }
   for (LONG band = firstBand; band <= lastBand; ++band) {
-    auto found = bands_.find(band);
-    if (found == bands_.end()) continue;
+    const std::vector<uint32_t>* found = listedIn(band);
+    if (!found) continue;
     // An entry listed in several bands is taken once, in the first band of RECT it reaches.
-    for (uint32_t position : found->second)
+    for (uint32_t position : *found)
       if (!entries_[position].forgotten &&
           std::max(firstBand, entries_[position].item.rect.top >> kBandShift) == band)
         positions.push_back(position);

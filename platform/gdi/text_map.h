@@ -6,7 +6,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 #include "gdi/region.h"
 #include "windef.h"
@@ -65,7 +64,13 @@ class TextMap {
   void paintOver(const Region& area);
   void tidy();
   std::vector<Entry> entries_;
-  std::unordered_map<LONG, std::vector<uint32_t>> bands_;  // band -> entries whose rectangle reaches it
+  // The entries whose rectangle reaches each band, for bands [bandBase_, bandBase_ + bands_.size()): texts lie
+  // on their surface, so the bands are few and dense.
+  const std::vector<uint32_t>* listedIn(LONG band) const;
+  std::vector<uint32_t>& listFor(LONG band);
+  void clearBands();
+  std::vector<std::vector<uint32_t>> bands_;
+  LONG bandBase_ = 0;
   size_t forgotten_ = 0;
 };
 
