@@ -50,8 +50,10 @@ bool textMatches(const WCHAR* text, const WCHAR* foldedQuery, bool matchStart) {
     return true;
   }
   WCHAR folding[kSearchTextChars];
-  appendFolded(folding, 0, text);
-  return wcsstr(folding, foldedQuery) != NULL;
+  const size_t length = appendFolded(folding, 0, text);
+  if (!foldedQuery[0]) return true;
+  const WCHAR* candidate = wmemchr(folding, foldedQuery[0], length);
+  return candidate && wcsstr(candidate, foldedQuery) != NULL;
 }
 
 bool contactMatches(ContactFieldSource& contact, const SearchOptions& options, const WCHAR* foldedQuery,
@@ -94,7 +96,9 @@ bool contactMatches(ContactFieldSource& contact, const SearchOptions& options, c
     all[length++] = L' ';
     length = appendFolded(all, length, contact.field(static_cast<ContactField>(which)));
     const size_t from = before + 1 > queryLength ? before + 1 - queryLength : 0;
-    if (wcsstr(all + from, foldedQuery) != NULL) return true;
+    // Only where the query's first character stands can it begin.
+    const WCHAR* candidate = queryLength ? wmemchr(all + from, foldedQuery[0], length - from) : all + from;
+    if (candidate && wcsstr(candidate, foldedQuery) != NULL) return true;
   }
   return false;
 }
