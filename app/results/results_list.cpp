@@ -159,7 +159,8 @@ void ResultsList::busyTick() {
   if (frame && !header_.empty()) {
     copyImage(header_.dc(), kBusyX, kBusyY, kBusySize, kBusySize, *frame);
     RECT area = {kBusyX, kBusyY, kBusyX + kBusySize + 1, kHeaderHeight};
-    InvalidateRect(window_, &area, TRUE);
+    // No erase: the paint fills all it is asked to repaint, and a search ticks a thousand times.
+    InvalidateRect(window_, &area, FALSE);
   }
   if (busyCounter_ == 30) busyCounter_ = 0;
   ++busyCounter_;
