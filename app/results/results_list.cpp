@@ -47,6 +47,11 @@ constexpr COLORREF kOddRow = RGB(199, 219, 254);
 constexpr COLORREF kTransparentKey = RGB(255, 0, 0);
 constexpr UINT kHeaderFormat = DT_CENTER | DT_VCENTER | DT_INTERNAL;
 
+// Whether WIDTH x HEIGHT at (LEFT, TOP) reaches DIRTY, the area a paint may change (the rest is clipped away).
+bool reaches(const RECT& dirty, int left, int top, int width, int height) {
+  return left < dirty.right && left + width > dirty.left && top < dirty.bottom && top + height > dirty.top;
+}
+
 }  // namespace
 
 ResultsList::ResultsList()
@@ -266,22 +271,28 @@ void ResultsList::onPaint() {
   if (contentHeight_ > kViewportHeight) coverViewport();
   PaintScope paint(window_);
   HDC dc = paint.dc();
+  // Only what reaches the area being repainted is drawn: a busy tick repaints a 13 x 14 corner of the header.
+  const RECT& dirty = paint.paint().rcPaint;
   RECT client;
   GetClientRect(window_, &client);
   FillRect(dc, &client, frameBrush_.get());
   RECT inside = {client.left + 1, client.top + 1, client.right - 1, client.bottom - 1};
   FillRect(dc, &inside, backgroundBrush_.get());
-  copyImage(dc, 1, 1, kSurfaceWidth, kHeaderHeight, header_);
+  if (reaches(dirty, 1, 1, kSurfaceWidth, kHeaderHeight)) copyImage(dc, 1, 1, kSurfaceWidth, kHeaderHeight, header_);
   if (content_.empty()) return;
   if (contentHeight_ <= kViewportHeight) {
-    BitBlt(dc, 1, kViewportTop, kSurfaceWidth, contentHeight_, content_.dc(), 0, 0, SRCCOPY);
+    if (reaches(dirty, 1, kViewportTop, kSurfaceWidth, contentHeight_))
+      BitBlt(dc, 1, kViewportTop, kSurfaceWidth, contentHeight_, content_.dc(), 0, 0, SRCCOPY);
     return;
   }
-  BitBlt(dc, 1, kViewportTop, kSurfaceWidth, kViewportHeight, content_.dc(), 0, scrollOffset_ - surfaceTop_, SRCCOPY);
-  if (scrollOffset_ + kViewportHeight < contentHeight_)
+  if (reaches(dirty, 1, kViewportTop, kSurfaceWidth, kViewportHeight))
+    BitBlt(dc, 1, kViewportTop, kSurfaceWidth, kViewportHeight, content_.dc(), 0, scrollOffset_ - surfaceTop_,
+           SRCCOPY);
+  if (scrollOffset_ + kViewportHeight < contentHeight_ &&
+      reaches(dirty, kArrowLeft, kDownArrowTop, kArrowWidth, kArrowHeight))
     TransparentImage(dc, kArrowLeft, kDownArrowTop, kArrowWidth, kArrowHeight, arrowDown_.dc(), 0, 0, kArrowWidth,
                      kArrowHeight, kTransparentKey);
-  if (scrollOffset_ > 0)
+  if (scrollOffset_ > 0 && reaches(dirty, kArrowLeft, kUpArrowTop, kArrowWidth, kArrowHeight))
     TransparentImage(dc, kArrowLeft, kUpArrowTop, kArrowWidth, kArrowHeight, arrowUp_.dc(), 0, 0, kArrowWidth,
                      kArrowHeight, kTransparentKey);
 }
