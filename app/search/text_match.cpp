@@ -4,8 +4,6 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "pim_connection.h"
-
 namespace {
 
 // The search's letter case of one character: ASCII letters directly (as towupper converts them), others by towupper.
@@ -21,19 +19,21 @@ size_t appendFolded(WCHAR (&buffer)[kSearchTextChars], size_t length, const WCHA
   return length;
 }
 
-// Appends " TEXT" to BUFFER, cut to its capacity.
-void appendField(WCHAR (&buffer)[kSearchTextChars], const WCHAR* text) {
-  size_t length = wcslen(buffer);
-  if (length + 1 >= kSearchTextChars) return;
-  buffer[length++] = L' ';
-  copyCut(text, buffer + length, kSearchTextChars - length);
+// Copies TEXT (none: nothing) to BUFFER from LENGTH on, cut to its capacity; returns the new length.
+size_t appendCut(WCHAR (&buffer)[kSearchTextChars], size_t length, const WCHAR* text) {
+  if (text)
+    for (; *text && length + 1 < kSearchTextChars; ++text) buffer[length++] = *text;
+  buffer[length] = 0;
+  return length;
 }
 
 }  // namespace
 
 void joinNames(WCHAR (&buffer)[kSearchTextChars], const WCHAR* first, const WCHAR* second) {
-  copyCut(first, buffer, kSearchTextChars);
-  appendField(buffer, second);
+  size_t length = appendCut(buffer, 0, first);
+  if (length + 1 >= kSearchTextChars) return;
+  buffer[length++] = L' ';
+  appendCut(buffer, length, second);
 }
 
 void foldCase(WCHAR* text) {

@@ -2,6 +2,7 @@
 #include "objstore/record.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "kernel/wide_text.h"
@@ -81,6 +82,11 @@ std::vector<uint8_t> encodeRecord(const Record& record) {
 namespace {
 
 uint64_t little64(const uint8_t* b) {
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t value;
+    std::memcpy(&value, b, 8);  // one load: every query reads each appointment's times
+    return value;
+  }
   uint64_t value = 0;
   for (int i = 7; i >= 0; --i) value = value << 8 | b[i];
   return value;
