@@ -47,9 +47,11 @@ int drawText(DeviceContext& dc, DrawTextRequest request) {
                                                    : Ellipsis::None;
   options.widthsOnly = format & DT_CALCRECT;
   int lineHeight = tm.tmHeight + ((format & DT_EXTERNALLEADING) ? tm.tmExternalLeading : 0);
-  if (options.widthsOnly && options.ellipsis == Ellipsis::None) {
-    // Measuring one line that fits (no break, prefix or tab to lay out) is its advances' sum, as the layout
-    // gives it; a search measures thousands of such rows.
+  // One line that fits, with no break, prefix or tab to lay out, is its characters at their advances' sums, as
+  // the layout gives it: a search measures thousands of such rows, and most texts drawn are such lines.
+  std::vector<TextLine> lines;
+  bool laidOut = false;
+  if (options.ellipsis == Ellipsis::None) {
     int width = 0;
     bool plain = true;
     for (wchar_t c : request.text) {
@@ -60,13 +62,24 @@ int drawText(DeviceContext& dc, DrawTextRequest request) {
       width += face->advance(c);
     }
     if (plain && (width <= options.maxWidth || !options.wordBreak || options.singleLine)) {
-      rect.right = rect.left + width;
-      rect.bottom = rect.top + lineHeight;
-      return lineHeight;
+      if (options.widthsOnly) {
+        rect.right = rect.left + width;
+        rect.bottom = rect.top + lineHeight;
+        return lineHeight;
+      }
+      TextLine& line = lines.emplace_back();
+      line.text.assign(request.text);
+      line.x.reserve(line.text.size());
+      int x = 0;
+      for (wchar_t c : line.text) {
+        line.x.push_back(x);
+        x += face->advance(c);
+      }
+      line.width = x;
+      laidOut = true;
     }
   }
-  std::vector<TextLine> lines =
-      layoutText(request.text, options, [face](wchar_t c) { return face->advance(c); });
+  if (!laidOut) lines = layoutText(request.text, options, [face](wchar_t c) { return face->advance(c); });
 
   int textHeight = lineHeight * static_cast<int>(lines.size());
   int widest = 0;
