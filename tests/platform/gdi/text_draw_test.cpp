@@ -166,6 +166,27 @@ TEST_F(DrawTextTest, CalculatedRectangleHoldsExactlyWhatIsDrawn) {
   }
 }
 
+// A word-wrapped text exactly as wide as its rectangle is one line, measured and drawn; a pixel less breaks it.
+TEST_F(DrawTextTest, AWrappedLineThatJustFitsStaysWhole) {
+  const wchar_t kText[] = L"Anna Nyman 96";
+  HDC dc = textCanvas();
+  const LONG width = extentOf(dc, kText).cx;
+  const struct {
+    LONG width;
+    std::vector<std::wstring> lines;
+  } rows[] = {{width, {L"Anna Nyman 96"}}, {width - 1, {L"Anna Nyman", L"96"}}};
+  for (const auto& row : rows) {
+    HDC canvasDc = textCanvas();
+    RECT calc = rectOf(0, 0, row.width, 0);
+    EXPECT_EQ(DrawTextW(canvasDc, kText, -1, &calc, DT_WORDBREAK | DT_CALCRECT), 13 * int(row.lines.size()));
+    EXPECT_EQ(calc.right, row.lines.size() == 1 ? width : extentOf(canvasDc, L"Anna Nyman").cx);
+    draw(canvasDc, kText, rectOf(0, 0, row.width, 60), DT_WORDBREAK);
+    std::vector<std::wstring> lines;
+    for (const gdi::TextItem& item : textsOf(canvasDc)) lines.push_back(item.text);
+    EXPECT_EQ(lines, row.lines) << row.width;
+  }
+}
+
 // An ellipsis belongs to the layout: DT_CALCRECT measures the shortened lines, the text map holds them as drawn,
 // each fits the rectangle, and an end ellipsis keeps as many characters as can fit before it.
 TEST_F(DrawTextTest, EllipsesShortenWhatIsMeasuredDrawnAndMapped) {
