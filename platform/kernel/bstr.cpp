@@ -104,12 +104,24 @@ BSTR allocate(const OLECHAR* text, size_t length) {
 namespace device {
 
 BSTR bstrFromUtf8(std::string_view utf8) {
-  if (isAscii(utf8)) {
-    BSTR result = reserve(utf8.size());
+  // The ASCII run before any NUL, eight bytes at a time: a stored text is usually all of it.
+  const char* text = utf8.data();
+  const size_t size = utf8.size();
+  size_t n = 0;
+  for (; n + 8 <= size; n += 8) {
+    uint64_t word;
+    std::memcpy(&word, text + n, 8);
+    const uint64_t zeroByte = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
+    if ((word & 0x8080808080808080u) || zeroByte) break;
+  }
+  while (n < size && text[n] != 0 && static_cast<unsigned char>(text[n]) < 0x80) ++n;
+  if (n == size || text[n] == 0) {
+    BSTR result = reserve(n);
     if (result)
-      for (size_t i = 0; i < utf8.size(); ++i) result[i] = static_cast<OLECHAR>(utf8[i]);
+      for (size_t i = 0; i < n; ++i) result[i] = static_cast<OLECHAR>(text[i]);
     return result;
   }
+  utf8 = utf8.substr(0, utf8.find('\0'));
   BSTR result = reserve(widenedLength(utf8));
   if (result) widenInto(utf8, result);
   return result;

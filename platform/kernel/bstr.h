@@ -6,7 +6,8 @@
 
 namespace device {
 
-// A string holding UTF8 widened, as SysAllocStringLen of the widened text gives it; nullptr when out of memory.
+// A string holding UTF8 widened up to its first NUL (as a copy of the terminated text would end), as
+// SysAllocStringLen of the widened text gives it; nullptr when out of memory.
 BSTR bstrFromUtf8(std::string_view utf8);
 
 }  // namespace device

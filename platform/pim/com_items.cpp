@@ -133,9 +133,7 @@ HRESULT ItemState::getText(CEPROPID id, BSTR* out) const {
     }
     // Straight from the stored UTF-8 into the caller's string.
     auto p = storedProperty(id);
-    std::string_view utf8 = p ? p->utf8() : std::string_view();
-    utf8 = utf8.substr(0, utf8.find('\0'));  // as a copy of the terminated text would end
-    *out = device::bstrFromUtf8(utf8);
+    *out = device::bstrFromUtf8(p ? p->utf8() : std::string_view());
     return *out ? S_OK : E_OUTOFMEMORY;
   });
 }

@@ -181,6 +181,27 @@ TEST_F(ObjectModelTest, UnsetValuesReadAsPocketOutlookDefaults) {
   EXPECT_EQ(take(subject), L"");
 }
 
+TEST_F(ObjectModelTest, TextsReadBackAsStoredUpToAnEmbeddedNul) {
+  const std::wstring subjects[] = {L"Gym", L"Dentist appointment", L"Caf\u00e9 with Ann", L"Lunch at the Caf\u00e9",
+                                   L"\u65e5\u672c", std::wstring(L"Before\0after", 12), std::wstring(300, L'x')};
+  for (const std::wstring& subject : subjects) task(subject);
+  auto tasks = items(olFolderTasks);
+  IDispatch* found = nullptr;
+  ASSERT_EQ(tasks->Find(const_cast<BSTR>(L"[Oid] <> 0"), &found), S_OK);
+  for (const std::wstring& subject : subjects) {
+    auto t = as<ITask>(found, IID_ITask);
+    ASSERT_TRUE(t);
+    BSTR text = nullptr;
+    ASSERT_EQ(t->get_Subject(&text), S_OK);
+    const std::wstring expected = subject.substr(0, subject.find(L'\0'));
+    EXPECT_EQ(SysStringLen(text), expected.size());
+    EXPECT_EQ(take(text), expected);
+    found = nullptr;
+    tasks->FindNext(&found);
+  }
+  EXPECT_EQ(found, nullptr);
+}
+
 TEST_F(ObjectModelTest, SaveAndDeleteWriteThroughTheStoreAndNotify) {
   HWND window = objstore_tests::createRecordingWindow();
   objstore_tests::receivedNotifications().clear();
