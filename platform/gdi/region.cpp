@@ -5,18 +5,6 @@
 
 namespace gdi {
 
-bool isEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-bool intersectRect(RECT& out, const RECT& a, const RECT& b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-  if (isEmptyRect(r)) {
-    out = RECT{0, 0, 0, 0};
-    return false;
-  }
-  out = r;
-  return true;
-}
-
 RectList& RectList::operator=(const RectList& other) {
   if (this == &other) return *this;
   clear();

@@ -64,8 +64,17 @@ class Region {
   RectList rects_;
 };
 
-// Rectangle helpers shared by the families.
-bool intersectRect(RECT& out, const RECT& a, const RECT& b);
-bool isEmptyRect(const RECT& r);
+// Rectangle helpers shared by the families, inline: every drawing call clips with them, several times over.
+inline bool isEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+inline bool intersectRect(RECT& out, const RECT& a, const RECT& b) {
+  const RECT r{a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+               a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+  if (isEmptyRect(r)) {
+    out = RECT{0, 0, 0, 0};
+    return false;
+  }
+  out = r;
+  return true;
+}
 
 }  // namespace gdi
