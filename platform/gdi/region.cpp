@@ -125,6 +125,15 @@ void Region::intersect(const Region& other) {
 
 void Region::subtract(const RECT& cut) {
   if (isEmptyRect(cut)) return;
+  // A cut that misses every rectangle changes nothing: a window's visible part subtracts each sibling above it,
+  // and most lie elsewhere.
+  bool touches = false;
+  for (const RECT& r : rects_)
+    if (r.left < cut.right && cut.left < r.right && r.top < cut.bottom && cut.top < r.bottom) {
+      touches = true;
+      break;
+    }
+  if (!touches) return;
   RectList kept;
   for (const RECT& r : rects_) appendDifference(kept, r, cut);
   rects_ = std::move(kept);
