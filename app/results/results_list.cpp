@@ -273,11 +273,16 @@ void ResultsList::onPaint() {
   HDC dc = paint.dc();
   // Only what reaches the area being repainted is drawn: a busy tick repaints a 13 x 14 corner of the header.
   const RECT& dirty = paint.paint().rcPaint;
-  RECT client;
-  GetClientRect(window_, &client);
-  FillRect(dc, &client, frameBrush_.get());
-  RECT inside = {client.left + 1, client.top + 1, client.right - 1, client.bottom - 1};
-  FillRect(dc, &inside, backgroundBrush_.get());
+  // The header's copy covers all of an area that lies within it, so the fills under it would not show.
+  const bool withinHeader = !header_.empty() && dirty.left >= 1 && dirty.top >= 1 &&
+                            dirty.right <= 1 + kSurfaceWidth && dirty.bottom <= 1 + kHeaderHeight;
+  if (!withinHeader) {
+    RECT client;
+    GetClientRect(window_, &client);
+    FillRect(dc, &client, frameBrush_.get());
+    RECT inside = {client.left + 1, client.top + 1, client.right - 1, client.bottom - 1};
+    FillRect(dc, &inside, backgroundBrush_.get());
+  }
   if (reaches(dirty, 1, 1, kSurfaceWidth, kHeaderHeight)) copyImage(dc, 1, 1, kSurfaceWidth, kHeaderHeight, header_);
   if (content_.empty()) return;
   if (contentHeight_ <= kViewportHeight) {
