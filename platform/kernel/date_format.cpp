@@ -26,6 +26,10 @@ extern "C" int WINAPI GetDateFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIM
     std::wstring_view picture = lpFormat ? std::wstring_view(lpFormat)
                                 : (dwFlags & DATE_LONGDATE) ? locale->longDate
                                                             : locale->shortDate;
-    return device::answerFormatted(device::formatDate(*locale, picture, date), lpDateStr, cchDate);
+    // Formatting calls nothing that formats again, so one text serves every call (a search formats thousands).
+    thread_local std::wstring text;
+    text.clear();
+    device::appendDate(text, *locale, picture, date);
+    return device::answerFormatted(text, lpDateStr, cchDate);
   });
 }

@@ -187,6 +187,11 @@ int answerFormatted(const std::wstring& text, LPWSTR buffer, int size) {
 std::wstring formatDate(const DateLocale& locale, std::wstring_view picture, const SYSTEMTIME& date) {
   std::wstring out;
   out.reserve(picture.size() + 24);  // room for the longest names, so the text grows once
+  appendDate(out, locale, picture, date);
+  return out;
+}
+
+void appendDate(std::wstring& out, const DateLocale& locale, std::wstring_view picture, const SYSTEMTIME& date) {
   for (const Token& token : tokensOf(picture)) {
     switch (token.field) {
       case Field::Literal:
@@ -210,7 +215,6 @@ std::wstring formatDate(const DateLocale& locale, std::wstring_view picture, con
         break;
     }
   }
-  return out;
 }
 
 std::optional<SYSTEMTIME> parseDate(const DateLocale& locale, std::wstring_view picture, std::wstring_view text) {

@@ -51,6 +51,8 @@ std::wstring zeroPadded(int value, int minimumDigits);
 
 // PICTURE with d/dd/ddd/dddd, M/MM/MMM/MMMM, y/yy/yyyy and 'quoted' text; other characters are copied.
 std::wstring formatDate(const DateLocale& locale, std::wstring_view picture, const SYSTEMTIME& date);
+// The same appended to OUT.
+void appendDate(std::wstring& out, const DateLocale& locale, std::wstring_view picture, const SYSTEMTIME& date);
 // Reads TEXT written with PICTURE: numbers of one or two digits for d/M, names for MMM/MMMM (either
 // length), day names skipped, two-digit years in 1930..2029. Only the date fields are set.
 std::optional<SYSTEMTIME> parseDate(const DateLocale& locale, std::wstring_view picture, std::wstring_view text);
