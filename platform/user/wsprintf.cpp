@@ -75,8 +75,9 @@ std::wstring_view narrowString(std::wstring& out, const char* text, int precisio
 // The text itself, up to PRECISION characters: nothing is copied before it is padded.
 std::wstring_view wideString(const wchar_t* text, int precision) {
   if (!text) text = L"(null)";
+  if (precision < 0) return std::wstring_view(text);
   size_t length = 0;
-  while (text[length] && (precision < 0 || length < static_cast<size_t>(precision))) ++length;
+  while (length < static_cast<size_t>(precision) && text[length]) ++length;
   return std::wstring_view(text, length);
 }
 
