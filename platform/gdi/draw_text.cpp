@@ -55,7 +55,9 @@ int drawText(DeviceContext& dc, DrawTextRequest request) {
     int width = 0;
     bool plain = true;
     for (wchar_t c : request.text) {
-      if (c == L'\r' || c == L'\n' || (c == L'&' && options.prefix) || (c == L'\t' && options.expandTabs)) {
+      // Tab, line feed, carriage return and '&' all lie at or below '&': one comparison passes other characters.
+      if (c <= L'&' &&
+          (c == L'\r' || c == L'\n' || (c == L'&' && options.prefix) || (c == L'\t' && options.expandTabs))) {
         plain = false;
         break;
       }
