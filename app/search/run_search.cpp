@@ -23,14 +23,6 @@ bool initialiseCom() {
   return true;
 }
 
-// Reads one of an item's strings into a 256-character buffer (cut), freeing the object model's copy.
-template <class Item>
-void readText(Item* item, HRESULT (STDMETHODCALLTYPE Item::*getter)(BSTR*), WCHAR (&buffer)[kSearchTextChars]) {
-  UniqueBstr text;
-  if (FAILED((item->*getter)(text.put()))) text.reset();
-  copyCut(textOf(text), buffer, kSearchTextChars);
-}
-
 template <class Item>
 DWORD oidOf(Item* item) {
   LONG oid = 0;
@@ -87,19 +79,23 @@ int contactsPass(IPOutlookItemCollection* items, const WCHAR* query, bool matchS
   });
 }
 
-// The subject, or the "No Subject" text when it is empty.
+// The subject as the object model gives it (held in TEXT), or the "No Subject" text when it is empty. The test
+// reads at most 255 characters of it; a row takes a copy cut to 255.
 template <class Item>
-void subjectOf(Item* item, const WCHAR* noSubject, WCHAR (&subject)[kSearchTextChars]) {
-  readText(item, &Item::get_Subject, subject);
-  if (!subject[0]) copyCut(noSubject, subject, kSearchTextChars);
+const WCHAR* subjectOf(Item* item, const WCHAR* noSubject, UniqueBstr& text) {
+  if (FAILED(item->get_Subject(text.put()))) text.reset();
+  const WCHAR* subject = textOf(text);
+  return subject[0] ? subject : noSubject;
 }
 
 int appointmentsPass(IPOutlookItemCollection* items, const WCHAR* query, bool matchStart, const WCHAR* noSubject,
                      ResultsList& results) {
   return everyItemPass<IAppointment>(items, IID_IAppointment, results, [&](IAppointment* appointment) {
+    UniqueBstr text;
+    const WCHAR* tested = subjectOf(appointment, noSubject, text);
+    if (!textMatches(tested, query, matchStart)) return false;
     WCHAR subject[kSearchTextChars];
-    subjectOf(appointment, noSubject, subject);
-    if (!textMatches(subject, query, matchStart)) return false;
+    copyCut(tested, subject, kSearchTextChars);
     DATE start = 0;
     appointment->get_Start(&start);
     SYSTEMTIME when = {};
@@ -117,9 +113,11 @@ int appointmentsPass(IPOutlookItemCollection* items, const WCHAR* query, bool ma
 int tasksPass(IPOutlookItemCollection* items, const WCHAR* query, bool matchStart, const WCHAR* noSubject,
               ResultsList& results) {
   return everyItemPass<ITask>(items, IID_ITask, results, [&](ITask* task) {
+    UniqueBstr text;
+    const WCHAR* tested = subjectOf(task, noSubject, text);
+    if (!textMatches(tested, query, matchStart)) return false;
     WCHAR subject[kSearchTextChars];
-    subjectOf(task, noSubject, subject);
-    if (!textMatches(subject, query, matchStart)) return false;
+    copyCut(tested, subject, kSearchTextChars);
     results.addRow(oidOf(task), subject, ResultTask);
     return true;
   });

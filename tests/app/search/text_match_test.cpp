@@ -100,6 +100,10 @@ TEST(TextMatch, StartsWithOrContainsAndAnEmptyTextNeverMatches) {
   EXPECT_TRUE(textMatches(L"Lunch with John", L"JOHN", false));
   EXPECT_FALSE(textMatches(L"Lunch with John", L"JOHN", true));
   EXPECT_FALSE(textMatches(L"", L" ", false));
+  // Only the first 255 characters of a longer text take part.
+  const std::wstring longText = std::wstring(251, L'x') + L"lunch";  // 256: the h is cut off
+  EXPECT_TRUE(textMatches(longText.c_str(), L"XLUNC", false));
+  EXPECT_FALSE(textMatches(longText.c_str(), L"LUNCH", false));
 }
 
 TEST(JoinNames, AMissingPartLeavesTheSpaceAndLongNamesAreCut) {
