@@ -71,9 +71,11 @@ int contactsPass(IPOutlookItemCollection* items, const WCHAR* query, bool matchS
                  ResultsList& results) {
   return everyItemPass<IContact>(items, IID_IContact, results, [&](IContact* contact) {
     ContactReader fields(contact);
-    WCHAR row[kSearchTextChars];
-    joinNames(row, fields.field(FieldFirstName), fields.field(FieldLastName));
+    const WCHAR* first = fields.field(FieldFirstName);
+    const WCHAR* last = fields.field(FieldLastName);
     if (!contactMatches(fields, options, query, matchStart)) return false;
+    WCHAR row[kSearchTextChars];
+    joinNames(row, first, last);
     results.addRow(oidOf(contact), row, ResultContact);
     return true;
   });
