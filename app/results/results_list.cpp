@@ -187,12 +187,13 @@ void ResultsList::drawRowOnSurface(const ResultRow& row) {
 }
 
 void ResultsList::addRow(DWORD oid, const WCHAR* text, ResultKind kind) {
-  std::unique_ptr<ResultRow> row(new ResultRow);
+  // Rows live in a deque: blocks of them are allocated, and a row stays where it is as others are added.
+  ResultRow* row = &rows_.emplace_back();
   size_t length = 0;
   while (text && length + 1 < static_cast<size_t>(kRowTextChars) && text[length]) ++length;
   row->text.assign(text ? text : L"", length);
   row->oid = oid;
-  row->index = static_cast<LONG>(rows_.size());
+  row->index = static_cast<LONG>(rows_.size() - 1);
   row->kind = kind;
   const int h0 = contentHeight_;
   int h = 0;
@@ -206,7 +207,6 @@ void ResultsList::addRow(DWORD oid, const WCHAR* text, ResultKind kind) {
   row->bottom = contentHeight_ + kRowOffset;
   // Rows the surface does not reach yet are drawn when the list is scrolled to them.
   if (h0 < surfaceTop_ + kSurfaceHeight && contentHeight_ > surfaceTop_) drawRowOnSurface(*row);
-  rows_.push_back(std::move(row));
   if (h0 + kRowOffset < kListHeight) invalidateAndUpdate(1, h0 + kRowOffset, 231, contentHeight_ + kRowOffset);
 }
 
@@ -263,8 +263,8 @@ void ResultsList::coverViewport() {
   fillArea(content_.dc(), 0, 0, kSurfaceWidth, kSurfaceHeight, kListBackground);
   const int first = surfaceTop_ + kRowOffset;
   auto it = std::upper_bound(rows_.begin(), rows_.end(), first,
-                             [](int y, const std::unique_ptr<ResultRow>& row) { return y < row->bottom; });
-  for (; it != rows_.end() && (*it)->top < first + kSurfaceHeight; ++it) drawRowOnSurface(**it);
+                             [](int y, const ResultRow& row) { return y < row.bottom; });
+  for (; it != rows_.end() && it->top < first + kSurfaceHeight; ++it) drawRowOnSurface(*it);
 }
 
 void ResultsList::onPaint() {
@@ -339,12 +339,12 @@ void ResultsList::onTap(int x, int y) {
   const int at = y + scrollOffset_;
   // Rows follow each other, so the first whose bottom reaches AT is the first that holds it.
   auto it = std::lower_bound(rows_.begin(), rows_.end(), at,
-                             [](const std::unique_ptr<ResultRow>& row, int y) { return row->bottom < y; });
-  if (it == rows_.end() || (*it)->top > at) return;
-  const UINT message = (*it)->kind == ResultContact       ? MSG_OPEN_CONTACT
-                       : (*it)->kind == ResultAppointment ? MSG_OPEN_APPOINTMENT
-                                                          : MSG_OPEN_TASK;
-  SendMessageW(GetParent(window_), message, 0, static_cast<LPARAM>((*it)->oid));
+                             [](const ResultRow& row, int y) { return row.bottom < y; });
+  if (it == rows_.end() || it->top > at) return;
+  const UINT message = it->kind == ResultContact       ? MSG_OPEN_CONTACT
+                       : it->kind == ResultAppointment ? MSG_OPEN_APPOINTMENT
+                                                       : MSG_OPEN_TASK;
+  SendMessageW(GetParent(window_), message, 0, static_cast<LPARAM>(it->oid));
 }
 
 // Clamps the offset at the end the glide runs to and repaints the viewport.

@@ -4,9 +4,8 @@
 #include <windows.h>
 #include <unique_handle.h>
 
-#include <memory>
+#include <deque>
 #include <string>
-#include <vector>
 
 enum ResultKind { ResultContact = 1, ResultAppointment = 2, ResultTask = 3 };
 
@@ -47,7 +46,7 @@ class ResultsList {
   void releaseResources();
 
   int rowCount() const { return static_cast<int>(rows_.size()); }
-  const ResultRow* row(int index) const { return rows_[static_cast<size_t>(index)].get(); }
+  const ResultRow* row(int index) const { return &rows_[static_cast<size_t>(index)]; }
   int scrollOffset() const { return scrollOffset_; }
   int contentHeight() const { return contentHeight_; }
   HWND window() const { return window_; }
@@ -71,7 +70,7 @@ class ResultsList {
   LOGFONTW font_;
   UniqueFont rowFont_;  // the rows' font (normal weight), made once: a search measures thousands of rows
   UniqueBrush frameBrush_, backgroundBrush_;  // the paint's two fills, made once: a search paints a thousand times
-  std::vector<std::unique_ptr<ResultRow>> rows_;
+  std::deque<ResultRow> rows_;
   int scrollOffset_;
   int contentHeight_;
   int surfaceTop_;  // content row that the content surface's first row shows
