@@ -6,9 +6,18 @@
 
 namespace {
 
-// The search's letter case of one character: ASCII letters directly (as towupper converts them), others by towupper.
+// ASCII in the search's letter case, as towupper converts it: a table, since every character tested passes here.
+struct AsciiFolding {
+  WCHAR upper[0x80];
+  constexpr AsciiFolding() : upper() {
+    for (int c = 0; c < 0x80; ++c) upper[c] = static_cast<WCHAR>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+  }
+};
+constexpr AsciiFolding kAsciiFolding;
+
+// The search's letter case of one character: ASCII from the table, others by towupper.
 inline WCHAR folded(WCHAR c) {
-  if (c < 0x80) return c >= L'a' && c <= L'z' ? static_cast<WCHAR>(c - (L'a' - L'A')) : c;
+  if (static_cast<unsigned>(c) < 0x80) return kAsciiFolding.upper[c];
   return static_cast<WCHAR>(towupper(static_cast<wint_t>(c)));
 }
 
