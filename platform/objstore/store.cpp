@@ -155,7 +155,10 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file, std::strin
   return store;
 }
 
-Store::~Store() { sqlite3_close(db_); }
+Store::~Store() {
+  sqlite3_finalize(versionQuery_);
+  sqlite3_close(db_);
+}
 
 bool Store::exec(const char* sql, std::string* error) {
   char* message = nullptr;
@@ -222,8 +225,13 @@ bool Store::loadAll(std::string* error) {
 }
 
 int64_t Store::dataVersion() {
-  Statement version(db_, "PRAGMA data_version");
-  return version.step() ? version.integer(0) : -1;
+  // The idle check asks between messages: the pragma is parsed once, and reset after each answer so that
+  // it holds no read transaction open.
+  if (!versionQuery_ && sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &versionQuery_, nullptr) != SQLITE_OK)
+    return -1;
+  const int64_t version = sqlite3_step(versionQuery_) == SQLITE_ROW ? sqlite3_column_int64(versionQuery_, 0) : -1;
+  sqlite3_reset(versionQuery_);
+  return version;
 }
 
 std::vector<ChangeEvent> Store::refresh() {

@@ -14,6 +14,7 @@
 #include "windbase.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace objstore {
 
@@ -155,6 +156,7 @@ class Store {
   }
 
   sqlite3* db_ = nullptr;
+  sqlite3_stmt* versionQuery_ = nullptr;  // PRAGMA data_version, prepared at its first run
   int64_t keptChanges_;
   std::map<CEOID, Database> databases_;
   std::map<CEOID, CEOID> recordOwner_;  // record -> database
