@@ -71,7 +71,17 @@ void copyKeyedRows(Surface& target, const Surface& from, const Region& area, int
     for (int y = top; y < bottom; ++y) {
       Pixel* out = &target.pixels[static_cast<size_t>(y) * target.width];
       const Pixel* in = &from.pixels[static_cast<size_t>(y - dy) * from.width - dx];
-      for (int x = left; x < right; ++x)
+      int x = left;
+      // Four pixels at a time without a branch: the compiler makes one vector select of them.
+      for (; x + 4 <= right; x += 4) {
+        Pixel taken[4], kept[4];
+        for (int i = 0; i < 4; ++i) {
+          taken[i] = in[x + i];
+          kept[i] = out[x + i];
+        }
+        for (int i = 0; i < 4; ++i) out[x + i] = taken[i] != key ? taken[i] : kept[i];
+      }
+      for (; x < right; ++x)
         if (in[x] != key) out[x] = in[x];
     }
   }
