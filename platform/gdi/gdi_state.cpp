@@ -157,6 +157,17 @@ HBITMAP createBitmapFromPixels(int width, int height, const Pixel* pixels) {
   return static_cast<HBITMAP>(addObject(std::move(bitmap)));
 }
 
+HBITMAP createBitmapForPixels(int width, int height, Pixel** pixels) {
+  *pixels = nullptr;
+  if (width <= 0 || height <= 0) return nullptr;
+  auto bitmap = std::make_unique<BitmapObject>();
+  bitmap->surface = std::make_shared<Surface>(width, height);
+  Pixel* written = bitmap->surface->pixels.data();
+  HBITMAP handle = static_cast<HBITMAP>(addObject(std::move(bitmap)));
+  if (handle) *pixels = written;
+  return handle;
+}
+
 HICON createIconFromPixels(int width, int height, const Pixel* pixels, const bool* transparent) {
   if (width <= 0 || height <= 0 || !pixels) return nullptr;
   size_t count = static_cast<size_t>(width) * height;

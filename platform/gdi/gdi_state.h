@@ -42,6 +42,9 @@ bool releaseWindowDC(HDC dc);
 
 // For the resource loaders: a bitmap or an icon from decoded pixels.
 HBITMAP createBitmapFromPixels(int width, int height, const Pixel* pixels);
+// For pictures drawn pixel by pixel: a new bitmap (black) whose HEIGHT rows of WIDTH pixels the caller writes at
+// *PIXELS while it lives; nullptr (and *PIXELS null) for an empty size.
+HBITMAP createBitmapForPixels(int width, int height, Pixel** pixels);
 HICON createIconFromPixels(int width, int height, const Pixel* pixels, const bool* transparent);
 
 // Pixels (0x00RRGGBB rows) as PNG bytes; safe on any thread. False with the reason on failure.

@@ -2,7 +2,6 @@
 #include "today/watermark.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "gdi/gdi_state.h"
 #include "kernel/device.h"
@@ -53,7 +52,10 @@ bool paintWatermark(HDC dc, const RECT& rect, POINT offset) {
   int height = rect.bottom - rect.top;
   if (width <= 0 || height <= 0) return true;
   const int fade = fadeHeight();
-  std::vector<gdi::Pixel> pixels(static_cast<size_t>(width) * height);
+  gdi::Pixel* pixels = nullptr;
+  BitmapDC picture;
+  // The picture is written straight into its bitmap.
+  if (!picture.adopt(dc, gdi::createBitmapForPixels(width, height, &pixels)) || !pixels) return false;
   for (int y = 0; y < height; ++y) {
     const int screenY = rect.top + offset.y + y;
     const RowColours colours = rowColours(screenY, fade);
@@ -62,7 +64,7 @@ bool paintWatermark(HDC dc, const RECT& rect, POINT offset) {
     int band = bandOf(diagonal);
     int inBand = diagonal - band * kBandWidth;
     bool banded = band % 2 == 0;
-    gdi::Pixel* row = pixels.data() + static_cast<size_t>(y) * width;
+    gdi::Pixel* row = pixels + static_cast<size_t>(y) * width;
     for (int x = 0; x < width; ++x) {
       row[x] = banded ? colours.banded : colours.plain;
       if (++inBand == kBandWidth) {
@@ -71,8 +73,6 @@ bool paintWatermark(HDC dc, const RECT& rect, POINT offset) {
       }
     }
   }
-  BitmapDC picture;
-  if (!picture.adopt(dc, gdi::createBitmapFromPixels(width, height, pixels.data()))) return false;
   return BitBlt(dc, rect.left, rect.top, width, height, picture.dc(), 0, 0, SRCCOPY) != FALSE;
 }
 
