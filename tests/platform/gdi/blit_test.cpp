@@ -143,6 +143,16 @@ TEST_F(GdiBlit, TransparentImageKeepsTheDestinationUnderTheKeyColour) {
   EXPECT_EQ(picture(dest.dc, 4, 4, kBlack), (Picture{"#.##", ".###", "##..", "##.."}));
   SelectObject(source.dc, source.bitmap);
 
+  // An unstretched copy wider than a few pixels, off the row's start: key pixels inside a group of four
+  // and in the last pixels of the row.
+  MemoryCanvas row = canvas(7, 1, kRed);
+  for (int x : {1, 3, 4, 6}) SetPixel(row.dc, x, 0, x == 4 ? kGreen : kBlue);
+  MemoryCanvas wide = canvas(9, 1, kBlack);
+  EXPECT_TRUE(TransparentImage(wide.dc, 1, 0, 7, 1, row.dc, 0, 0, 7, 1, kRed));
+  EXPECT_EQ(picture(wide.dc, 9, 1, kBlue), (Picture{"..#.#..#."}));
+  EXPECT_EQ(picture(wide.dc, 9, 1, kBlack), (Picture{"##.#..#.#"}));
+  EXPECT_EQ(GetPixel(wide.dc, 5, 0), kGreen);
+
   setLastErrorSentinel();
   EXPECT_FALSE(TransparentImage(dest.dc, 0, 0, -1, 2, source.dc, 0, 0, 2, 2, kRed));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
