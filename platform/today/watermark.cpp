@@ -59,18 +59,16 @@ bool paintWatermark(HDC dc, const RECT& rect, POINT offset) {
   for (int y = 0; y < height; ++y) {
     const int screenY = rect.top + offset.y + y;
     const RowColours colours = rowColours(screenY, fade);
-    // Walk the row band by band instead of dividing at every pixel.
+    // Fill the row band by band instead of dividing at every pixel.
     const int diagonal = rect.left + offset.x + screenY;
-    int band = bandOf(diagonal);
-    int inBand = diagonal - band * kBandWidth;
+    const int band = bandOf(diagonal);
     bool banded = band % 2 == 0;
     gdi::Pixel* row = pixels + static_cast<size_t>(y) * width;
-    for (int x = 0; x < width; ++x) {
-      row[x] = banded ? colours.banded : colours.plain;
-      if (++inBand == kBandWidth) {
-        inBand = 0;
-        banded = !banded;
-      }
+    for (int x = 0, run = kBandWidth - (diagonal - band * kBandWidth); x < width; run = kBandWidth) {
+      const int end = std::min(width, x + run);
+      std::fill(row + x, row + end, banded ? colours.banded : colours.plain);
+      x = end;
+      banded = !banded;
     }
   }
   return BitBlt(dc, rect.left, rect.top, width, height, picture.dc(), 0, 0, SRCCOPY) != FALSE;
