@@ -166,10 +166,11 @@ std::vector<CalendarLine> CalendarView::layOut(HDC dc, const CalendarStyle& styl
 }
 
 bool CalendarView::layOutDay(CalendarLayout& layout, int d, DATE day, const WCHAR* title, DATE now) {
-  store_.resetAppointmentBands(d);
   const bool tasksShown = !settings_.hideTasksInCalendar;
   const bool hasContent = store_.dayHasVisibleAppointment(d, filter_) ||
                           (tasksShown && store_.findTaskDueOn(day, store_.tasks().head(), filter_));
+  // A day with content has its appointments' bands set afresh as they are laid out.
+  if (!hasContent) store_.resetAppointmentBands(d);
   if (!hasContent && !settings_.showEmptyDays) return false;
 
   bool titleDrawn = false;
@@ -200,6 +201,8 @@ bool CalendarView::layOutDay(CalendarLayout& layout, int d, DATE day, const WCHA
 int CalendarView::layOutAppointments(CalendarLayout& layout, int d, DATE day, DATE now) {
   int lines = 0;
   for (AppointmentEntry* entry = store_.dayList(d).head(); entry; entry = entry->next) {
+    entry->bandTop = kEntryNotDrawn;
+    entry->bandBottom = kEntryNotDrawn;
     const bool passed = d == 0 && !entry->allDay && now > entry->end;
     if (passed && settings_.appoPassedToday == 2) continue;
     if (!passesCategoryFilter(entry->categories.c_str(), filter_)) continue;
