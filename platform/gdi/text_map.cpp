@@ -223,16 +223,23 @@ void TextMap::moveWithin(const RECT& sourceRect, int dx, int dy, const Region& a
     ++forgotten_;
   }
   paintOver(area);
+  // When most of the map shifts, its band lists are made again at once instead of entry by entry.
+  const bool indexAgain = shifted.size() * 2 > entries_.size() - forgotten_ + shifted.size();
   for (uint32_t position : shifted) {
     Entry& entry = entries_[position];
-    unindex(position);
+    if (!indexAgain) unindex(position);
     RECT& rect = entry.item.rect;
     rect = RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
     entry.item.unpainted = Region(entry.item.rect);
     entry.item.drawnArea = rectArea(entry.item.rect);
     entry.forgotten = false;
     --forgotten_;
-    index(position);
+    if (!indexAgain) index(position);
+  }
+  if (indexAgain) {
+    clearBands();
+    for (uint32_t position = 0; position < entries_.size(); ++position)
+      if (!entries_[position].forgotten) index(position);
   }
   for (Moved& m : moved) {
     if (TextItem* same = find(entries_[m.position].item.text, m.reached)) {
