@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "kernel/bstr.h"
 #include "kernel/device.h"
@@ -89,6 +92,31 @@ BSTR reserve(size_t length) {
   return result;
 }
 
+// Cuts a string that reserve made to LENGTH characters (no more than it holds).
+void shorten(BSTR text, size_t length) {
+  blockOf(text)->length = static_cast<LengthPrefix>(length * sizeof(OLECHAR));
+  text[length] = 0;
+}
+
+// Widens eight bytes of TEXT into OUT when all are ASCII and none is NUL; false (OUT untouched) otherwise.
+inline bool widenAscii8(const char* text, OLECHAR* out) {
+  uint64_t word;
+  std::memcpy(&word, text, 8);
+  const uint64_t zeroByte = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
+  if ((word & 0x8080808080808080u) || zeroByte) return false;
+#if defined(__SSE2__)
+  if constexpr (sizeof(OLECHAR) == 4) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i units = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(word)), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(units, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(units, zero));
+    return true;
+  }
+#endif
+  for (int i = 0; i < 8; ++i) out[i] = static_cast<OLECHAR>((word >> (8 * i)) & 0xFF);
+  return true;
+}
+
 BSTR allocate(const OLECHAR* text, size_t length) {
   BSTR result = reserve(length);
   if (!result) return nullptr;
@@ -104,26 +132,32 @@ BSTR allocate(const OLECHAR* text, size_t length) {
 namespace device {
 
 BSTR bstrFromUtf8(std::string_view utf8) {
-  // The ASCII run before any NUL, eight bytes at a time: a stored text is usually all of it.
+  // One pass over the ASCII run before any NUL, eight bytes at a time, into a string sized for all the bytes: a
+  // stored text is usually all ASCII, and then it widens to as many characters.
   const char* text = utf8.data();
   const size_t size = utf8.size();
+  BSTR result = reserve(size);
+  if (!result) return nullptr;
   size_t n = 0;
   for (; n + 8 <= size; n += 8) {
-    uint64_t word;
-    std::memcpy(&word, text + n, 8);
-    const uint64_t zeroByte = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
-    if ((word & 0x8080808080808080u) || zeroByte) break;
+    if (!widenAscii8(text + n, result + n)) break;
   }
-  while (n < size && text[n] != 0 && static_cast<unsigned char>(text[n]) < 0x80) ++n;
+  if (n < size && size >= 8 && n + 8 > size && widenAscii8(text + size - 8, result + size - 8)) n = size;
+  for (; n < size && text[n] != 0 && static_cast<unsigned char>(text[n]) < 0x80; ++n)
+    result[n] = static_cast<OLECHAR>(text[n]);
   if (n == size || text[n] == 0) {
-    BSTR result = reserve(n);
-    if (result)
-      for (size_t i = 0; i < n; ++i) result[i] = static_cast<OLECHAR>(text[i]);
+    shorten(result, n);
     return result;
   }
   utf8 = utf8.substr(0, utf8.find('\0'));
-  BSTR result = reserve(widenedLength(utf8));
-  if (result) widenInto(utf8, result);
+  const size_t length = widenedLength(utf8);
+  if (length > size) {
+    SysFreeString(result);
+    result = reserve(length);
+    if (!result) return nullptr;
+  }
+  widenInto(utf8, result);
+  shorten(result, length);
   return result;
 }
 

@@ -50,8 +50,10 @@ objstore::Record& ItemState::record() const {
 }
 
 std::optional<objstore::EncodedProperty> ItemState::storedProperty(CEPROPID id) const {
-  for (size_t i = 0; i < listedCount_; ++i)
-    if (listed_[i].id == id) return listed_[i];
+  const uint64_t bit = listedBit(id);
+  if (listedBits_ & bit)
+    for (size_t i = 0; i < listedCount_; ++i)
+      if (listed_[i].id == id) return listed_[i];
   if (allListed_) return std::nullopt;
   // Not among those listed: the walk goes on from where it stopped, so the first occurrence is found.
   const uint8_t* base = storedBytes();
@@ -68,6 +70,7 @@ std::optional<objstore::EncodedProperty> ItemState::storedProperty(CEPROPID id) 
       break;
     }
     ++listedCount_;
+    listedBits_ |= listedBit(p.id);
     walked_ = static_cast<size_t>(at - base);
     if (p.id == id) return p;
   }

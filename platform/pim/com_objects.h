@@ -101,6 +101,9 @@ class ItemState {
   static constexpr size_t kListedProperties = 24;
   mutable std::array<objstore::EncodedProperty, kListedProperties> listed_;
   mutable size_t listedCount_ = 0;
+  // A bit for each listed property's number modulo 64: most reads of a property the record lacks end here.
+  static uint64_t listedBit(CEPROPID id) { return uint64_t(1) << ((id >> 16) & 63); }
+  mutable uint64_t listedBits_ = 0;
   mutable size_t walked_ = 0;  // bytes of the stored form the list covers
   mutable bool allListed_ = false;
   mutable bool walkFailed_ = false;  // a malformed property ended the walk
