@@ -102,7 +102,8 @@ class Collection : public ComObject<IPOutlookItemCollection> {
         c.end = f.end;
       }
       bool all = true;
-      for (size_t i = 1; i < restrictions.size() && all; ++i) all = restrictions[i]->matches(c);
+      for (size_t i = 1; i < restrictions.size() && all; ++i)
+        all = restrictions[i]->holdsForEvery() || restrictions[i]->matches(c);
       if (all) kept.push_back(f);
     }
     return kept;

@@ -262,6 +262,8 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
   const objstore::Database* db = itemDatabase(kind);
   if (!db) return out;
   TimeBounds bounds = restriction ? restriction->bounds() : TimeBounds{};
+  // One that holds for every item is not tested item by item.
+  if (restriction && restriction->holdsForEvery()) restriction = nullptr;
 
   if (bounds.oid) {
     auto it = db->records.find(*bounds.oid);
@@ -271,7 +273,7 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
       auto span = index.spanOf.find(it->first);
       addAppointment(out, restriction, it->first, it->second, includeRecurrences, bounds, &index,
                      span == index.spanOf.end() ? nullptr : &span->second, cut);
-    } else if (restriction->matches({&it->second, it->first, false, std::nullopt, std::nullopt})) {
+    } else if (!restriction || restriction->matches({&it->second, it->first, false, std::nullopt, std::nullopt})) {
       out.push_back({it->first, false, false, 0, 0, &it->second});
     }
     return out;

@@ -392,6 +392,36 @@ TimeBounds boundsOf(const RestrictionNode& node) {
   return b;
 }
 
+// The [Oid] values a restriction compares with, or false when it reads a property (whose absence fails every
+// comparison) or compares with too many values to try them all.
+constexpr size_t kMostValuesTried = 32;
+bool pseudoValues(const RestrictionNode& node, std::vector<int64_t>* oids) {
+  if (node.type != RestrictionNode::Type::Compare) {
+    for (const auto& operand : node.operands)
+      if (!pseudoValues(*operand, oids)) return false;
+    return true;
+  }
+  if (node.pseudo == Pseudo::None) return false;
+  if (node.pseudo == Pseudo::Oid) oids->push_back(node.value.integer);
+  return oids->size() <= kMostValuesTried;
+}
+
+// Comparisons of [Oid] with values v1 < ... < vn hold alike for every identifier between two neighbouring
+// values, so trying 0, each vi and each vi + 1 (kept within the identifiers) tries every case; [IsRecurring]
+// is tried both ways.
+bool holdsForEveryItem(const RestrictionNode& root) {
+  std::vector<int64_t> values;
+  if (!pseudoValues(root, &values)) return false;
+  constexpr int64_t kLastOid = 0xFFFFFFFFLL;
+  std::vector<int64_t> tried{0};
+  for (int64_t v : values)
+    for (int64_t t : {v, v + 1}) tried.push_back(std::clamp<int64_t>(t, 0, kLastOid));
+  for (int64_t oid : tried)
+    for (bool recurring : {false, true})
+      if (!evaluate(root, {nullptr, CEOID(oid), recurring, std::nullopt, std::nullopt})) return false;
+  return true;
+}
+
 }  // namespace
 
 Restriction::Restriction() = default;
@@ -405,6 +435,7 @@ std::optional<Restriction> Restriction::parse(Kind kind, std::wstring_view text,
   if (!root) return std::nullopt;
   Restriction r;
   r.root_ = std::move(root);
+  r.holdsForEvery_ = holdsForEveryItem(*r.root_);
   return r;
 }
 

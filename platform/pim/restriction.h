@@ -40,10 +40,14 @@ class Restriction {
 
   bool matches(const Candidate& candidate) const;
   TimeBounds bounds() const;
+  // Whether it holds for every item whatever its properties: it compares only [Oid] and [IsRecurring], and
+  // holds for each of their values ("[Oid] <> 0 OR [Oid] = 0"). A query then tests no item.
+  bool holdsForEvery() const { return holdsForEvery_; }
 
  private:
   Restriction();
   std::unique_ptr<RestrictionNode> root_;
+  bool holdsForEvery_ = false;
 };
 
 }  // namespace pim

@@ -113,6 +113,35 @@ TEST_F(RestrictionTest, ContactsWithBirthdaysAndAnniversariesAndAllTasks) {
   EXPECT_EQ(find(Kind::Task, L"[DueDate] <= 1/20/2026"), Names{"done"});
 }
 
+// Only comparisons of [Oid] and [IsRecurring] that no identifier or recurrence escapes hold for every item; a
+// property may be unset, and then fails.
+TEST_F(RestrictionTest, WhatHoldsForEveryItem) {
+  struct Row {
+    const wchar_t* restriction;
+    bool holds;
+  } rows[] = {
+      {L"[Oid] <> 0 OR [Oid] = 0", true},
+      {L"[Oid] >= 5 OR [Oid] < 5", true},
+      {L"[Oid] > -1", true},
+      {L"[Oid] <= 4294967295", true},
+      {L"([Oid] < 10 OR [Oid] >= 10) AND ([Oid] <> 3 OR [Oid] = 3)", true},
+      {L"[IsRecurring] = 1 OR [IsRecurring] = 0", true},
+      {L"[Oid] <> 0", false},
+      {L"[Oid] > 5 OR [Oid] < 5", false},
+      {L"[Oid] < 4294967295", false},
+      {L"[Oid] <> 7 OR [Oid] < 7", false},
+      {L"[IsRecurring] = 1 OR [Oid] <> 0", false},
+      {L"[Subject] = 'a' OR [Subject] <> 'a'", false},
+  };
+  for (const Row& row : rows) {
+    std::string error;
+    auto parsed = pim::Restriction::parse(Kind::Appointment, row.restriction, &error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ(parsed->holdsForEvery(), row.holds) << device::narrow(row.restriction);
+  }
+  EXPECT_EQ(find(Kind::Appointment, L"[Oid] <> 0 OR [Oid] = 0"), find(Kind::Appointment, L"[Oid] <> 0"));
+}
+
 TEST_F(RestrictionTest, DatesFollowTheDeviceLocale) {
   dev->settings().locale = "de-DE";
   EXPECT_EQ(find(Kind::Appointment, L"[Start] <= 16.01.2026 AND [Start] >= 16.01.2026"),
