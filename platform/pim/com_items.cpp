@@ -284,10 +284,63 @@ HRESULT ItemState::display() const {
 
 namespace {
 
+// A pass makes and drops one item object per item: blocks of each object size are kept on short free lists
+// of the thread. The sanitizer build allocates each object, so it still sees every misuse.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolingItems = false;
+#else
+constexpr bool kPoolingItems = true;
+#endif
+constexpr size_t kItemSizes = 4;
+constexpr size_t kItemsKept = 16;
+struct FreeItems {
+  size_t size;
+  void* first;
+  size_t kept;
+};
+// Initial-exec: the library is loaded with the program, so a block costs no TLS lookup call.
+thread_local FreeItems freeItems[kItemSizes] __attribute__((tls_model("initial-exec")));
+
+FreeItems* freeItemsOf(size_t size) {
+  for (FreeItems& list : freeItems) {
+    if (list.size == size) return &list;
+    if (list.size == 0) {
+      list.size = size;
+      return &list;
+    }
+  }
+  return nullptr;
+}
+
+void* takeItemBlock(size_t size) {
+  FreeItems* list = kPoolingItems ? freeItemsOf(size) : nullptr;
+  if (list && list->first) {
+    void* block = list->first;
+    list->first = *static_cast<void**>(block);
+    --list->kept;
+    return block;
+  }
+  return ::operator new(size);
+}
+
+void giveItemBlock(void* block, size_t size) {
+  FreeItems* list = kPoolingItems ? freeItemsOf(size) : nullptr;
+  if (list && list->kept < kItemsKept) {
+    *static_cast<void**>(block) = list->first;
+    list->first = block;
+    ++list->kept;
+    return;
+  }
+  ::operator delete(block, size);
+}
+
 // What every item class offers over its state: the identifier, Save, Delete and Display.
 template <class Interface>
 class ItemObject : public ComObject<Interface> {
  public:
+  static void* operator new(size_t size) { return takeItemBlock(size); }
+  static void operator delete(void* block, size_t size) { giveItemBlock(block, size); }
+
   ItemObject(const IID& iid, Kind kind, CEOID oid, const Found* found, const objstore::StoredRecord* stored)
       : ComObject<Interface>(iid), item_(kind, oid, found, stored) {}
   HRESULT STDMETHODCALLTYPE get_Oid(LONG* p) override { return item_.getOid(p); }
