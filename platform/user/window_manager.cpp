@@ -281,22 +281,30 @@ RECT WindowManager::nonClientInsets(const Window* window) const {
   };
   if (window == desktop_) return insets;
   if ((window->style & WS_CAPTION) == WS_CAPTION) {
-    grow(GetSystemMetrics(SM_CXBORDER));
-    insets.top += GetSystemMetrics(SM_CYCAPTION);
+    grow(kBorderSize);
+    insets.top += kCaptionHeight;
   } else if (window->style & WS_BORDER) {
-    grow(GetSystemMetrics(SM_CXBORDER));
+    grow(kBorderSize);
   } else if (window->style & WS_DLGFRAME) {
-    grow(GetSystemMetrics(SM_CXDLGFRAME));
+    grow(kDialogFrameSize);
   }
-  if (window->exStyle & WS_EX_CLIENTEDGE) grow(GetSystemMetrics(SM_CXEDGE));
+  if (window->exStyle & WS_EX_CLIENTEDGE) grow(kEdgeSize);
   return insets;
 }
 
 POINT WindowManager::clientOrigin(const Window* window) const {
-  if (window == desktop_ || !window->parent) return POINT{0, 0};
-  POINT base = clientOrigin(window->parent);
+  POINT origin{0, 0};
+  for (; window != desktop_ && window->parent; window = window->parent) {
+    POINT step = originStep(window);
+    origin.x += step.x;
+    origin.y += step.y;
+  }
+  return origin;
+}
+
+POINT WindowManager::originStep(const Window* window) const {
   RECT insets = nonClientInsets(window);
-  return POINT{base.x + window->rect.left + insets.left, base.y + window->rect.top + insets.top};
+  return POINT{window->rect.left + insets.left, window->rect.top + insets.top};
 }
 
 RECT WindowManager::windowRectOnScreen(const Window* window) const {
@@ -323,24 +331,44 @@ bool WindowManager::reallyVisible(const Window* window) const {
 
 gdi::Region WindowManager::occupiedRegion(const Window* window) const {
   if (!reallyVisible(window)) return gdi::Region();
-  gdi::Region region(windowRectOnScreen(window));
-  for (const Window* p = window->parent; p && p != desktop_; p = p->parent) region.intersect(clientRectOnScreen(p));
+  return occupiedRegion(window, clientOrigin(window));
+}
+
+// Each level's client origin is the one below it less that window's place and frame: one walk up the tree
+// finds them all, instead of a walk from every ancestor and sibling.
+gdi::Region WindowManager::occupiedRegion(const Window* window, POINT origin) const {
+  auto parentOrigin = [&](const Window* node, POINT at) {
+    if (node == desktop_ || !node->parent) return POINT{0, 0};
+    POINT step = originStep(node);
+    return POINT{at.x - step.x, at.y - step.y};
+  };
+  POINT above = parentOrigin(window, origin);
+  gdi::Region region(window == desktop_ || !window->parent ? window->rect : offsetRect(window->rect, above));
+  POINT at = above;
+  for (const Window* p = window->parent; p && p != desktop_; p = p->parent) {
+    region.intersect(offsetRect(clientRect(p), at));
+    at = parentOrigin(p, at);
+  }
   region.intersect(desktop_->rect);
+  at = origin;
   for (const Window* node = window; node->parent; node = node->parent) {
+    at = parentOrigin(node, at);
     for (const Window* sibling : node->parent->children) {
       if (sibling == node) break;
-      if (sibling->visibleFlag()) region.subtract(windowRectOnScreen(sibling));
+      if (sibling->visibleFlag()) region.subtract(offsetRect(sibling->rect, at));
     }
   }
   return region;
 }
 
 gdi::Region WindowManager::visibleRegion(const Window* window, bool clientOnly) const {
-  gdi::Region region = occupiedRegion(window);
+  if (!reallyVisible(window)) return gdi::Region();
+  const POINT origin = clientOrigin(window);
+  gdi::Region region = occupiedRegion(window, origin);
   if (region.empty()) return region;
-  if (clientOnly) region.intersect(clientRectOnScreen(window));
+  if (clientOnly) region.intersect(offsetRect(clientRect(window), origin));
   for (const Window* child : window->children)
-    if (child->visibleFlag()) region.subtract(windowRectOnScreen(child));
+    if (child->visibleFlag()) region.subtract(offsetRect(child->rect, origin));
   return region;
 }
 

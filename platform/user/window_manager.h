@@ -14,6 +14,12 @@
 
 namespace user {
 
+// The frame sizes GetSystemMetrics reports, which the window geometry uses as well.
+constexpr int kBorderSize = 1;
+constexpr int kCaptionHeight = 26;
+constexpr int kDialogFrameSize = 3;
+constexpr int kEdgeSize = 2;
+
 struct WindowClass {
   std::wstring name;
   ATOM atom = 0;
@@ -204,6 +210,10 @@ class WindowManager : public device::Component {
   device::Device& device() { return device_; }
 
  private:
+  // What WINDOW adds to its parent's client origin: its place and the top and left of its frame.
+  POINT originStep(const Window* window) const;
+  // occupiedRegion of a shown WINDOW whose client area starts at ORIGIN on the screen.
+  gdi::Region occupiedRegion(const Window* window, POINT origin) const;
   Window* allocate(WindowClass* windowClass, const CREATESTRUCTW& cs, Window* parent, Window* owner);
   // createWindow's messages to the allocated WINDOW; null when it did not survive them.
   Window* create(Window* window, const CREATESTRUCTW& cs);

@@ -394,24 +394,23 @@ BOOL WINAPI SystemParametersInfoW(UINT uiAction, UINT uiParam, PVOID pvParam, UI
 
 // A Pocket PC at 96 dpi; unknown indexes give 0.
 int WINAPI GetSystemMetrics(int nIndex) {
-  const auto& settings = user::windows().device().settings();
   switch (nIndex) {
     case SM_CXSCREEN:
-    case SM_CXFULLSCREEN: return settings.screenWidth;
-    case SM_CYSCREEN: return settings.screenHeight;
-    case SM_CYFULLSCREEN: return settings.screenHeight - 26;  // less the navigation bar
+    case SM_CXFULLSCREEN: return user::windows().device().settings().screenWidth;
+    case SM_CYSCREEN: return user::windows().device().settings().screenHeight;
+    case SM_CYFULLSCREEN: return user::windows().device().settings().screenHeight - 26;  // less the navigation bar
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
     case SM_CXHSCROLL: return 13;
-    case SM_CYCAPTION: return 26;
+    case SM_CYCAPTION: return user::kCaptionHeight;
     case SM_CYMENU: return 26;
     case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
+    case SM_CYBORDER: return user::kBorderSize;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 3;
+    case SM_CYDLGFRAME: return user::kDialogFrameSize;
     case SM_CXEDGE:
-    case SM_CYEDGE: return 2;
+    case SM_CYEDGE: return user::kEdgeSize;
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
