@@ -7,58 +7,55 @@ namespace gdi {
 
 RectList& RectList::operator=(const RectList& other) {
   if (this == &other) return *this;
-  clear();
-  if (other.spilled_) {
-    spill_.assign(other.begin(), other.end());
-    spilled_ = true;
-    size_ = other.size_;
+  if (other.size_ <= kInPlace) {
+    delete[] heap_;
+    heap_ = nullptr;
+    capacity_ = 0;
+    std::copy(other.begin(), other.end(), inPlace_);
+  } else if (heap_ && capacity_ >= other.size_) {
+    std::copy(other.begin(), other.end(), heap_);
   } else {
-    for (const RECT& r : other) push_back(r);
+    RECT* copy = new RECT[other.size_];
+    std::copy(other.begin(), other.end(), copy);
+    delete[] heap_;
+    heap_ = copy;
+    capacity_ = other.size_;
   }
+  size_ = other.size_;
   return *this;
 }
 
 RectList& RectList::operator=(RectList&& other) noexcept {
   if (this == &other) return *this;
-  if (other.spilled_) {
-    spill_.swap(other.spill_);
-    spilled_ = true;
-    size_ = other.size_;
-  } else {
-    spilled_ = false;
-    spill_ = std::vector<RECT>();
-    size_ = other.size_;
-    for (size_t i = 0; i < size_; ++i) inPlace_[i] = other.inPlace_[i];
-  }
-  other.clear();
+  delete[] heap_;
+  heap_ = other.heap_;
+  capacity_ = other.capacity_;
+  size_ = other.size_;
+  if (!heap_) std::copy(other.inPlace_, other.inPlace_ + size_, inPlace_);
+  other.heap_ = nullptr;
+  other.capacity_ = 0;
+  other.size_ = 0;
   return *this;
 }
 
-void RectList::push_back(const RECT& r) {
-  if (spilled_) {
-    spill_.push_back(r);
-  } else if (size_ < kInPlace) {
-    inPlace_[size_] = r;
-  } else {
-    spill_.assign(inPlace_, inPlace_ + size_);
-    spill_.push_back(r);
-    spilled_ = true;
-  }
-  ++size_;
+void RectList::grow() {
+  const size_t capacity = heap_ ? capacity_ * 2 : kInPlace * 2;
+  RECT* larger = new RECT[capacity];
+  std::copy(begin(), end(), larger);
+  delete[] heap_;
+  heap_ = larger;
+  capacity_ = capacity;
 }
 
 void RectList::shrink(size_t n) {
   if (n >= size_) return;
   size_ = n;
-  if (!spilled_) return;
-  if (n <= kInPlace) {
+  if (heap_ && n <= kInPlace) {
     // Back in place, so a region that grew once does not keep its allocation.
-    for (size_t i = 0; i < n; ++i) inPlace_[i] = spill_[i];
-    spill_.clear();
-    spill_.shrink_to_fit();
-    spilled_ = false;
-  } else {
-    spill_.resize(n);
+    std::copy(heap_, heap_ + n, inPlace_);
+    delete[] heap_;
+    heap_ = nullptr;
+    capacity_ = 0;
   }
 }
 

@@ -6,7 +6,9 @@
 
 namespace gdi {
 
-// Rectangles kept in place up to a few, so the usual one-rectangle clip or update never allocates.
+// Rectangles kept in place up to a few, so the usual one-rectangle clip or update never allocates; more spill to
+// one array of their own. Copying and moving a list of a few is a copy of those few: every paint and blit
+// copies regions several times over.
 class RectList {
  public:
   static constexpr size_t kInPlace = 4;
@@ -14,6 +16,7 @@ class RectList {
   RectList() = default;
   RectList(const RectList& other) { *this = other; }
   RectList(RectList&& other) noexcept { *this = static_cast<RectList&&>(other); }
+  ~RectList() { delete[] heap_; }
   RectList& operator=(const RectList& other);
   RectList& operator=(RectList&& other) noexcept;
 
@@ -26,7 +29,10 @@ class RectList {
   const RECT& front() const { return data()[0]; }
   RECT& operator[](size_t i) { return data()[i]; }
 
-  void push_back(const RECT& r);
+  void push_back(const RECT& r) {
+    if (heap_ ? size_ == capacity_ : size_ == kInPlace) grow();
+    data()[size_++] = r;
+  }
   void append(const RectList& more) {
     for (const RECT& r : more) push_back(r);
   }
@@ -34,13 +40,14 @@ class RectList {
   void clear() { shrink(0); }
 
  private:
-  const RECT* data() const { return spilled_ ? spill_.data() : inPlace_; }
-  RECT* data() { return spilled_ ? spill_.data() : inPlace_; }
+  const RECT* data() const { return heap_ ? heap_ : inPlace_; }
+  RECT* data() { return heap_ ? heap_ : inPlace_; }
+  void grow();  // room for one more
 
   RECT inPlace_[kInPlace];
-  std::vector<RECT> spill_;  // every rectangle, once there were more than kInPlace
+  RECT* heap_ = nullptr;  // every rectangle, once there were more than kInPlace
   size_t size_ = 0;
-  bool spilled_ = false;
+  size_t capacity_ = 0;  // of heap_
 };
 
 class Region {
