@@ -90,8 +90,36 @@ const WCHAR* subjectOf(Item* item, const WCHAR* noSubject, UniqueBstr& text) {
   return subject[0] ? subject : noSubject;
 }
 
+// The short date of the day an appointment starts on. Appointments come in order of their start, so the day
+// before is asked for again and again: its text is kept, and formatted anew only for another day.
+class DayText {
+ public:
+  DayText() : year_(0), month_(0), day_(0), text_() {}
+  const WCHAR* of(const SYSTEMTIME& when) {
+    if (when.wYear != year_ || when.wMonth != month_ || when.wDay != day_) {
+      text_[0] = 0;
+      GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &when, NULL, text_, kDateChars);
+      year_ = when.wYear;
+      month_ = when.wMonth;
+      day_ = when.wDay;
+    }
+    return text_;
+  }
+
+ private:
+  WORD year_, month_, day_;  // year 0 stands for none: no date of the object model lies in it
+  WCHAR text_[kDateChars];
+};
+
+// Appends TEXT to BUFFER at LENGTH, stopping before the buffer's last character; returns the new length.
+size_t appendTo(WCHAR (&buffer)[kSearchTextChars], size_t length, const WCHAR* text) {
+  for (; *text && length + 1 < kSearchTextChars; ++text) buffer[length++] = *text;
+  return length;
+}
+
 int appointmentsPass(IPOutlookItemCollection* items, const WCHAR* query, bool matchStart, const WCHAR* noSubject,
                      ResultsList& results) {
+  DayText days;
   return everyItemPass<IAppointment>(items, IID_IAppointment, results, [&](IAppointment* appointment) {
     UniqueBstr text;
     const WCHAR* tested = subjectOf(appointment, noSubject, text);
@@ -102,11 +130,14 @@ int appointmentsPass(IPOutlookItemCollection* items, const WCHAR* query, bool ma
     appointment->get_Start(&start);
     SYSTEMTIME when = {};
     VariantTimeToSystemTime(start, &when);
-    WCHAR date[kDateChars] = {0};
-    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &when, NULL, date, kDateChars);
-    WCHAR row[kRowTextChars];
-    wsprintfW(row, L"[%s] %s", date, subject);
-    row[kSearchTextChars - 1] = 0;
+    // "[date] subject", cut to 255 characters.
+    WCHAR row[kSearchTextChars];
+    size_t length = 0;
+    row[length++] = L'[';
+    length = appendTo(row, length, days.of(when));
+    length = appendTo(row, length, L"] ");
+    length = appendTo(row, length, subject);
+    row[length] = 0;
     results.addRow(oidOf(appointment), row, ResultAppointment);
     return true;
   });
