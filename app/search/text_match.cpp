@@ -15,18 +15,77 @@ struct AsciiFolding {
 };
 constexpr AsciiFolding kAsciiFolding;
 
+// The search's letter case of a character beyond ASCII; out of line, so that the ASCII loops keep their
+// registers.
+[[gnu::noinline]] WCHAR foldedWide(WCHAR c) { return static_cast<WCHAR>(towupper(static_cast<wint_t>(c))); }
+
 // The search's letter case of one character: ASCII from the table, others by towupper.
 inline WCHAR folded(WCHAR c) {
   if (static_cast<unsigned>(c) < 0x80) return kAsciiFolding.upper[c];
-  return static_cast<WCHAR>(towupper(static_cast<wint_t>(c)));
+  return foldedWide(c);
 }
 
-// Writes TEXT, cut to fit, converted to the search's letter case, at BUFFER + LENGTH; returns the new length.
-size_t appendFolded(WCHAR (&buffer)[kSearchTextChars], size_t length, const WCHAR* text) {
-  for (; *text && length + 1 < kSearchTextChars; ++text) buffer[length++] = folded(*text);
-  buffer[length] = 0;
-  return length;
-}
+// A text built in the search's letter case, a character at a time, that notices the query as soon as its last
+// character arrives: the text is read once, and an occurrence is looked for only where the query's last
+// character stands.
+class FoldedText {
+ public:
+  // FOLDED_QUERY has at least one character.
+  FoldedText(const WCHAR* foldedQuery, size_t queryLength)
+      : query_(foldedQuery), queryLength_(queryLength), last_(foldedQuery[queryLength - 1]), length_(0) {}
+
+  bool full() const { return length_ + 1 >= kSearchTextChars; }
+
+  // Adds C; true when the query ends with it.
+  bool add(WCHAR c) {
+    const WCHAR f = folded(c);
+    text_[length_++] = f;
+    return f == last_ && endsWithQuery();
+  }
+
+  // Adds TEXT, cut to fit; true as soon as an occurrence of the query ends in it.
+  bool add(const WCHAR* text) {
+    // The loop keeps its state in locals: this is where a search spends its time.
+    WCHAR* const out = text_;
+    const WCHAR last = last_;
+    size_t length = length_;
+    bool found = false;
+    for (; length + 1 < kSearchTextChars; ++text) {
+      const unsigned c = static_cast<unsigned>(*text);
+      WCHAR f;
+      if (c - 1 < 0x7F) {  // ASCII other than the end
+        f = kAsciiFolding.upper[c];
+      } else {
+        if (!c) break;
+        f = foldedWide(*text);
+      }
+      out[length++] = f;
+      if (f == last && endsWithQuery(length)) {
+        found = true;
+        break;
+      }
+    }
+    length_ = length;
+    return found;
+  }
+
+ private:
+  bool endsWithQuery() const { return endsWithQuery(length_); }
+  // Whether the first LENGTH characters end with the query (its last character is known to match).
+  bool endsWithQuery(size_t length) const {
+    if (length < queryLength_) return false;
+    const WCHAR* start = text_ + (length - queryLength_);
+    for (size_t i = 0; i + 1 < queryLength_; ++i)
+      if (start[i] != query_[i]) return false;
+    return true;
+  }
+
+  const WCHAR* query_;
+  size_t queryLength_;
+  WCHAR last_;
+  size_t length_;
+  WCHAR text_[kSearchTextChars];
+};
 
 // Copies TEXT (none: nothing) to BUFFER from LENGTH on, cut to its capacity; returns the new length.
 size_t appendCut(WCHAR (&buffer)[kSearchTextChars], size_t length, const WCHAR* text) {
@@ -58,11 +117,9 @@ bool textMatches(const WCHAR* text, const WCHAR* foldedQuery, bool matchStart) {
       if (i + 1 >= kSearchTextChars || folded(text[i]) != foldedQuery[i]) return false;
     return true;
   }
-  WCHAR folding[kSearchTextChars];
-  const size_t length = appendFolded(folding, 0, text);
   if (!foldedQuery[0]) return true;
-  const WCHAR* candidate = wmemchr(folding, foldedQuery[0], length);
-  return candidate && wcsstr(candidate, foldedQuery) != NULL;
+  FoldedText folding(foldedQuery, wcslen(foldedQuery));
+  return folding.add(text);
 }
 
 bool contactMatches(ContactFieldSource& contact, const SearchOptions& options, const WCHAR* foldedQuery,
@@ -90,24 +147,22 @@ bool contactMatches(ContactFieldSource& contact, const SearchOptions& options, c
                              textMatches(contact.field(FieldEmail3), foldedQuery, true));
   }
   // Anywhere: one text of the chosen fields, each after a space, so a query can span two neighbours; it is
-  // built in the search's letter case, and after each field only an occurrence reaching into it is new.
-  WCHAR all[kSearchTextChars];
-  size_t length = 0;
-  all[0] = 0;
-  const size_t queryLength = wcslen(foldedQuery);
+  // built in the search's letter case, and each new character is where an occurrence might end.
   const bool on[kContactFieldCount] = {options.firstName, options.lastName, options.mobilePhone,
                                        options.company,   options.homePhone, options.homePhone,
                                        options.email,     options.email,     options.email};
+  const size_t queryLength = wcslen(foldedQuery);
+  if (!queryLength) {
+    for (int which = 0; which < kContactFieldCount; ++which)
+      if (on[which]) return true;
+    return false;
+  }
+  FoldedText all(foldedQuery, queryLength);
   for (int which = 0; which < kContactFieldCount; ++which) {
     if (!on[which]) continue;
-    if (length + 1 >= kSearchTextChars) break;  // the text is full: nothing more can be added
-    const size_t before = length;
-    all[length++] = L' ';
-    length = appendFolded(all, length, contact.field(static_cast<ContactField>(which)));
-    const size_t from = before + 1 > queryLength ? before + 1 - queryLength : 0;
-    // Only where the query's first character stands can it begin.
-    const WCHAR* candidate = queryLength ? wmemchr(all + from, foldedQuery[0], length - from) : all + from;
-    if (candidate && wcsstr(candidate, foldedQuery) != NULL) return true;
+    if (all.full()) break;  // the text is full: nothing more can be added
+    const WCHAR* text = contact.field(static_cast<ContactField>(which));
+    if (all.add(L' ') || all.add(text)) return true;
   }
   return false;
 }

@@ -84,6 +84,7 @@ TEST(ContactMatch, FieldsAreAskedForInOrderOnlyUntilATestSucceeds) {
   } rows[] = {
       {&kAll, L"N SM", false, L"01"},          // found across the names: nothing further is read
       {&kAll, L"ACME", false, L"0123"},
+      {&kAll, L"SMITH ", false, L"012"},       // ends on the space before the mobile number, read first
       {&kAll, L"NOBODY", false, L"012345678"},
       {&kNamesOff, L"555-02", true, L"234"},   // only the switched-on fields
       {&kAll, L"SMITH J", true, L"0101"},      // the names, then both joined orders
