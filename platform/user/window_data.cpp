@@ -30,8 +30,14 @@ LONG_PTR writeField(Window& window, int index, LONG_PTR value) {
   switch (index) {
     case GWLP_USERDATA: window.userData = value; break;
     case GWLP_ID: window.id = static_cast<UINT_PTR>(value); break;
-    case GWL_STYLE: window.style = static_cast<DWORD>(value); break;
-    case GWL_EXSTYLE: window.exStyle = static_cast<DWORD>(value); break;
+    case GWL_STYLE:
+      window.style = static_cast<DWORD>(value);
+      windows().layoutChanged();
+      break;
+    case GWL_EXSTYLE:
+      window.exStyle = static_cast<DWORD>(value);
+      windows().layoutChanged();
+      break;
     default: break;  // readField has set the error
   }
   return previous;

@@ -165,12 +165,14 @@ void WindowManager::insertChild(Window* parent, Window* child, size_t position) 
   position = std::min(position, parent->children.size());
   parent->children.insert(parent->children.begin() + static_cast<long>(position), child);
   child->parent = parent;
+  layoutChanged();
 }
 
 void WindowManager::detach(Window* window) {
   if (!window->parent) return;
   auto& siblings = window->parent->children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
+  layoutChanged();
 }
 
 Window* WindowManager::allocate(WindowClass* windowClass, const CREATESTRUCTW& cs, Window* parent, Window* owner) {
@@ -362,6 +364,15 @@ gdi::Region WindowManager::occupiedRegion(const Window* window, POINT origin) co
 }
 
 gdi::Region WindowManager::visibleRegion(const Window* window, bool clientOnly) const {
+  Window::VisibleCache& cache = window->visibleCache[clientOnly ? 1 : 0];
+  if (cache.layout == layout_) return cache.region;
+  gdi::Region region = workOutVisibleRegion(window, clientOnly);
+  cache.region = region;
+  cache.layout = layout_;
+  return region;
+}
+
+gdi::Region WindowManager::workOutVisibleRegion(const Window* window, bool clientOnly) const {
   if (!reallyVisible(window)) return gdi::Region();
   const POINT origin = clientOrigin(window);
   gdi::Region region = occupiedRegion(window, origin);
@@ -446,6 +457,7 @@ void WindowManager::setTopmost(Window* window, bool topmost) {
     window->exStyle |= WS_EX_TOPMOST;
   else
     window->exStyle &= ~static_cast<DWORD>(WS_EX_TOPMOST);
+  layoutChanged();
   bringToTop(window);
 }
 
@@ -531,6 +543,7 @@ void WindowManager::setPosition(Window* window, const RECT& rect, bool repaint) 
   bool shown = reallyVisible(window);
   gdi::Region before = shown ? occupiedRegion(window) : gdi::Region();
   window->rect = rect;
+  layoutChanged();
   // Parts of the update region outside the new client area are gone.
   window->update.intersect(clientRect(window));
   if (shown && repaint) {
@@ -547,16 +560,19 @@ bool WindowManager::setVisible(Window* window, bool visible) {
   if (visible) {
     if (!window->parent || reallyVisible(window->parent)) treeUpdates(window, updates);
     window->style |= WS_VISIBLE;
+    layoutChanged();
     updates.apply();
     return was;
   }
   gdi::Region uncovered = occupiedRegion(window);
   // The windows below see the uncovered area only once this one is hidden.
   window->style &= ~static_cast<DWORD>(WS_VISIBLE);
+  layoutChanged();
   try {
     if (!uncovered.empty()) walkUpdates(desktop_, uncovered, window, updates);
   } catch (...) {
     window->style |= WS_VISIBLE;
+    layoutChanged();
     throw;
   }
   updates.apply();

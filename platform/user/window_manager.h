@@ -1,5 +1,6 @@
 // The window manager: classes, the window tree and its z-order, geometry, visible regions, focus and activation.
 #pragma once
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -56,6 +57,13 @@ struct Window {
   bool eraseRequested = false;
   bool frameUpdate = false;       // the drawn frame (title bar, border) needs WM_NCPAINT
   bool destroying = false;
+  // visibleRegion's last answers (the whole window, the client area), kept while no window moved, was shown or
+  // hidden, changed its frame style or its place in the tree: a search repaints one corner a thousand times.
+  struct VisibleCache {
+    uint64_t layout = 0;
+    gdi::Region region;
+  };
+  mutable VisibleCache visibleCache[2];
 
   bool isChild() const { return (style & WS_CHILD) != 0; }
   // Only captioned windows have a frame the device draws (through WM_NCPAINT).
@@ -201,6 +209,10 @@ class WindowManager : public device::Component {
   // --- desktop hook: messages sent to the desktop window go to this procedure
   WNDPROC setDesktopProcedure(WNDPROC procedure);
 
+  // Every change to a window's rectangle, style, extended style, parent or children calls this, so the visible
+  // regions worked out before are worked out again.
+  void layoutChanged() { ++layout_; }
+
   // --- paint order: the first visible window with something to paint, or nullptr
   Window* nextWindowToPaint() const;
 
@@ -214,6 +226,7 @@ class WindowManager : public device::Component {
   POINT originStep(const Window* window) const;
   // occupiedRegion of a shown WINDOW whose client area starts at ORIGIN on the screen.
   gdi::Region occupiedRegion(const Window* window, POINT origin) const;
+  gdi::Region workOutVisibleRegion(const Window* window, bool clientOnly) const;
   Window* allocate(WindowClass* windowClass, const CREATESTRUCTW& cs, Window* parent, Window* owner);
   // createWindow's messages to the allocated WINDOW; null when it did not survive them.
   Window* create(Window* window, const CREATESTRUCTW& cs);
@@ -235,6 +248,7 @@ class WindowManager : public device::Component {
   void activateAnother(Window* leaving);
 
   device::Device& device_;
+  uint64_t layout_ = 1;  // moves on with each layoutChanged()
   device::HandleTable<Window> windows_{device::HandleSpace::Window};
   std::list<WindowClass> classes_;
   ATOM nextAtom_ = 0xC000;

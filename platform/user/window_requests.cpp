@@ -152,6 +152,7 @@ void WindowManager::reorder(Window* window, HWND insertAfter, Window* after, boo
   } else if (insertAfter == HWND_BOTTOM) {
     // A topmost window sent to the bottom is topmost no more, as SetWindowPos documents.
     window->exStyle &= ~static_cast<DWORD>(WS_EX_TOPMOST);
+    layoutChanged();
     placeAfter(window, nullptr);
   } else if (insertAfter == HWND_TOPMOST) {
     setTopmost(window, true);
@@ -195,8 +196,10 @@ bool WindowManager::enable(Window* window, bool enabled) {
   if (wasDisabled == !enabled) return wasDisabled;
   if (enabled) {
     window->style &= ~static_cast<DWORD>(WS_DISABLED);
+    layoutChanged();
   } else {
     window->style |= WS_DISABLED;
+    layoutChanged();
     // A disabled window keeps neither the keyboard nor the stylus.
     if (focus_ && inTree(window, focus_)) setFocus(nullptr);
     if (capture_ && inTree(window, capture_)) releaseCapture();

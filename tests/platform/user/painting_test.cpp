@@ -1,6 +1,8 @@
 // Painting: update regions to WM_PAINT, the erase before it, UpdateWindow, window DCs clipped to what shows.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "gdi/gdi_state.h"
 #include "user_fixture.h"
 
@@ -113,6 +115,53 @@ TEST_F(PaintTest, WindowDCIsClippedToTheVisiblePart) {
   DeleteObject(red);
   DeleteObject(blue);
   (void)above;
+}
+
+// A DC taken after a change to the windows clips to the new layout, however many DCs came before it.
+TEST_F(PaintTest, WindowDCFollowsEachChangeToTheLayout) {
+  struct Row {
+    const char* change;
+    std::function<void(HWND below, HWND above)> apply;
+    int x, y;
+    gdi::Pixel expected;
+  } rows[] = {
+      {"the window above moved away", [](HWND, HWND above) { MoveWindow(above, 150, 150, 50, 50, FALSE); }, 75, 75,
+       0x0000FF},
+      {"the window above hidden", [](HWND, HWND above) { ShowWindow(above, SW_HIDE); }, 75, 75, 0x0000FF},
+      {"the window above destroyed", [](HWND, HWND above) { DestroyWindow(above); }, 75, 75, 0x0000FF},
+      {"the window above sent to the bottom",
+       [](HWND, HWND above) { SetWindowPos(above, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }, 75, 75,
+       0x0000FF},
+      {"a child made", [this](HWND below, HWND) { make(WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, below); }, 15, 15,
+       0xFF0000},
+      {"a border given",
+       [](HWND below, HWND) { SetWindowLongW(below, GWL_STYLE, GetWindowLongW(below, GWL_STYLE) | WS_BORDER); }, 0, 0,
+       0xFF0000},
+      {"a client edge given", [](HWND below, HWND) { SetWindowLongW(below, GWL_EXSTYLE, WS_EX_CLIENTEDGE); }, 1, 1,
+       0xFF0000},
+  };
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  RECT everything{-500, -500, 500, 500};
+  auto fill = [&](HWND window, HBRUSH brush) {
+    HDC dc = GetDC(window);
+    FillRect(dc, &everything, brush);
+    ReleaseDC(window, dc);
+  };
+  for (auto& row : rows) {
+    HWND below = make(WS_VISIBLE, 0, 0, 100, 100);
+    HWND above = make(WS_VISIBLE, 50, 50, 100, 100);
+    user::pumpUntilIdle();
+    fill(below, red);
+    row.apply(below, above);
+    fill(below, blue);
+    EXPECT_EQ(screenAt(row.x, row.y), row.expected) << row.change;
+    DestroyWindow(below);
+    if (IsWindow(above)) DestroyWindow(above);
+    user::pumpUntilIdle();
+  }
+  DeleteObject(red);
+  DeleteObject(blue);
 }
 
 TEST_F(PaintTest, HidingOrMovingAWindowRepaintsWhatItUncovers) {
