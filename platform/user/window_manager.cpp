@@ -148,7 +148,14 @@ int WindowManager::removeClassesOf(HINSTANCE instance) {
 
 // ---------------------------------------------------------------- windows
 
-Window* WindowManager::find(HWND handle) const { return handle ? windows_.find(handle) : nullptr; }
+Window* WindowManager::lookUp(HWND handle) const {
+  Window* window = handle ? windows_.find(handle) : nullptr;
+  if (window) {
+    lastHandle_ = handle;
+    lastWindow_ = window;
+  }
+  return window;
+}
 
 size_t WindowManager::topPosition(const Window* window) const {
   // Topmost windows stay above the others among the top-level windows.
@@ -268,6 +275,7 @@ void WindowManager::freeTree(Window* window) {
   detach(window);
   --window->windowClass->liveWindows;
   device_.accounting().closed(device::Counted::Window);
+  if (lastHandle_ == window->handle) lastHandle_ = nullptr;
   windows_.remove(window->handle);
 }
 

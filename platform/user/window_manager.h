@@ -126,7 +126,12 @@ class WindowManager : public device::Component {
   int removeClassesOf(HINSTANCE instance);
 
   // --- windows
-  Window* find(HWND handle) const;
+  // The window a live handle names; the last one found is kept, as a search asks for the same window many
+  // thousand times.
+  Window* find(HWND handle) const {
+    if (handle && handle == lastHandle_) return lastWindow_;
+    return lookUp(handle);
+  }
   Window* desktop() const { return desktop_; }
   // The creation sequence: the window made, WM_CREATE (-1 destroys it again), WM_SIZE and WM_MOVE, then
   // shown when the style has WS_VISIBLE; null when the window did not survive it.
@@ -227,6 +232,7 @@ class WindowManager : public device::Component {
   // occupiedRegion of a shown WINDOW whose client area starts at ORIGIN on the screen.
   gdi::Region occupiedRegion(const Window* window, POINT origin) const;
   gdi::Region workOutVisibleRegion(const Window* window, bool clientOnly) const;
+  Window* lookUp(HWND handle) const;
   Window* allocate(WindowClass* windowClass, const CREATESTRUCTW& cs, Window* parent, Window* owner);
   // createWindow's messages to the allocated WINDOW; null when it did not survive them.
   Window* create(Window* window, const CREATESTRUCTW& cs);
@@ -250,6 +256,8 @@ class WindowManager : public device::Component {
   device::Device& device_;
   uint64_t layout_ = 1;  // moves on with each layoutChanged()
   device::HandleTable<Window> windows_{device::HandleSpace::Window};
+  mutable HWND lastHandle_ = nullptr;  // what find() found last, forgotten when that window goes
+  mutable Window* lastWindow_ = nullptr;
   std::list<WindowClass> classes_;
   ATOM nextAtom_ = 0xC000;
   Window* desktop_ = nullptr;
