@@ -14,6 +14,7 @@ long long rectArea(const RECT& r) {
 
 // Scales an edge from the source rectangle's span into the destination's (nearest pixel edge).
 LONG scaleEdge(LONG value, LONG sourceStart, LONG sourceSize, LONG destStart, LONG destSize) {
+  if (destSize == sourceSize) return destStart + (value - sourceStart);  // what the division gives, exactly
   double scaled = destStart + static_cast<double>(value - sourceStart) * destSize / sourceSize;
   return static_cast<LONG>(std::lround(scaled));
 }
@@ -282,6 +283,7 @@ void TextMap::copyScaled(const TextMap& source, const RECT& sourceRect, const RE
   if (sourceWidth <= 0 || sourceHeight <= 0 || destWidth <= 0 || destHeight <= 0) return;
   // Copy first: SOURCE may be this map.
   std::vector<TextItem> copied;
+  const RECT clipBounds = clip.bounds();  // a line outside it shows nothing of itself
   auto copy = [&](const Entry& entry) {
     const TextItem& item = entry.item;
     if (entry.forgotten || !item.shown()) return;
@@ -291,8 +293,8 @@ void TextMap::copyScaled(const TextMap& source, const RECT& sourceRect, const RE
                 scaleEdge(item.rect.bottom, sourceRect.top, sourceHeight, destRect.top, destHeight)};
     if (isEmptyRect(mapped)) return;
     // The line as far as the copy reaches; the clip decides which part of it this copy shows.
-    RECT reached;
-    if (!intersectRect(reached, mapped, destRect)) return;
+    RECT reached, within;
+    if (!intersectRect(reached, mapped, destRect) || !intersectRect(within, reached, clipBounds)) return;
     Region piece(reached);
     piece.intersect(clip);
     if (piece.empty()) return;
