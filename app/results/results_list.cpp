@@ -46,6 +46,7 @@ constexpr COLORREF kEvenRow = RGB(231, 239, 244);
 constexpr COLORREF kOddRow = RGB(199, 219, 254);
 constexpr COLORREF kTransparentKey = RGB(255, 0, 0);
 constexpr UINT kHeaderFormat = DT_CENTER | DT_VCENTER | DT_INTERNAL;
+constexpr size_t kTextBlockChars = 16 * kRowTextChars;
 
 // Whether WIDTH x HEIGHT at (LEFT, TOP) reaches DIRTY, the area a paint may change (the rest is clipped away).
 bool reaches(const RECT& dirty, int left, int top, int width, int height) {
@@ -56,6 +57,7 @@ bool reaches(const RECT& dirty, int left, int top, int width, int height) {
 
 ResultsList::ResultsList()
     : font_(tahomaFont(kFontHeight, 0)),
+      textBlockUsed_(0),
       scrollOffset_(0),
       contentHeight_(0),
       surfaceTop_(0),
@@ -67,7 +69,7 @@ ResultsList::ResultsList()
 ResultsList::~ResultsList() { releaseResources(); }
 
 void ResultsList::releaseResources() {
-  rows_.clear();
+  freeRows();
   content_.release();
   rowFont_.reset();
   frameBrush_.reset();
@@ -142,7 +144,7 @@ void ResultsList::invalidateAndUpdate(int left, int top, int right, int bottom) 
 }
 
 void ResultsList::beginSearch() {
-  rows_.clear();
+  freeRows();
   drawHeaderText(kSearching);
   content_.release();
   {
@@ -184,7 +186,7 @@ void ResultsList::drawRowOnSurface(const ResultRow& row) {
   const BitmapDC& icon = row.kind == ResultContact ? contactIcon_ : row.kind == ResultAppointment ? appointmentIcon_
                                                                                                    : taskIcon_;
   copyImage(dc, 4, top + 1, kIconWidth, kIconHeight, icon);
-  drawTextIn(dc, rowFont_.get(), kTextColour, row.text.c_str(), RECT{kTextLeft, top, kSurfaceWidth, bottom - 1},
+  drawTextIn(dc, rowFont_.get(), kTextColour, row.text, RECT{kTextLeft, top, kSurfaceWidth, bottom - 1},
              DT_WORDBREAK | DT_LEFT);
 }
 
@@ -195,12 +197,31 @@ void ResultsList::drawRowsDownTo(int contentBottom) {
   for (; undrawn_ < rows_.size() && rows_[undrawn_].top < limit; ++undrawn_) drawRowOnSurface(rows_[undrawn_]);
 }
 
+void ResultsList::freeRows() {
+  rows_.clear();
+  textBlocks_.clear();
+  textBlockUsed_ = 0;
+}
+
+// A copy of LENGTH characters of TEXT, terminated, in the current text block or a new one.
+const WCHAR* ResultsList::keepText(const WCHAR* text, size_t length) {
+  if (textBlocks_.empty() || textBlockUsed_ + length + 1 > kTextBlockChars) {
+    textBlocks_.emplace_back(new WCHAR[kTextBlockChars]);  // no zeroing: each text is written before it is read
+    textBlockUsed_ = 0;
+  }
+  WCHAR* kept = textBlocks_.back().get() + textBlockUsed_;
+  std::copy(text, text + length, kept);
+  kept[length] = 0;
+  textBlockUsed_ += length + 1;
+  return kept;
+}
+
 void ResultsList::addRow(DWORD oid, const WCHAR* text, ResultKind kind) {
   // Rows live in a deque: blocks of them are allocated, and a row stays where it is as others are added.
   ResultRow* row = &rows_.emplace_back();
   size_t length = 0;
   while (text && length + 1 < static_cast<size_t>(kRowTextChars) && text[length]) ++length;
-  row->text.assign(text ? text : L"", length);
+  row->text = keepText(text ? text : L"", length);
   row->oid = oid;
   row->index = static_cast<LONG>(rows_.size() - 1);
   row->kind = kind;
@@ -208,7 +229,7 @@ void ResultsList::addRow(DWORD oid, const WCHAR* text, ResultKind kind) {
   int h = 0;
   if (!content_.empty()) {
     RECT measured = {kTextLeft, h0, kSurfaceWidth, h0};
-    DrawTextW(content_.dc(), row->text.c_str(), -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_LEFT);
+    DrawTextW(content_.dc(), row->text, -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_LEFT);
     h = measured.bottom - measured.top;
   }
   contentHeight_ = h0 + h + 1;
@@ -253,7 +274,7 @@ void ResultsList::showSummary(int contacts, int appointments, int tasks) {
 }
 
 void ResultsList::clear() {
-  rows_.clear();
+  freeRows();
   drawHeaderText(kNoResults);
   RECT whole = {0, 0, kSurfaceWidth, kListHeight};
   InvalidateRect(window_, &whole, TRUE);

@@ -5,7 +5,8 @@
 #include <unique_handle.h>
 
 #include <deque>
-#include <string>
+#include <memory>
+#include <vector>
 
 enum ResultKind { ResultContact = 1, ResultAppointment = 2, ResultTask = 3 };
 
@@ -20,7 +21,7 @@ constexpr UINT_PTR TIMER_SCROLL_UP = 2221;
 constexpr int kRowTextChars = 700;
 
 struct ResultRow {
-  std::wstring text;  // cut to kRowTextChars - 1 characters; as long as the text, since a search adds thousands
+  const WCHAR* text;  // cut to kRowTextChars - 1 characters, held in the list's text blocks
   DWORD oid;
   LONG index;
   LONG top;     // content top + 16
@@ -67,11 +68,16 @@ class ResultsList {
   void clampAndRepaint(bool down);
   void repaintViewport();
   void invalidateAndUpdate(int left, int top, int right, int bottom);
+  const WCHAR* keepText(const WCHAR* text, size_t length);
+  void freeRows();
 
   LOGFONTW font_;
   UniqueFont rowFont_;  // the rows' font (normal weight), made once: a search measures thousands of rows
   UniqueBrush frameBrush_, backgroundBrush_;  // the paint's two fills, made once: a search paints a thousand times
   std::deque<ResultRow> rows_;
+  // The rows' texts one after another in blocks, so that a search's thousands of rows take a few allocations.
+  std::vector<std::unique_ptr<WCHAR[]>> textBlocks_;
+  size_t textBlockUsed_;
   int scrollOffset_;
   int contentHeight_;
   int surfaceTop_;  // content row that the content surface's first row shows
