@@ -11,6 +11,8 @@ const char* countedName(Counted kind) {
   return names[static_cast<size_t>(kind)];
 }
 
+void Accounting::recordClosing(Counted kind) { closings_->push_back(kind); }
+
 std::string Accounting::differences(const Snapshot& before) const {
   std::string text;
   for (size_t i = 0; i < live_.size(); ++i) {

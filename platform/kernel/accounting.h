@@ -19,7 +19,7 @@ class Accounting {
   void opened(Counted kind) { ++live_[index(kind)]; }
   void closed(Counted kind) {
     --live_[index(kind)];
-    if (closings_) closings_->push_back(kind);
+    if (closings_) recordClosing(kind);
   }
   long count(Counted kind) const { return live_[index(kind)]; }
   Snapshot snapshot() const { return live_; }
@@ -30,6 +30,8 @@ class Accounting {
 
  private:
   static size_t index(Counted kind) { return static_cast<size_t>(kind); }
+  // Out of line: each release of a string or an object counts, and only a test records the order.
+  void recordClosing(Counted kind);
   Snapshot live_{};
   std::vector<Counted>* closings_ = nullptr;
 };

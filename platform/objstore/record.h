@@ -1,5 +1,6 @@
 // A record of a property database: typed properties, and their compact binary form in the SQLite file.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -63,25 +64,35 @@ struct EncodedProperty {
   std::string_view utf8() const { return {reinterpret_cast<const char*>(data), size}; }
 };
 
+// How each type's value is stored: 0 not a known type, 1 eight bytes, 2 a 32-bit size and then the bytes.
+inline constexpr std::array<uint8_t, 72> kValueForms = [] {
+  std::array<uint8_t, 72> forms{};
+  for (WORD type : {CEVT_I2, CEVT_UI2, CEVT_I4, CEVT_UI4, CEVT_BOOL, CEVT_FILETIME, CEVT_R8}) forms[type] = 1;
+  forms[CEVT_LPWSTR] = forms[CEVT_BLOB] = 2;
+  return forms;
+}();
+
 // The property at AT (in a record's bytes that end at END), moving AT past it; false at the end or at a fault
 // of form.
 inline bool nextEncodedProperty(const uint8_t*& at, const uint8_t* end, EncodedProperty* p) {
   auto get32 = [](const uint8_t* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24; };
   if (end - at < 4) return false;
-  p->id = get32(at);
-  at += 4;
-  if (p->type() == CEVT_LPWSTR || p->type() == CEVT_BLOB) {
-    if (end - at < 4) return false;
-    p->size = get32(at);
-    at += 4;
-  } else if (isKnownType(p->type())) {
-    p->size = 8;
-  } else {
-    return false;
+  const uint32_t id = get32(at);
+  const WORD type = TypeFromPropID(id);
+  const uint8_t form = type < kValueForms.size() ? kValueForms[type] : 0;
+  if (form == 0) return false;
+  const uint8_t* value = at + 4;
+  uint32_t size = 8;
+  if (form == 2) {
+    if (end - value < 4) return false;
+    size = get32(value);
+    value += 4;
   }
-  if (size_t(end - at) < p->size) return false;
-  p->data = at;
-  at += p->size;
+  if (size_t(end - value) < size) return false;
+  p->id = id;
+  p->data = value;
+  p->size = size;
+  at = value + size;
   return true;
 }
 

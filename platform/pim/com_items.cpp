@@ -49,36 +49,40 @@ objstore::Record& ItemState::record() const {
   return *record_;
 }
 
-std::optional<objstore::EncodedProperty> ItemState::storedProperty(CEPROPID id) const {
-  const uint64_t bit = listedBit(id);
-  if (listedBits_ & bit)
-    for (size_t i = 0; i < listedCount_; ++i)
-      if (listed_[i].id == id) return listed_[i];
-  if (allListed_) return std::nullopt;
+const objstore::EncodedProperty* ItemState::walkTo(CEPROPID id) const {
   // Not among those listed: the walk goes on from where it stopped, so the first occurrence is found.
   const uint8_t* base = storedBytes();
   const uint8_t* at = base + walked_;
   const uint8_t* end = base + storedSize_;
-  while (listedCount_ < kListedProperties && !walkFailed_) {
-    if (at == end) {
-      allListed_ = true;
-      return std::nullopt;
-    }
-    objstore::EncodedProperty& p = listed_[listedCount_];
+  size_t count = listedCount_;
+  uint64_t bits = listedBits_;
+  const objstore::EncodedProperty* found = nullptr;
+  while (count < kListedProperties && !walkFailed_ && at != end) {
+    objstore::EncodedProperty& p = listed_[count];
     if (!nextEncodedProperty(at, end, &p)) {
       walkFailed_ = true;
       break;
     }
-    ++listedCount_;
-    listedBits_ |= listedBit(p.id);
+    ++count;
+    bits |= listedBit(p.id);
     walked_ = static_cast<size_t>(at - base);
-    if (p.id == id) return p;
+    if (p.id == id) {
+      found = &p;
+      break;
+    }
   }
+  listedCount_ = count;
+  listedBits_ = bits;
+  if (found) return found;
   if (at == end && !walkFailed_) {
     allListed_ = true;
-    return std::nullopt;
+    return nullptr;
   }
-  return objstore::findEncodedProperty(base, storedSize_, id);
+  // A malformed property, or more properties than the list holds: the record is searched.
+  auto beyond = objstore::findEncodedProperty(base, storedSize_, id);
+  if (!beyond) return nullptr;
+  beyond_ = *beyond;
+  return &beyond_;
 }
 
 bool ItemState::recurring() const {

@@ -86,7 +86,14 @@ class ItemState {
  private:
   objstore::Record& record() const;
   const uint8_t* storedBytes() const { return stored_ ? stored_->data() : nullptr; }
-  std::optional<objstore::EncodedProperty> storedProperty(CEPROPID id) const;
+  // The first stored property ID, or nullptr; what it points to lasts until the next call.
+  const objstore::EncodedProperty* storedProperty(CEPROPID id) const {
+    if (listedBits_ & listedBit(id))
+      for (size_t i = 0; i < listedCount_; ++i)
+        if (listed_[i].id == id) return &listed_[i];
+    return allListed_ ? nullptr : walkTo(id);
+  }
+  const objstore::EncodedProperty* walkTo(CEPROPID id) const;
   std::optional<double> real(CEPROPID id) const;
   std::optional<int64_t> number(CEPROPID id) const;
   std::wstring text(CEPROPID id) const;
@@ -107,6 +114,7 @@ class ItemState {
   mutable size_t walked_ = 0;  // bytes of the stored form the list covers
   mutable bool allListed_ = false;
   mutable bool walkFailed_ = false;  // a malformed property ended the walk
+  mutable objstore::EncodedProperty beyond_;  // the last one found past the list
   mutable std::optional<objstore::Record> record_;
   std::set<CEPROPID> changed_;
   std::set<CEPROPID> removed_;
