@@ -303,12 +303,15 @@ RECT WindowManager::nonClientInsets(const Window* window) const {
 }
 
 POINT WindowManager::clientOrigin(const Window* window) const {
+  if (window->originLayout == layout_) return window->originCache;
   POINT origin{0, 0};
-  for (; window != desktop_ && window->parent; window = window->parent) {
-    POINT step = originStep(window);
+  for (const Window* node = window; node != desktop_ && node->parent; node = node->parent) {
+    POINT step = originStep(node);
     origin.x += step.x;
     origin.y += step.y;
   }
+  window->originCache = origin;
+  window->originLayout = layout_;
   return origin;
 }
 

@@ -64,6 +64,8 @@ struct Window {
     gdi::Region region;
   };
   mutable VisibleCache visibleCache[2];
+  mutable uint64_t originLayout = 0;  // clientOrigin's last answer, under the same rule
+  mutable POINT originCache{0, 0};
 
   bool isChild() const { return (style & WS_CHILD) != 0; }
   // Only captioned windows have a frame the device draws (through WM_NCPAINT).
