@@ -281,6 +281,7 @@ void TextMap::copyScaled(const TextMap& source, const RECT& sourceRect, const RE
   LONG sourceWidth = sourceRect.right - sourceRect.left, sourceHeight = sourceRect.bottom - sourceRect.top;
   LONG destWidth = destRect.right - destRect.left, destHeight = destRect.bottom - destRect.top;
   if (sourceWidth <= 0 || sourceHeight <= 0 || destWidth <= 0 || destHeight <= 0) return;
+  if (source.entries_.size() == source.forgotten_) return;  // no text to carry
   // Copy first: SOURCE may be this map.
   std::vector<TextItem> copied;
   const RECT clipBounds = clip.bounds();  // a line outside it shows nothing of itself
