@@ -43,8 +43,15 @@ std::unique_ptr<PenObject> makePen(int style, COLORREF color) {
 
 // Puts the DC's selections back to nothing, so each object it held can be deleted again.
 void unselectAll(GdiState& s, DeviceContext& dc) {
-  for (HGDIOBJ held : {dc.bitmap, dc.brush, dc.pen, dc.font})
-    if (GdiObject* object = s.objects.find(held)) --object->selectedCount;
+  // The stock defaults are known without a look-up.
+  auto release = [&](HGDIOBJ held, HGDIOBJ stock, GdiObject* known) {
+    if (!held) return;
+    if (GdiObject* object = held == stock ? known : s.objects.find(held)) --object->selectedCount;
+  };
+  release(dc.bitmap, nullptr, nullptr);
+  release(dc.brush, s.stockObjects[WHITE_BRUSH], s.defaultBrush);
+  release(dc.pen, s.stockObjects[BLACK_PEN], s.defaultPen);
+  release(dc.font, s.stockObjects[SYSTEM_FONT], s.defaultFont);
   dc.bitmap = dc.brush = dc.pen = dc.font = nullptr;
 }
 
@@ -71,6 +78,9 @@ GdiState::GdiState() {
   bitmap->surface = std::make_shared<Surface>(1, 1, toPixel(kBlack));
   bitmap->surface->bitsPerPixel = 1;
   stockBitmap = addStock(*this, std::move(bitmap));
+  defaultBrush = objects.find(stockObjects[WHITE_BRUSH]);
+  defaultPen = objects.find(stockObjects[BLACK_PEN]);
+  defaultFont = objects.find(stockObjects[SYSTEM_FONT]);
 }
 
 GdiState::~GdiState() = default;
@@ -100,8 +110,11 @@ void selectDefaults(DeviceContext& dc) {
   dc.brush = s.stockObjects[WHITE_BRUSH];
   dc.pen = s.stockObjects[BLACK_PEN];
   dc.font = s.stockObjects[SYSTEM_FONT];
-  for (HGDIOBJ held : {dc.bitmap, dc.brush, dc.pen, dc.font})
-    if (GdiObject* object = s.objects.find(held)) ++object->selectedCount;
+  if (dc.bitmap)
+    if (GdiObject* object = s.objects.find(dc.bitmap)) ++object->selectedCount;
+  ++s.defaultBrush->selectedCount;
+  ++s.defaultPen->selectedCount;
+  ++s.defaultFont->selectedCount;
 }
 
 HDC addDC(std::unique_ptr<DeviceContext> dc) {

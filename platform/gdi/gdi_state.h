@@ -20,6 +20,10 @@ struct GdiState : device::Component {
   device::HandleTable<IconObject> icons{device::HandleSpace::Icon};
   HGDIOBJ stockObjects[20] = {};
   HGDIOBJ stockBitmap = nullptr;  // the 1x1 monochrome bitmap a new memory DC holds
+  // The stock brush, pen and font every new DC holds: a DC is made for each paint, and stock objects never go.
+  GdiObject* defaultBrush = nullptr;
+  GdiObject* defaultPen = nullptr;
+  GdiObject* defaultFont = nullptr;
 };
 
 GdiState& state();
