@@ -170,8 +170,9 @@ void TextMap::tidy() {
 std::vector<uint32_t> TextMap::reaching(const RECT& rect) const {
   std::vector<uint32_t> positions;
   const LONG firstBand = rect.top >> kBandShift, lastBand = (rect.bottom - 1) >> kBandShift;
-  // A few bands of a long map: only the entries the band index lists there.
-  if (static_cast<size_t>(lastBand - firstBand) * 4 >= entries_.size()) {
+  // A few bands of a long map: only the entries the band index lists there (and sorted); over many bands the
+  // entries in order are cheaper, holes and all.
+  if (static_cast<size_t>(lastBand - firstBand) * 4 >= entries_.size() - forgotten_) {
     for (uint32_t position = 0; position < entries_.size(); ++position)
       if (!entries_[position].forgotten) positions.push_back(position);
     return positions;
