@@ -36,6 +36,17 @@ struct Expansion {
 };
 constexpr size_t kExpansionsKept = 16;  // ranges kept per series, the oldest going first
 
+// An appointment as an unbounded query yields it.
+struct Placed {
+  double start;
+  double end;
+  CEOID oid;
+  bool recurring;
+  const objstore::StoredRecord* record;  // the database's own, kept while the index follows the database
+};
+
+bool placedBefore(const Placed& a, const Placed& b) { return a.start != b.start ? a.start < b.start : a.oid < b.oid; }
+
 struct AppointmentIndex {
   uint64_t generation = ~uint64_t(0);
   CEOID database = 0;
@@ -46,6 +57,7 @@ struct AppointmentIndex {
   std::unordered_map<CEOID, SeriesSpan> spanOf;  // of each recurring series
   std::unordered_map<CEOID, double> startOf;  // where each appointment of byStart sits
   std::unordered_map<CEOID, std::deque<Expansion>> expansions;  // of recurring series, dropped when one changes
+  std::vector<Placed> inOrder;  // every appointment in start order, ties in identifier order
 };
 
 class IndexCache : public device::Component {
@@ -121,9 +133,15 @@ SeriesSpan seriesSpan(const objstore::StoredRecord& record) {
   return span;
 }
 
-// Indexing an appointment reads its times, whether it recurs, and how (a series only).
-void indexAppointment(AppointmentIndex& index, CEOID oid, const objstore::StoredRecord& record) {
+// Indexing an appointment reads its times, whether it recurs, and how (a series only). A rebuild puts the
+// appointments in order once all are in (INSERTED false); a change puts it in its place.
+void indexAppointment(AppointmentIndex& index, CEOID oid, const objstore::StoredRecord& record, bool inserted) {
   const AppointmentShape shape = shapeOf(record);
+  const Placed placed{shape.start, shape.end, oid, shape.recurring, &record};
+  if (inserted)
+    index.inOrder.insert(std::upper_bound(index.inOrder.begin(), index.inOrder.end(), placed, placedBefore), placed);
+  else
+    index.inOrder.push_back(placed);
   if (shape.recurring) {
     index.recurring.push_back(oid);
     index.spanOf[oid] = seriesSpan(record);
@@ -140,6 +158,8 @@ void indexAppointment(AppointmentIndex& index, CEOID oid, const objstore::Stored
 }
 
 void unindexAppointment(AppointmentIndex& index, CEOID oid) {
+  auto placed = std::find_if(index.inOrder.begin(), index.inOrder.end(), [&](const Placed& p) { return p.oid == oid; });
+  if (placed != index.inOrder.end()) index.inOrder.erase(placed);
   auto at = index.startOf.find(oid);
   if (at != index.startOf.end()) {
     auto [first, last] = index.byStart.equal_range(at->second);
@@ -179,7 +199,7 @@ AppointmentIndex& appointmentIndex(const objstore::Database& db) {
     for (CEOID oid : changed) {
       unindexAppointment(index, oid);
       auto record = db.records.find(oid);
-      if (record != db.records.end()) indexAppointment(index, oid, record->second);
+      if (record != db.records.end()) indexAppointment(index, oid, record->second, true);
     }
     index.generation = db.generation;
     return index;
@@ -187,8 +207,18 @@ AppointmentIndex& appointmentIndex(const objstore::Database& db) {
   index = AppointmentIndex{};
   index.database = db.oid;
   index.generation = db.generation;
-  for (const auto& [oid, record] : db.records) indexAppointment(index, oid, record);
+  index.inOrder.reserve(db.records.size());
+  for (const auto& [oid, record] : db.records) indexAppointment(index, oid, record, false);
+  std::sort(index.inOrder.begin(), index.inOrder.end(), placedBefore);
   return index;
+}
+
+// The index when it can follow the database without a rebuild; nullptr otherwise.
+AppointmentIndex* followingIndex(const objstore::Database& db) {
+  const AppointmentIndex& index = device::current().component<IndexCache>().appointments;
+  std::vector<CEOID> changed;
+  if (index.database != db.oid || !db.changesSince(index.generation, &changed)) return nullptr;
+  return &appointmentIndex(db);
 }
 
 double today() {
@@ -290,6 +320,12 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
 
   auto byStart = [](const Found& a, const Found& b) { return a.start != b.start ? a.start < b.start : a.oid < b.oid; };
   if (!includeRecurrences && !bounds.startBefore && !bounds.endFrom) {
+    // Every appointment, as the index (when there is one to follow) keeps them in order.
+    if (const AppointmentIndex* index = restriction ? nullptr : followingIndex(*db)) {
+      out.reserve(index->inOrder.size());
+      for (const Placed& p : index->inOrder) out.push_back({p.oid, p.recurring, false, p.start, p.end, p.record});
+      return out;
+    }
     // Nothing to expand and no range to look up: every record in turn, then in the order of the index.
     out.reserve(db->records.size());
     for (const auto& [oid, record] : db->records)

@@ -96,6 +96,45 @@ TEST_F(RestrictionTest, AnUnboundedQueryYieldsStartOrderWithTiesInIdentifierOrde
                    "Overnight@2026-01-15 23:00", "Tomorrow@2026-01-16 12:00"}));
 }
 
+// Every appointment in start order as the index keeps it, through changes after it was built: what a query that
+// tests each item yields ("[Oid] <> 0" holds for every one), field for field.
+TEST_F(RestrictionTest, EveryAppointmentComesInTheOrderOfAnyQuery) {
+  std::string error;
+  auto tested = pim::Restriction::parse(Kind::Appointment, L"[Oid] <> 0", &error);
+  ASSERT_TRUE(tested) << error;
+  auto expectSame = [&](const char* when) {
+    auto every = pim::query(Kind::Appointment, nullptr, false);
+    auto each = pim::query(Kind::Appointment, &*tested, false);
+    ASSERT_EQ(every.size(), each.size()) << when;
+    for (size_t i = 0; i < every.size(); ++i) {
+      EXPECT_EQ(every[i].oid, each[i].oid) << when << " " << i;
+      EXPECT_EQ(every[i].isRecurring, each[i].isRecurring) << when << " " << i;
+      EXPECT_EQ(every[i].start, each[i].start) << when << " " << i;
+      EXPECT_EQ(every[i].end, each[i].end) << when << " " << i;
+      EXPECT_EQ(every[i].stored, each[i].stored) << when << " " << i;
+    }
+  };
+  expectSame("before any index");
+  ASSERT_EQ(find(Kind::Appointment, L"[Start] <= 1/15/2026 AND [End] >= 1/15/2026").size(), 4u);
+  expectSame("with the index");
+  // The first appointment moves to the start of the last made (it comes first of the two), one is deleted,
+  // a series and an earlier one are added.
+  auto all = pim::query(Kind::Appointment, nullptr, false);
+  const CEOID multi = all.front().oid, tomorrow = all.back().oid;
+  ASSERT_NE(pim::saveItem(Kind::Appointment, multi,
+                          {objstore::realProperty(pim::kStart, at("2026-01-16 12:00")),
+                           objstore::realProperty(pim::kEnd, at("2026-01-16 12:30"))},
+                          {}, &error), 0u) << error;
+  ASSERT_TRUE(pim::deleteItem(Kind::Appointment, late, &error)) << error;
+  appointment(L"Weekly", "2026-01-15 09:00", "2026-01-15 09:30",
+              {objstore::textProperty(pim::kRecurrenceRule, L"FREQ=WEEKLY")});
+  appointment(L"Earliest", "2026-01-02 09:00", "2026-01-02 10:00");
+  expectSame("after changes");
+  all = pim::query(Kind::Appointment, nullptr, false);
+  EXPECT_EQ(all[all.size() - 2].oid, multi);
+  EXPECT_EQ(all.back().oid, tomorrow);
+}
+
 TEST_F(RestrictionTest, ContactsWithBirthdaysAndAnniversariesAndAllTasks) {
   contact(L"Ann", {objstore::realProperty(pim::kBirthday, at("1980-05-02"))});
   contact(L"Bob", {objstore::realProperty(pim::kAnniversary, at("2001-06-10"))});
