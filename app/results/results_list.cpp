@@ -206,7 +206,8 @@ void ResultsList::freeRows() {
 // A copy of LENGTH characters of TEXT, terminated, in the current text block or a new one.
 const WCHAR* ResultsList::keepText(const WCHAR* text, size_t length) {
   if (textBlocks_.empty() || textBlockUsed_ + length + 1 > kTextBlockChars) {
-    textBlocks_.emplace_back(new WCHAR[kTextBlockChars]);  // no zeroing: each text is written before it is read
+    // Not zeroed: each text is written before it is read.
+    textBlocks_.push_back(std::make_unique_for_overwrite<WCHAR[]>(kTextBlockChars));
     textBlockUsed_ = 0;
   }
   WCHAR* kept = textBlocks_.back().get() + textBlockUsed_;

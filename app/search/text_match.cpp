@@ -15,9 +15,8 @@ struct AsciiFolding {
 };
 constexpr AsciiFolding kAsciiFolding;
 
-// The search's letter case of a character beyond ASCII; out of line, so that the ASCII loops keep their
-// registers.
-[[gnu::noinline]] WCHAR foldedWide(WCHAR c) { return static_cast<WCHAR>(towupper(static_cast<wint_t>(c))); }
+// The search's letter case of a character beyond ASCII.
+WCHAR foldedWide(WCHAR c) { return static_cast<WCHAR>(towupper(static_cast<wint_t>(c))); }
 
 // The search's letter case of one character: ASCII from the table, others by towupper.
 inline WCHAR folded(WCHAR c) {
