@@ -136,6 +136,7 @@ BSTR bstrFromUtf8(std::string_view utf8) {
   // stored text is usually all ASCII, and then it widens to as many characters.
   const char* text = utf8.data();
   const size_t size = utf8.size();
+  if (size == 0) return reserve(0);  // a field not set: nothing to widen
   BSTR result = reserve(size);
   if (!result) return nullptr;
   size_t n = 0;

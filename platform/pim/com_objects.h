@@ -1,5 +1,6 @@
 // The object model's COM classes: reference counting, interface lookup, and the item state they share.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cwchar>
 #include <memory>
@@ -56,6 +57,26 @@ class ComObject : public Interface {
  private:
   IID iid_;
   ULONG references_ = 1;
+};
+
+// A few property identifiers in ascending order: a vector, as most items never change one.
+class PropertySet {
+ public:
+  void insert(CEPROPID id) {
+    auto at = std::lower_bound(ids_.begin(), ids_.end(), id);
+    if (at == ids_.end() || *at != id) ids_.insert(at, id);
+  }
+  void erase(CEPROPID id) {
+    auto at = std::lower_bound(ids_.begin(), ids_.end(), id);
+    if (at != ids_.end() && *at == id) ids_.erase(at);
+  }
+  size_t count(CEPROPID id) const { return std::binary_search(ids_.begin(), ids_.end(), id) ? 1 : 0; }
+  void clear() { ids_.clear(); }
+  std::vector<CEPROPID>::const_iterator begin() const { return ids_.begin(); }
+  std::vector<CEPROPID>::const_iterator end() const { return ids_.end(); }
+
+ private:
+  std::vector<CEPROPID> ids_;
 };
 
 // What an item object holds: its record as stored when it was made (read a property at a time), the record
@@ -116,8 +137,8 @@ class ItemState {
   mutable bool walkFailed_ = false;  // a malformed property ended the walk
   mutable objstore::EncodedProperty beyond_;  // the last one found past the list
   mutable std::optional<objstore::Record> record_;
-  std::set<CEPROPID> changed_;
-  std::set<CEPROPID> removed_;
+  PropertySet changed_;
+  PropertySet removed_;
   bool recurring() const;
   mutable std::optional<bool> recurring_;  // read from the stored form when first asked
   bool occurrence_ = false;
