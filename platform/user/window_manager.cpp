@@ -204,6 +204,7 @@ Window* WindowManager::allocate(WindowClass* windowClass, const CREATESTRUCTW& c
   } catch (...) {
     auto& siblings = parent->children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), window));
+    layoutChanged();
     throw;
   }
   // Counted from the moment it has a handle, as the count of what closing the device finds.
