@@ -1,5 +1,5 @@
-// The result list: rows drawn into a 230 x 3000 content surface, in order, as a paint first shows them; when the
-// list is scrolled past what the surface holds, the surface is moved to the visible slice and rows are drawn again.
+// The result list: rows drawn into a 230 x 3000 content surface as they are added; when the list is scrolled
+// past what the surface holds, the surface is moved to the visible slice and those rows are drawn again.
 #include "results/results_list.h"
 
 #include <algorithm>
@@ -61,7 +61,6 @@ ResultsList::ResultsList()
       scrollOffset_(0),
       contentHeight_(0),
       surfaceTop_(0),
-      undrawn_(0),
       busyCounter_(0),
       window_(NULL),
       instance_(NULL) {}
@@ -158,7 +157,6 @@ void ResultsList::beginSearch() {
   scrollOffset_ = 0;
   contentHeight_ = 0;
   surfaceTop_ = 0;
-  undrawn_ = 0;
   InvalidateRect(window_, NULL, TRUE);
   UpdateWindow(window_);
 }
@@ -188,13 +186,6 @@ void ResultsList::drawRowOnSurface(const ResultRow& row) {
   copyImage(dc, 4, top + 1, kIconWidth, kIconHeight, icon);
   drawTextIn(dc, rowFont_.get(), kTextColour, row.text, RECT{kTextLeft, top, kSurfaceWidth, bottom - 1},
              DT_WORDBREAK | DT_LEFT);
-}
-
-// Draws the rows not drawn yet whose content starts above CONTENT_BOTTOM and on the content surface.
-void ResultsList::drawRowsDownTo(int contentBottom) {
-  if (content_.empty()) return;
-  const int limit = std::min(contentBottom, surfaceTop_ + kSurfaceHeight) + kRowOffset;
-  for (; undrawn_ < rows_.size() && rows_[undrawn_].top < limit; ++undrawn_) drawRowOnSurface(rows_[undrawn_]);
 }
 
 void ResultsList::freeRows() {
@@ -236,8 +227,8 @@ void ResultsList::addRow(DWORD oid, const WCHAR* text, ResultKind kind) {
   contentHeight_ = h0 + h + 1;
   row->top = h0 + kRowOffset;
   row->bottom = contentHeight_ + kRowOffset;
-  // The row is drawn on the surface by the paint that first shows it: a search adds thousands that no paint
-  // reaches unless the list is scrolled to them.
+  // Rows the surface does not reach yet are drawn when the list is scrolled to them.
+  if (h0 < surfaceTop_ + kSurfaceHeight && contentHeight_ > surfaceTop_) drawRowOnSurface(*row);
   if (h0 + kRowOffset < kListHeight) invalidateAndUpdate(1, h0 + kRowOffset, 231, contentHeight_ + kRowOffset);
 }
 
@@ -283,7 +274,6 @@ void ResultsList::clear() {
   contentHeight_ = 0;
   scrollOffset_ = 0;
   surfaceTop_ = 0;
-  undrawn_ = 0;
   UpdateWindow(window_);
 }
 
@@ -296,12 +286,11 @@ void ResultsList::coverViewport() {
   const int first = surfaceTop_ + kRowOffset;
   auto it = std::upper_bound(rows_.begin(), rows_.end(), first,
                              [](int y, const ResultRow& row) { return y < row.bottom; });
-  undrawn_ = static_cast<size_t>(it - rows_.begin());
+  for (; it != rows_.end() && it->top < first + kSurfaceHeight; ++it) drawRowOnSurface(*it);
 }
 
 void ResultsList::onPaint() {
   if (contentHeight_ > kViewportHeight) coverViewport();
-  drawRowsDownTo(contentHeight_ > kViewportHeight ? scrollOffset_ + kViewportHeight : contentHeight_);
   PaintScope paint(window_);
   HDC dc = paint.dc();
   // Only what reaches the area being repainted is drawn: a busy tick repaints a 13 x 14 corner of the header.

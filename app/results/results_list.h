@@ -63,7 +63,6 @@ class ResultsList {
 
   void drawHeaderText(const WCHAR* text);
   void drawRowOnSurface(const ResultRow& row);
-  void drawRowsDownTo(int contentBottom);
   void coverViewport();
   void clampAndRepaint(bool down);
   void repaintViewport();
@@ -81,7 +80,6 @@ class ResultsList {
   int scrollOffset_;
   int contentHeight_;
   int surfaceTop_;  // content row that the content surface's first row shows
-  size_t undrawn_;  // the first row not yet drawn on the content surface: rows are drawn when first shown
   BitmapDC content_;
   BitmapDC header_;
   BitmapDC arrowDown_, arrowUp_, contactIcon_, appointmentIcon_, taskIcon_, busyFirst_, busySecond_;
