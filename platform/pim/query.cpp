@@ -36,13 +36,12 @@ struct Expansion {
 };
 constexpr size_t kExpansionsKept = 16;  // ranges kept per series, the oldest going first
 
-// An appointment as an unbounded query yields it.
+// An appointment as an unbounded query yields it (its record looked up by identifier, as the index's others).
 struct Placed {
   double start;
   double end;
   CEOID oid;
   bool recurring;
-  const objstore::StoredRecord* record;  // the database's own, kept while the index follows the database
 };
 
 bool placedBefore(const Placed& a, const Placed& b) { return a.start != b.start ? a.start < b.start : a.oid < b.oid; }
@@ -137,7 +136,7 @@ SeriesSpan seriesSpan(const objstore::StoredRecord& record) {
 // appointments in order once all are in (INSERTED false); a change puts it in its place.
 void indexAppointment(AppointmentIndex& index, CEOID oid, const objstore::StoredRecord& record, bool inserted) {
   const AppointmentShape shape = shapeOf(record);
-  const Placed placed{shape.start, shape.end, oid, shape.recurring, &record};
+  const Placed placed{shape.start, shape.end, oid, shape.recurring};
   if (inserted)
     index.inOrder.insert(std::upper_bound(index.inOrder.begin(), index.inOrder.end(), placed, placedBefore), placed);
   else
@@ -323,7 +322,10 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
     // Every appointment, as the index (when there is one to follow) keeps them in order.
     if (const AppointmentIndex* index = restriction ? nullptr : followingIndex(*db)) {
       out.reserve(index->inOrder.size());
-      for (const Placed& p : index->inOrder) out.push_back({p.oid, p.recurring, false, p.start, p.end, p.record});
+      for (const Placed& p : index->inOrder) {
+        auto record = db->records.find(p.oid);
+        if (record != db->records.end()) out.push_back({p.oid, p.recurring, false, p.start, p.end, &record->second});
+      }
       return out;
     }
     // Nothing to expand and no range to look up: every record in turn, then in the order of the index.
