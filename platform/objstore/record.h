@@ -76,23 +76,21 @@ inline constexpr std::array<uint8_t, 72> kValueForms = [] {
 // of form.
 inline bool nextEncodedProperty(const uint8_t*& at, const uint8_t* end, EncodedProperty* p) {
   auto get32 = [](const uint8_t* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24; };
-  if (end - at < 4) return false;
+  // Every stored property takes at least eight bytes: its identifier, then a value of eight or a size.
+  const size_t left = size_t(end - at);
+  if (end < at || left < 8) return false;
   const uint32_t id = get32(at);
   const WORD type = TypeFromPropID(id);
   const uint8_t form = type < kValueForms.size() ? kValueForms[type] : 0;
   if (form == 0) return false;
-  const uint8_t* value = at + 4;
-  uint32_t size = 8;
-  if (form == 2) {
-    if (end - value < 4) return false;
-    size = get32(value);
-    value += 4;
-  }
-  if (size_t(end - value) < size) return false;
+  const bool sized = form == 2;
+  const uint32_t size = sized ? get32(at + 4) : 8;
+  const size_t header = sized ? 8 : 4;
+  if (left - header < size) return false;
   p->id = id;
-  p->data = value;
+  p->data = at + header;
   p->size = size;
-  at = value + size;
+  at += header + size;
   return true;
 }
 

@@ -32,6 +32,11 @@ TEST(RecordTest, WellFormedCheckAgreesWithDecoding) {
       {"number cut", cut(good.size() - 3), false},
       {"unknown type", unknownType, false},
       {"length past the end", longText, false},
+      // At the eight bytes every property takes at least.
+      {"empty text", {0x1F, 0x00, 0x01, 0x00, 0, 0, 0, 0}, true},
+      {"size cut", {0x1F, 0x00, 0x01, 0x00, 0, 0}, false},
+      {"number of four bytes", {0x03, 0x00, 0x02, 0x00, 7, 0, 0, 0}, false},
+      {"largest size", {0x41, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 'a'}, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(objstore::isWellFormedRecord(c.bytes.data(), c.bytes.size()), c.wellFormed) << c.what;
