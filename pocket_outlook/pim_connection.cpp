@@ -16,14 +16,15 @@ bool takeAs(IDispatch* found, REFIID iid, void** item) {
 
 }  // namespace
 
-void copyCut(const WCHAR* text, WCHAR* buffer, size_t capacity) {
-  if (capacity == 0) return;
+size_t copyCut(const WCHAR* text, WCHAR* buffer, size_t capacity) {
+  if (capacity == 0) return 0;
   size_t length = 0;
   if (text) {
     while (length + 1 < capacity && text[length]) ++length;
     wmemcpy(buffer, text, length);
   }
   buffer[length] = 0;
+  return length;
 }
 
 PimConnection::PimConnection() : loggedOn_(false) {

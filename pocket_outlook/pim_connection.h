@@ -7,8 +7,9 @@
 // The text of a string the object model allocated; empty for none.
 inline const WCHAR* textOf(const UniqueBstr& text) { return text ? text.get() : L""; }
 
-// Copies TEXT into a buffer of CAPACITY characters, cut to CAPACITY - 1 and terminated.
-void copyCut(const WCHAR* text, WCHAR* buffer, size_t capacity);
+// Copies TEXT (none: nothing) into a buffer of CAPACITY characters, cut to CAPACITY - 1 and terminated; returns
+// the characters copied.
+size_t copyCut(const WCHAR* text, WCHAR* buffer, size_t capacity);
 
 // The application object, created and logged on for one operation; logged off and released at its end.
 // Nothing of Pocket Outlook is kept from one connection to the next.

@@ -111,12 +111,6 @@ class DayText {
   WCHAR text_[kDateChars];
 };
 
-// Appends TEXT to BUFFER at LENGTH, stopping before the buffer's last character; returns the new length.
-size_t appendTo(WCHAR (&buffer)[kSearchTextChars], size_t length, const WCHAR* text) {
-  for (; *text && length + 1 < kSearchTextChars; ++text) buffer[length++] = *text;
-  return length;
-}
-
 int appointmentsPass(IPOutlookItemCollection* items, const WCHAR* query, bool matchStart, const WCHAR* noSubject,
                      ResultsList& results) {
   DayText days;
@@ -124,8 +118,6 @@ int appointmentsPass(IPOutlookItemCollection* items, const WCHAR* query, bool ma
     UniqueBstr text;
     const WCHAR* tested = subjectOf(appointment, noSubject, text);
     if (!textMatches(tested, query, matchStart)) return false;
-    WCHAR subject[kSearchTextChars];
-    copyCut(tested, subject, kSearchTextChars);
     DATE start = 0;
     appointment->get_Start(&start);
     SYSTEMTIME when = {};
@@ -134,10 +126,9 @@ int appointmentsPass(IPOutlookItemCollection* items, const WCHAR* query, bool ma
     WCHAR row[kSearchTextChars];
     size_t length = 0;
     row[length++] = L'[';
-    length = appendTo(row, length, days.of(when));
-    length = appendTo(row, length, L"] ");
-    length = appendTo(row, length, subject);
-    row[length] = 0;
+    length += copyCut(days.of(when), row + length, kSearchTextChars - length);
+    length += copyCut(L"] ", row + length, kSearchTextChars - length);
+    copyCut(tested, row + length, kSearchTextChars - length);
     results.addRow(oidOf(appointment), row, ResultAppointment);
     return true;
   });

@@ -4,6 +4,8 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "pim_connection.h"
+
 namespace {
 
 // ASCII in the search's letter case, as towupper converts it: a table, since every character tested passes here.
@@ -86,21 +88,13 @@ class FoldedText {
   WCHAR text_[kSearchTextChars];
 };
 
-// Copies TEXT (none: nothing) to BUFFER from LENGTH on, cut to its capacity; returns the new length.
-size_t appendCut(WCHAR (&buffer)[kSearchTextChars], size_t length, const WCHAR* text) {
-  if (text)
-    for (; *text && length + 1 < kSearchTextChars; ++text) buffer[length++] = *text;
-  buffer[length] = 0;
-  return length;
-}
-
 }  // namespace
 
 void joinNames(WCHAR (&buffer)[kSearchTextChars], const WCHAR* first, const WCHAR* second) {
-  size_t length = appendCut(buffer, 0, first);
+  size_t length = copyCut(first, buffer, kSearchTextChars);
   if (length + 1 >= kSearchTextChars) return;
   buffer[length++] = L' ';
-  appendCut(buffer, length, second);
+  copyCut(second, buffer + length, kSearchTextChars - length);
 }
 
 void foldCase(WCHAR* text) {

@@ -202,6 +202,7 @@ Window* WindowManager::allocate(WindowClass* windowClass, const CREATESTRUCTW& c
   try {
     window->handle = device::toHandle<HWND>(windows_.add(std::move(object)));
   } catch (...) {
+    // The failed add has freed the window already: only its address is compared, so not through detach.
     auto& siblings = parent->children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), window));
     layoutChanged();
