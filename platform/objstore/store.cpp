@@ -3,6 +3,7 @@
 #include "objstore/store.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <sqlite3.h>
 
@@ -122,17 +123,31 @@ void Database::eraseRecord(CEOID oid) {
   records.erase(it);
 }
 
+uint64_t newGeneration() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
 void Database::recordChanged(CEOID record) {
-  recent_.emplace_back(++generation, record);
-  if (recent_.size() > kRecentChanges) recent_.pop_front();
+  generation = newGeneration();
+  recent_.emplace_back(generation, record);
+  if (recent_.size() > kRecentChanges) {
+    forgotten_ = recent_.front().first;
+    recent_.pop_front();
+  }
+}
+
+void Database::changedWhole() {
+  generation = whole_ = newGeneration();
+  recent_.clear();
 }
 
 bool Database::changesSince(uint64_t since, std::vector<CEOID>* changed) const {
-  // Every step after SINCE must be a remembered record change, or something else moved the generation.
+  // SINCE must lie after the last change of the whole database, and every record change after it be remembered.
   if (since == generation) return true;
-  if (since > generation || generation - since > recent_.size()) return false;
-  auto first = recent_.end() - std::ptrdiff_t(generation - since);
-  if (first->first != since + 1) return false;
+  if (since < whole_ || since < forgotten_ || since > generation) return false;
+  auto first = std::upper_bound(recent_.begin(), recent_.end(), since,
+                                [](uint64_t at, const std::pair<uint64_t, CEOID>& change) { return at < change.first; });
   for (auto it = first; it != recent_.end(); ++it) changed->push_back(it->second);
   return true;
 }
@@ -246,16 +261,12 @@ std::vector<ChangeEvent> Store::refresh() {
 
 void Store::resync(std::vector<ChangeEvent>* events) {
   std::map<CEOID, std::pair<CEOID, StoredRecord>> before;
-  std::map<CEOID, uint64_t> generations;
-  for (const auto& [dbOid, d] : databases_) {
-    generations[dbOid] = d.generation;
+  for (const auto& [dbOid, d] : databases_)
     for (const auto& [oid, r] : d.records) before[oid] = {dbOid, r};
-  }
   std::string error;
+  // The databases loaded (also those of a load that fails part way) have generations of their own.
   if (!loadAll(&error)) return;
   for (auto& [dbOid, d] : databases_) {
-    // Generations carry on from before the reload, so no index takes the new contents for ones it knew.
-    d.generation = generations[dbOid] + 1;
     for (const auto& [oid, r] : d.records) {
       auto old = before.find(oid);
       if (old == before.end()) events->push_back({dbOid, DB_CEOID_CREATED, oid});
@@ -306,7 +317,7 @@ bool Store::reloadDatabase(CEOID oid) {
   d.name = device::widen(row.text(0));
   d.type = DWORD(row.integer(1));
   d.modified = row.integer(2);
-  ++d.generation;
+  d.changedWhole();
   return true;
 }
 

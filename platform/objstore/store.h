@@ -57,13 +57,18 @@ class StoredRecord {
   size_t size_ = 0;
 };
 
+// A generation no database of the process had before.
+uint64_t newGeneration();
+
 struct Database {
   CEOID oid = 0;
   std::wstring name;
   DWORD type = 0;
   int64_t modified = 0;  // FILETIME ticks (UTC) of the last change
   std::map<CEOID, StoredRecord> records;  // in identifier order, which is creation order; changed by the two below
-  uint64_t generation = 0;          // moves on every change, so derived indexes know when to rebuild
+  // Moves on every change, so derived indexes know when to rebuild. Never repeats, not even across reloads of
+  // the store: an index (or a found record's address) made before one is never taken for current after it.
+  uint64_t generation = newGeneration();
 
   void putRecord(CEOID oid, StoredRecord record);
   void eraseRecord(CEOID oid);
@@ -72,6 +77,8 @@ struct Database {
 
   // A change of one record: remembered (the newest kRecentChanges) so derived indexes can follow it.
   void recordChanged(CEOID record);
+  // A change of the database itself (its name, type or time): derived indexes rebuild.
+  void changedWhole();
   // The records changed after GENERATION, oldest first; false when that is too far back (or a change of the
   // whole database came between), and the index must be rebuilt.
   bool changesSince(uint64_t generation, std::vector<CEOID>* changed) const;
@@ -79,6 +86,8 @@ struct Database {
  private:
   static constexpr size_t kRecentChanges = 256;
   std::deque<std::pair<uint64_t, CEOID>> recent_;  // (generation after the change, record)
+  uint64_t whole_ = generation;  // the generation the database had after it was made, loaded or changed whole
+  uint64_t forgotten_ = 0;       // that of the newest change no longer remembered
   size_t encodedBytes_ = 0;
 };
 

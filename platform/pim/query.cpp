@@ -36,15 +36,7 @@ struct Expansion {
 };
 constexpr size_t kExpansionsKept = 16;  // ranges kept per series, the oldest going first
 
-// An appointment as an unbounded query yields it (its record looked up by identifier, as the index's others).
-struct Placed {
-  double start;
-  double end;
-  CEOID oid;
-  bool recurring;
-};
-
-bool placedBefore(const Placed& a, const Placed& b) { return a.start != b.start ? a.start < b.start : a.oid < b.oid; }
+bool placedBefore(const Found& a, const Found& b) { return a.start != b.start ? a.start < b.start : a.oid < b.oid; }
 
 struct AppointmentIndex {
   uint64_t generation = ~uint64_t(0);
@@ -56,7 +48,10 @@ struct AppointmentIndex {
   std::unordered_map<CEOID, SeriesSpan> spanOf;  // of each recurring series
   std::unordered_map<CEOID, double> startOf;  // where each appointment of byStart sits
   std::unordered_map<CEOID, std::deque<Expansion>> expansions;  // of recurring series, dropped when one changes
-  std::vector<Placed> inOrder;  // every appointment in start order, ties in identifier order
+  // Every appointment as an unbounded query yields it, in start order with ties in identifier order. The records
+  // are the database's own: the index follows every change of one, and a new generation of the whole database
+  // (a reload) rebuilds it.
+  std::vector<Found> inOrder;
 };
 
 class IndexCache : public device::Component {
@@ -136,7 +131,7 @@ SeriesSpan seriesSpan(const objstore::StoredRecord& record) {
 // appointments in order once all are in (INSERTED false); a change puts it in its place.
 void indexAppointment(AppointmentIndex& index, CEOID oid, const objstore::StoredRecord& record, bool inserted) {
   const AppointmentShape shape = shapeOf(record);
-  const Placed placed{shape.start, shape.end, oid, shape.recurring};
+  const Found placed{oid, shape.recurring, false, shape.start, shape.end, &record};
   if (inserted)
     index.inOrder.insert(std::upper_bound(index.inOrder.begin(), index.inOrder.end(), placed, placedBefore), placed);
   else
@@ -157,7 +152,7 @@ void indexAppointment(AppointmentIndex& index, CEOID oid, const objstore::Stored
 }
 
 void unindexAppointment(AppointmentIndex& index, CEOID oid) {
-  auto placed = std::find_if(index.inOrder.begin(), index.inOrder.end(), [&](const Placed& p) { return p.oid == oid; });
+  auto placed = std::find_if(index.inOrder.begin(), index.inOrder.end(), [&](const Found& p) { return p.oid == oid; });
   if (placed != index.inOrder.end()) index.inOrder.erase(placed);
   auto at = index.startOf.find(oid);
   if (at != index.startOf.end()) {
@@ -320,14 +315,7 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
   auto byStart = [](const Found& a, const Found& b) { return a.start != b.start ? a.start < b.start : a.oid < b.oid; };
   if (!includeRecurrences && !bounds.startBefore && !bounds.endFrom) {
     // Every appointment, as the index (when there is one to follow) keeps them in order.
-    if (const AppointmentIndex* index = restriction ? nullptr : followingIndex(*db)) {
-      out.reserve(index->inOrder.size());
-      for (const Placed& p : index->inOrder) {
-        auto record = db->records.find(p.oid);
-        if (record != db->records.end()) out.push_back({p.oid, p.recurring, false, p.start, p.end, &record->second});
-      }
-      return out;
-    }
+    if (const AppointmentIndex* index = restriction ? nullptr : followingIndex(*db)) return index->inOrder;
     // Nothing to expand and no range to look up: every record in turn, then in the order of the index.
     out.reserve(db->records.size());
     for (const auto& [oid, record] : db->records)

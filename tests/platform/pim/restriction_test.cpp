@@ -3,6 +3,9 @@
 
 #include <limits>
 
+#include <sqlite3.h>
+
+#include "objstore/service.h"
 #include "pim_fixture.h"
 
 using namespace pim_tests;
@@ -133,6 +136,44 @@ TEST_F(RestrictionTest, EveryAppointmentComesInTheOrderOfAnyQuery) {
   all = pim::query(Kind::Appointment, nullptr, false);
   EXPECT_EQ(all[all.size() - 2].oid, multi);
   EXPECT_EQ(all.back().oid, tomorrow);
+}
+
+// Another process's changes taken in by reloading the whole store, a reload that stops at a damaged record: the
+// index made of the records loaded at boot is not taken for current afterwards (day and unbounded queries alike).
+TEST_F(RestrictionTest, AReloadThatFailsPartWayRebuildsTheIndex) {
+  restartDevice();
+  const std::wstring day14 = L"[Start] <= 1/14/2026 AND [End] >= 1/14/2026";
+  ASSERT_EQ(find(Kind::Appointment, day14), Names{"Multi@2026-01-14 08:00"});
+  const CEOID appointments = pim::itemDatabase(Kind::Appointment)->oid;
+
+  // Another process that keeps one row of the change log: its two changes leave this process behind the log.
+  std::string error;
+  auto other = objstore::Store::open(deviceDir / objstore::kStoreFile, &error, 1);
+  ASSERT_TRUE(other) << error;
+  sqlite3* file = nullptr;
+  ASSERT_EQ(sqlite3_open((deviceDir / objstore::kStoreFile).c_str(), &file), SQLITE_OK);
+  const std::string damaged = "INSERT INTO records(oid, db, props) VALUES(4000000000, " +
+                              std::to_string(appointments) + ", x'01')";
+  EXPECT_EQ(sqlite3_exec(file, damaged.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(file);
+  std::vector<objstore::Change> batch(2);
+  batch[0].database = batch[1].database = appointments;
+  batch[0].record = late;
+  batch[0].properties = {objstore::realProperty(pim::kStart, at("2026-01-14 12:00")),
+                         objstore::realProperty(pim::kEnd, at("2026-01-14 13:00"))};
+  batch[1].properties = {objstore::textProperty(pim::kSubject, L"Added"),
+                         objstore::realProperty(pim::kStart, at("2026-01-20 09:00")),
+                         objstore::realProperty(pim::kEnd, at("2026-01-20 10:00"))};
+  std::vector<CEOID> oids;
+  std::vector<objstore::ChangeEvent> events;
+  ASSERT_TRUE(other->apply(batch, &oids, &events, &error)) << error;
+
+  EXPECT_EQ(find(Kind::Appointment, day14), (Names{"Multi@2026-01-14 08:00", "Late@2026-01-14 12:00"}));
+  std::vector<std::string> every;
+  for (const pim::Found& f : pim::query(Kind::Appointment, nullptr, false))
+    every.push_back(device::narrow(f.stored->property(pim::kSubject)->text) + "@" + pim::formatDateTime(f.start));
+  EXPECT_EQ(every, (Names{"Multi@2026-01-14 08:00", "Late@2026-01-14 12:00", "Morning@2026-01-15 09:00",
+                          "Overnight@2026-01-15 23:00", "Tomorrow@2026-01-16 12:00", "Added@2026-01-20 09:00"}));
 }
 
 TEST_F(RestrictionTest, ContactsWithBirthdaysAndAnniversariesAndAllTasks) {
