@@ -58,7 +58,13 @@ class Collection : public ComObject<IPOutlookItemCollection> {
       if (next_ < found_.size()) {
         // The record the query saw, unless the database changed since (then looked up again).
         const bool current = generation() == foundGeneration_;
-        if (current) prefetchAhead();
+        // A pass over a folder touches every record once: those a few items ahead are brought into the cache
+        // while this one is made, each step needing the one before it there (the entry, then its bytes). Written
+        // here, not in a function of its own: GCC takes a function that only prefetches for one without effect
+        // and drops the call.
+        if (current && next_ + 8 < found_.size()) __builtin_prefetch(found_[next_ + 8].stored);
+        if (current && next_ + 4 < found_.size())
+          if (const objstore::StoredRecord* ahead = found_[next_ + 4].stored) __builtin_prefetch(ahead->data());
         const Found& found = found_[next_];
         *out = createItem(kind_, found.oid, &found, current ? found.stored : nullptr);
         ++next_;
@@ -117,15 +123,6 @@ class Collection : public ComObject<IPOutlookItemCollection> {
       membersGeneration_ = generation;
     }
     return *members_;
-  }
-  // A pass over a folder touches every record once, in no order the memory knows: the records a few items
-  // ahead are brought into the cache while this one is made.
-  void prefetchAhead() const {
-    // Each step needs the one before it in the cache: the entry, then the bytes' holder, then the bytes.
-    auto ahead = [&](size_t n) { return next_ + n < found_.size() ? found_[next_ + n].stored : nullptr; };
-    if (const objstore::StoredRecord* entry = ahead(12)) __builtin_prefetch(entry);
-    if (const objstore::StoredRecord* entry = ahead(8)) __builtin_prefetch(entry->bytes().get());
-    if (const objstore::StoredRecord* entry = ahead(4)) __builtin_prefetch(entry->data());
   }
   // The item database's generation as this process last took it in (no look for others' commits).
   uint64_t generation() {
