@@ -14,6 +14,7 @@ namespace objstore {
 namespace {
 
 constexpr CEOID kFirstOid = 0x00010000;
+constexpr size_t kLoadBlock = 64 * 1024;  // bytes of the blocks a load puts records into
 
 // A prepared statement that finalizes itself.
 class Statement {
@@ -83,13 +84,16 @@ class OpenTransaction {
 }  // namespace
 
 StoredRecord StoredRecord::encoded(const uint8_t* data, size_t size) {
-  return encoded(std::vector<uint8_t>(data, data + size));
+  // The bytes and their count in one allocation.
+  std::shared_ptr<uint8_t[]> bytes = std::make_shared_for_overwrite<uint8_t[]>(size);
+  std::copy_n(data, size, bytes.get());
+  return encoded(std::move(bytes), size);
 }
 
-StoredRecord StoredRecord::encoded(std::vector<uint8_t> bytes) {
+StoredRecord StoredRecord::encoded(RecordBytes bytes, size_t size) {
   StoredRecord stored;
-  stored.size_ = bytes.size();
-  stored.encoded_ = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+  stored.size_ = size;
+  stored.encoded_ = std::move(bytes);
   return stored;
 }
 
@@ -221,7 +225,15 @@ bool Store::loadAll(std::string* error) {
     d.modified = dbs.integer(3);
     databases_[d.oid] = std::move(d);
   }
-  // In identifier order, so each record goes to the end of its database's map.
+  // In identifier order, so each record goes to the end of its database's map. A database's bytes go one after
+  // another into blocks of its own, so a pass over its records in identifier order reads memory in line; each
+  // record keeps its block.
+  struct Filling {
+    std::shared_ptr<uint8_t[]> block;
+    size_t used = 0;
+    size_t size = 0;
+  };
+  std::map<CEOID, Filling> filling;
   Statement records(db_, "SELECT oid, db, props FROM records ORDER BY oid");
   while (records.step()) {
     size_t size;
@@ -232,7 +244,16 @@ bool Store::loadAll(std::string* error) {
       return false;
     }
     CEOID oid = CEOID(records.integer(0));
-    owner->second.putRecord(oid, StoredRecord::encoded(data, size));
+    Filling& into = filling[owner->first];
+    if (into.size - into.used < size) {
+      into.size = std::max(kLoadBlock, size);
+      into.block = std::make_shared_for_overwrite<uint8_t[]>(into.size);
+      into.used = 0;
+    }
+    uint8_t* at = into.block.get() + into.used;
+    std::copy_n(data, size, at);
+    into.used += size;
+    owner->second.putRecord(oid, StoredRecord::encoded(RecordBytes(into.block, at), size));
     recordOwner_.emplace_hint(recordOwner_.end(), oid, owner->first);
   }
   dataVersion_ = dataVersion();

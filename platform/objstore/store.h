@@ -18,6 +18,10 @@ struct sqlite3_stmt;
 
 namespace objstore {
 
+// A record's bytes as the file holds them, and what keeps them: an allocation of their own, or a block that a
+// load filled with many records one after another.
+using RecordBytes = std::shared_ptr<const uint8_t[]>;
+
 // A record as the file holds it: decoded the first time it is read whole, so opening the store costs a copy of
 // its bytes; its encoded size (what CeOidGetInfo reports) is known without encoding it again. The bytes never
 // change (a changed record is a new StoredRecord), so item objects share them and read single properties.
@@ -26,7 +30,9 @@ class StoredRecord {
   StoredRecord() = default;
   // Bytes that isWellFormedRecord accepted.
   static StoredRecord encoded(const uint8_t* data, size_t size);
-  static StoredRecord encoded(std::vector<uint8_t> bytes);
+  static StoredRecord encoded(const std::vector<uint8_t>& bytes) { return encoded(bytes.data(), bytes.size()); }
+  // SIZE bytes at BYTES, kept by BYTES' owner.
+  static StoredRecord encoded(RecordBytes bytes, size_t size);
 
   const Record& value() const;
   operator const Record&() const { return value(); }
@@ -45,14 +51,14 @@ class StoredRecord {
   // One property, decoded alone unless the record was read whole before.
   std::optional<Property> property(CEPROPID id) const;
   // The stored form, for reading properties from it as long as the holder keeps it.
-  const std::shared_ptr<const std::vector<uint8_t>>& bytes() const { return encoded_; }
-  const uint8_t* data() const { return encoded_ ? encoded_->data() : nullptr; }
+  const RecordBytes& bytes() const { return encoded_; }
+  const uint8_t* data() const { return encoded_.get(); }
   size_t encodedSize() const { return size_; }
   // Whether the store keeps the record decoded (read whole through value()) beside its bytes.
   bool isDecoded() const { return decoded_ != nullptr; }
 
  private:
-  std::shared_ptr<const std::vector<uint8_t>> encoded_;
+  RecordBytes encoded_;
   mutable std::shared_ptr<const Record> decoded_;  // none until first read whole
   size_t size_ = 0;
 };

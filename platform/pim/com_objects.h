@@ -106,7 +106,7 @@ class ItemState {
 
  private:
   objstore::Record& record() const;
-  const uint8_t* storedBytes() const { return stored_ ? stored_->data() : nullptr; }
+  const uint8_t* storedBytes() const { return stored_.get(); }
   // The first stored property ID, or nullptr; what it points to lasts until the next call.
   const objstore::EncodedProperty* storedProperty(CEPROPID id) const {
     if (listedBits_ & listedBit(id))
@@ -122,7 +122,7 @@ class ItemState {
 
   Kind kind_;
   CEOID oid_;
-  std::shared_ptr<const std::vector<uint8_t>> stored_;
+  objstore::RecordBytes stored_;
   size_t storedSize_ = 0;
   // Where each stored property lies, listed in record order as reads reach it: a walk goes on only as far
   // as the property asked for (a record longer than the list is searched).
