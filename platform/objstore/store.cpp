@@ -127,6 +127,33 @@ void Database::eraseRecord(CEOID oid) {
   records.erase(it);
 }
 
+void* EntryPool::take(size_t size) {
+  if (size_ == 0) size_ = size;
+  if (size != size_ || size < sizeof(void*)) return ::operator new(size);
+  if (given_) {
+    void* entry = given_;
+    given_ = *static_cast<void**>(entry);
+    return entry;
+  }
+  if (used_ == capacity_) {
+    const size_t capacity = std::min(kLargestBlock, capacity_ ? capacity_ * 2 : 16);
+    // Entries are maps' nodes: operator new's alignment suits them.
+    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(capacity * size_));
+    capacity_ = capacity;
+    used_ = 0;
+  }
+  return blocks_.back().get() + size_ * used_++;
+}
+
+void EntryPool::give(void* entry, size_t size) {
+  if (size != size_ || size < sizeof(void*)) {
+    ::operator delete(entry);
+    return;
+  }
+  *static_cast<void**>(entry) = given_;
+  given_ = entry;
+}
+
 uint64_t newGeneration() {
   static std::atomic<uint64_t> last{0};
   return ++last;

@@ -1,5 +1,6 @@
 // The object store volume: property databases and their records, kept in memory over one SQLite file.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -66,12 +67,59 @@ class StoredRecord {
 // A generation no database of the process had before.
 uint64_t newGeneration();
 
+// Memory for the entries of one database's record map, taken in turn from blocks, so that entries made one
+// after another (a load, in identifier order) lie one after another and a pass in that order reads them in
+// line. Entries given back are taken again first; the blocks go with the map.
+class EntryPool {
+ public:
+  EntryPool() = default;
+  EntryPool(const EntryPool&) = delete;
+  EntryPool& operator=(const EntryPool&) = delete;
+  // SIZE bytes: the size of the first entry taken is served from the blocks, any other by operator new.
+  void* take(size_t size);
+  void give(void* entry, size_t size);
+
+ private:
+  static constexpr size_t kLargestBlock = 1024;  // entries; the first block holds 16, each next one twice as many
+  size_t size_ = 0;
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  size_t used_ = 0;  // entries taken from the newest block
+  size_t capacity_ = 0;  // entries the newest block holds
+  void* given_ = nullptr;  // entries given back, each holding the address of the next
+};
+
+// A map's allocator over one EntryPool, which the map's copies and moves take along.
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  using propagate_on_container_copy_assignment = std::true_type;
+  using propagate_on_container_move_assignment = std::true_type;
+  using propagate_on_container_swap = std::true_type;
+
+  PoolAllocator() : pool(std::make_shared<EntryPool>()) {}
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>& other) noexcept : pool(other.pool) {}
+  T* allocate(size_t n) {
+    return n == 1 ? static_cast<T*>(pool->take(sizeof(T))) : std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, size_t n) {
+    if (n == 1) pool->give(p, sizeof(T));
+    else std::allocator<T>().deallocate(p, n);
+  }
+  template <class U>
+  bool operator==(const PoolAllocator<U>& other) const { return pool == other.pool; }
+
+  std::shared_ptr<EntryPool> pool;
+};
+
+using RecordMap = std::map<CEOID, StoredRecord, std::less<CEOID>, PoolAllocator<std::pair<const CEOID, StoredRecord>>>;
+
 struct Database {
   CEOID oid = 0;
   std::wstring name;
   DWORD type = 0;
   int64_t modified = 0;  // FILETIME ticks (UTC) of the last change
-  std::map<CEOID, StoredRecord> records;  // in identifier order, which is creation order; changed by the two below
+  RecordMap records;  // in identifier order, which is creation order; changed by the two below
   // Moves on every change, so derived indexes know when to rebuild. Never repeats, not even across reloads of
   // the store: an index (or a found record's address) made before one is never taken for current after it.
   uint64_t generation = newGeneration();
