@@ -9,6 +9,7 @@ class Collection : public ComObject<IPOutlookItemCollection> {
  public:
   Collection(Kind kind, std::vector<std::shared_ptr<Restriction>> restrictions)
       : ComObject(IID_IPOutlookItemCollection), kind_(kind), restrictions_(std::move(restrictions)) {}
+  ~Collection() override { recycle(std::move(found_)); }
 
   HRESULT STDMETHODCALLTYPE Add(IDispatch** out) override {
     return device::guardedResult([&] {
@@ -45,6 +46,7 @@ class Collection : public ComObject<IPOutlookItemCollection> {
       auto found = std::make_shared<Restriction>(std::move(*parsed));
       std::vector<std::shared_ptr<Restriction>> all = restrictions_;
       all.insert(all.begin(), found);
+      recycle(std::move(found_));
       found_ = run(all);
       foundGeneration_ = generation();
       next_ = 0;
@@ -112,6 +114,7 @@ class Collection : public ComObject<IPOutlookItemCollection> {
         all = restrictions[i]->holdsForEvery() || restrictions[i]->matches(c);
       if (all) kept.push_back(f);
     }
+    recycle(std::move(out));
     return kept;
   }
   // The members as of the database's last change: a collection follows the store like the device's does.

@@ -57,7 +57,23 @@ struct AppointmentIndex {
 class IndexCache : public device::Component {
  public:
   AppointmentIndex appointments;
+  // A list given back, filled again by the next query: a pass over a folder of ten thousand items would
+  // otherwise fill a hundred pages the process never touched.
+  std::vector<Found> spare;
 };
+
+// An empty list for up to WANTED items, the one given back when there is one. A list made anew has room for a
+// quarter more, so that the next folder's fits in it too.
+std::vector<Found> reusedList(size_t wanted) {
+  std::vector<Found> list;
+  list.swap(device::current().component<IndexCache>().spare);
+  list.clear();
+  if (list.capacity() < wanted) {
+    std::vector<Found>().swap(list);
+    list.reserve(wanted + wanted / 4);
+  }
+  return list;
+}
 
 // A record written through the database API may hold any double; what is not a date reads as the fallback.
 double asDate(double value, double fallback) {
@@ -280,6 +296,12 @@ const objstore::Database* itemDatabase(Kind kind) {
   return store ? store->findDatabase(databaseName(kind)) : nullptr;
 }
 
+void recycle(std::vector<Found> list) {
+  // Allocates nothing (a collection gives its list back as it goes): a device without the cache keeps none.
+  IndexCache* cache = device::Device::isOpen() ? device::current().findComponent<IndexCache>() : nullptr;
+  if (cache && list.capacity() > cache->spare.capacity()) cache->spare.swap(list);
+}
+
 std::vector<Found> query(Kind kind, const Restriction* restriction, bool includeRecurrences, bool* cut) {
   std::vector<Found> out;
   if (cut) *cut = false;
@@ -305,7 +327,7 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
 
   // A restriction reads the properties it compares, one at a time from the stored form.
   if (kind != Kind::Appointment) {
-    out.reserve(db->records.size());
+    out = reusedList(db->records.size());
     for (const auto& [oid, record] : db->records)
       if (!restriction || restriction->matches({&record, oid, false, std::nullopt, std::nullopt}))
         out.push_back({oid, false, false, 0, 0, &record});
@@ -315,7 +337,11 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
   auto byStart = [](const Found& a, const Found& b) { return a.start != b.start ? a.start < b.start : a.oid < b.oid; };
   if (!includeRecurrences && !bounds.startBefore && !bounds.endFrom) {
     // Every appointment, as the index (when there is one to follow) keeps them in order.
-    if (const AppointmentIndex* index = restriction ? nullptr : followingIndex(*db)) return index->inOrder;
+    if (const AppointmentIndex* index = restriction ? nullptr : followingIndex(*db)) {
+      out = reusedList(index->inOrder.size());
+      out.assign(index->inOrder.begin(), index->inOrder.end());
+      return out;
+    }
     // Nothing to expand and no range to look up: every record in turn, then in the order of the index.
     out.reserve(db->records.size());
     for (const auto& [oid, record] : db->records)

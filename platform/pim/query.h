@@ -32,5 +32,8 @@ const objstore::Database* itemDatabase(Kind kind);
 // other items in creation order. *CUT (when given) tells whether a series had more occurrences in the range
 // than kExpansionLimit, which were left out.
 std::vector<Found> query(Kind kind, const Restriction* restriction, bool includeRecurrences, bool* cut = nullptr);
+// Takes back a list a query returned once its holder is done with it: the next query fills the same memory.
+// Allocates nothing and throws nothing.
+void recycle(std::vector<Found> list);
 
 }  // namespace pim
