@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,9 +19,15 @@ using Pixel = uint32_t;  // 0x00RRGGBB
 inline Pixel toPixel(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 inline COLORREF toColorRef(Pixel p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
 
-// Pixel memory taken zeroed from the C library: a large new bitmap is black without a pass over it (fresh pages
-// come zeroed), so its first fill is the only write. Elements are left as allocated unless given a value, so a
-// buffer is made at its size and never resized (a surface of another size is a new surface).
+// Zeroed pixel memory for COUNT pixels, and its return. A large buffer given back is kept for the next one
+// of about its size: a 3000-row scratch surface is made, filled and dropped again and again, and memory the
+// process has already touched costs one pass to clear where fresh memory costs a page fault per 4 KiB.
+Pixel* takePixels(size_t count);
+void givePixels(Pixel* pixels, size_t count);
+
+// The pixel buffer's allocator: a new bitmap is black without a pass of its own over fresh memory. Elements are
+// left as allocated unless given a value, so a buffer is made at its size and never resized (a surface of another
+// size is a new surface).
 template <typename T>
 struct ZeroedAllocator {
   using value_type = T;
@@ -28,13 +35,12 @@ struct ZeroedAllocator {
   template <typename U>
   ZeroedAllocator(const ZeroedAllocator<U>&) {}
   T* allocate(size_t n) {
-    void* memory = std::calloc(n, sizeof(T));
-    if (!memory) throw std::bad_alloc();
-    return static_cast<T*>(memory);
+    static_assert(std::is_same_v<T, Pixel>, "pixel buffers hold pixels");
+    return takePixels(n);
   }
-  void deallocate(T* p, size_t) { std::free(p); }
+  void deallocate(T* p, size_t n) { givePixels(p, n); }
   template <typename U>
-  void construct(U*) {}  // value-initialised: calloc's zeros stand
+  void construct(U*) {}  // value-initialised: the zeros stand
   template <typename U, typename... Args>
   void construct(U* p, Args&&... args) {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);

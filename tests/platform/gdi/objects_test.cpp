@@ -1,4 +1,6 @@
 // Stock objects, creation, selection, deletion and the accounting of GDI objects and DCs.
+#include <algorithm>
+
 #include "gdi_fixture.h"
 #include "support/last_error.h"
 
@@ -186,6 +188,29 @@ TEST_F(GdiObjects, CompatibleBitmapTakesTheFormatOfTheDC) {
   DeleteObject(next);
   SelectObject(memory, old);
   DeleteObject(colour);
+  DeleteDC(memory);
+  gdi::releaseWindowDC(screenDC);
+}
+
+// Large buffers are used again once given back: a scratch surface painted and dropped leaves none of its paint in
+// the next one, whether that is as large or a little smaller.
+TEST_F(GdiObjects, LargeBitmapMadeAfterAPaintedOneStartsBlack) {
+  HDC screenDC = gdi::createWindowDC(nullptr, POINT{0, 0}, gdi::Region(RECT{0, 0, 240, 320}));
+  HDC memory = CreateCompatibleDC(screenDC);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  for (int width : {240, 240, 230, 200}) {
+    HBITMAP bitmap = CreateCompatibleBitmap(screenDC, width, 3000);
+    ASSERT_NE(bitmap, nullptr);
+    const gdi::Surface& surface = *static_cast<gdi::BitmapObject*>(gdi::findObject(bitmap))->surface;
+    EXPECT_TRUE(std::all_of(surface.pixels.begin(), surface.pixels.end(), [](gdi::Pixel p) { return p == 0; }))
+        << width;
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    RECT all = {0, 0, width, 3000};
+    FillRect(memory, &all, red);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+  }
+  DeleteObject(red);
   DeleteDC(memory);
   gdi::releaseWindowDC(screenDC);
 }
