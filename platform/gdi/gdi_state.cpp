@@ -123,14 +123,26 @@ HDC addDC(std::unique_ptr<DeviceContext> dc) {
   return handle;
 }
 
+namespace {
+
+bool removeFound(GdiState& s, HDC handle, DeviceContext& dc) {
+  unselectAll(s, dc);
+  std::unique_ptr<DeviceContext> removed = s.dcs.remove(handle);
+  device::accounting().closed(device::Counted::DeviceContext);
+  // A window DC's object is kept for the next one: a search paints its list a thousand times.
+  if (removed && removed->kind == DeviceContext::Kind::Window && !s.spareWindowDC) {
+    *removed = DeviceContext{};
+    s.spareWindowDC = std::move(removed);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool removeDC(HDC handle) {
   GdiState& s = state();
   DeviceContext* dc = s.dcs.find(handle);
-  if (!dc) return false;
-  unselectAll(s, *dc);
-  s.dcs.remove(handle);
-  device::accounting().closed(device::Counted::DeviceContext);
-  return true;
+  return dc && removeFound(s, handle, *dc);
 }
 
 bool removeObject(HGDIOBJ handle) {
@@ -145,7 +157,7 @@ bool removeObject(HGDIOBJ handle) {
 
 HDC createWindowDC(HWND window, POINT origin, const Region& clip) {
   GdiState& s = state();
-  auto dc = std::make_unique<DeviceContext>();
+  std::unique_ptr<DeviceContext> dc = s.spareWindowDC ? std::move(s.spareWindowDC) : std::make_unique<DeviceContext>();
   dc->kind = DeviceContext::Kind::Window;
   dc->surface = s.screen;
   dc->origin = origin;
@@ -157,9 +169,10 @@ HDC createWindowDC(HWND window, POINT origin, const Region& clip) {
 }
 
 bool releaseWindowDC(HDC handle) {
-  DeviceContext* dc = findDC(handle);
+  GdiState& s = state();
+  DeviceContext* dc = s.dcs.find(handle);
   if (!dc || dc->kind != DeviceContext::Kind::Window) return false;
-  return removeDC(handle);
+  return removeFound(s, handle, *dc);
 }
 
 HBITMAP createBitmapFromPixels(int width, int height, const Pixel* pixels) {

@@ -24,6 +24,7 @@ struct GdiState : device::Component {
   GdiObject* defaultBrush = nullptr;
   GdiObject* defaultPen = nullptr;
   GdiObject* defaultFont = nullptr;
+  std::unique_ptr<DeviceContext> spareWindowDC;  // a released window DC's object, cleared, for the next one
 };
 
 GdiState& state();

@@ -167,27 +167,40 @@ void TextMap::tidy() {
     compact();
 }
 
-std::vector<uint32_t> TextMap::reaching(const RECT& rect) const {
-  std::vector<uint32_t> positions;
+template <class Visit>
+void TextMap::forEachReaching(const RECT& rect, Visit&& visit) const {
   const LONG firstBand = rect.top >> kBandShift, lastBand = (rect.bottom - 1) >> kBandShift;
   // A few bands of a long map: only the entries the band index lists there (and sorted); over many bands the
   // entries in order are cheaper, holes and all.
   if (static_cast<size_t>(lastBand - firstBand) * 4 >= entries_.size() - forgotten_) {
     for (uint32_t position = 0; position < entries_.size(); ++position)
-      if (!entries_[position].forgotten) positions.push_back(position);
-    return positions;
+      if (!entries_[position].forgotten) visit(position);
+    return;
   }
+  // Gathered on the stack while they are few: every blit of a surface with texts asks, most of them for a few.
+  constexpr size_t kOnStack = 64;
+  uint32_t onStack[kOnStack];
+  std::vector<uint32_t> spilled;
+  size_t count = 0;
   for (LONG band = firstBand; band <= lastBand; ++band) {
     const std::vector<uint32_t>* found = listedIn(band);
     if (!found) continue;
     // An entry listed in several bands is taken once, in the first band of RECT it reaches.
-    for (uint32_t position : *found)
-      if (!entries_[position].forgotten &&
-          std::max(firstBand, entries_[position].item.rect.top >> kBandShift) == band)
-        positions.push_back(position);
+    for (uint32_t position : *found) {
+      if (entries_[position].forgotten || std::max(firstBand, entries_[position].item.rect.top >> kBandShift) != band)
+        continue;
+      if (count < kOnStack) {
+        onStack[count++] = position;
+        continue;
+      }
+      if (spilled.empty()) spilled.assign(onStack, onStack + kOnStack);
+      spilled.push_back(position);
+    }
   }
-  std::sort(positions.begin(), positions.end());
-  return positions;
+  uint32_t* first = spilled.empty() ? onStack : spilled.data();
+  uint32_t* last = spilled.empty() ? onStack + count : spilled.data() + spilled.size();
+  std::sort(first, last);
+  for (uint32_t* it = first; it != last; ++it) visit(*it);
 }
 
 void TextMap::moveWithin(const RECT& sourceRect, int dx, int dy, const Region& area) {
@@ -205,21 +218,21 @@ void TextMap::moveWithin(const RECT& sourceRect, int dx, int dy, const Region& a
   std::vector<uint32_t> shifted;
   const bool oneRect = area.rects().size() == 1;
   const RECT painted = area.bounds();
-  for (uint32_t position : reaching(sourceRect)) {
+  forEachReaching(sourceRect, [&](uint32_t position) {
     const TextItem& item = entries_[position].item;
-    if (!item.shown()) continue;
+    if (!item.shown()) return;
     const RECT mapped{item.rect.left + dx, item.rect.top + dy, item.rect.right + dx, item.rect.bottom + dy};
     if (oneRect && contains(sourceRect, item.rect) && contains(painted, item.rect) && contains(painted, mapped)) {
       shifted.push_back(position);
-      continue;
+      return;
     }
     RECT reached;
-    if (!intersectRect(reached, mapped, destRect)) continue;
+    if (!intersectRect(reached, mapped, destRect)) return;
     Region piece(reached);
     piece.intersect(area);
-    if (piece.empty()) continue;
+    if (piece.empty()) return;
     moved.push_back(Moved{position, reached, std::move(piece), rectArea(mapped)});
-  }
+  });
   for (uint32_t position : shifted) {
     entries_[position].forgotten = true;  // out of the paint: it comes back whole
     ++forgotten_;
@@ -302,7 +315,7 @@ void TextMap::copyScaled(const TextMap& source, const RECT& sourceRect, const RE
     if (piece.empty()) return;
     copied.push_back(TextItem{item.text, reached, piece, rectArea(mapped)});
   };
-  for (uint32_t position : source.reaching(sourceRect)) copy(source.entries_[position]);
+  source.forEachReaching(sourceRect, [&](uint32_t position) { copy(source.entries_[position]); });
   for (TextItem& item : copied) addCopied(std::move(item.text), item.rect, item.unpainted, item.drawnArea);
 }
 

@@ -58,8 +58,9 @@ class TextMap {
   void index(uint32_t position);
   void unindex(uint32_t position);
   void compact();
-  // The entries (not forgotten) whose rectangle reaches RECT, in drawing order.
-  std::vector<uint32_t> reaching(const RECT& rect) const;
+  // Visits the entries (not forgotten) whose rectangle may reach RECT, in drawing order.
+  template <class Visit>
+  void forEachReaching(const RECT& rect, Visit&& visit) const;
   // Painting over AREA without squeezing the holes out, so positions stay; tidy() squeezes them.
   void paintOver(const Region& area);
   void tidy();
