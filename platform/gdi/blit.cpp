@@ -136,8 +136,11 @@ void blit(DeviceContext& dest, const BlitSource* source, const BlitRequest& requ
   Surface& target = *dest.surface;
   RECT destRect = toSurface(dest, RECT{request.destX.low(), request.destY.low(), request.destX.low() + destWidth,
                                        request.destY.low() + destHeight});
-  Region area = drawingClip(dest);
-  area.intersect(destRect);
+  // The clip is cut to the copy's rectangle on the surface in one pass.
+  RECT onSurface;
+  if (!intersectRect(onSurface, destRect, RECT{0, 0, target.width, target.height})) return;
+  Region area = dest.clip;
+  area.intersect(onSurface);
   if (area.empty()) return;
 
   const Surface* from = usesSource ? source->surface : nullptr;

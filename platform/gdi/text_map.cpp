@@ -35,6 +35,16 @@ void TextMap::clear() {
   entries_.clear();
   clearBands();
   forgotten_ = 0;
+  reach_ = RECT{0, 0, 0, 0};
+}
+
+void TextMap::widenReach(const RECT& rect) {
+  if (isEmptyRect(reach_)) {
+    reach_ = rect;
+    return;
+  }
+  reach_ = RECT{std::min(reach_.left, rect.left), std::min(reach_.top, rect.top), std::max(reach_.right, rect.right),
+                std::max(reach_.bottom, rect.bottom)};
 }
 
 const std::vector<uint32_t>* TextMap::listedIn(LONG band) const {
@@ -86,6 +96,7 @@ void TextMap::unindex(uint32_t position) {
 }
 
 void TextMap::append(TextItem item) {
+  widenReach(item.rect);
   entries_.push_back(Entry{std::move(item)});
   index(static_cast<uint32_t>(entries_.size() - 1));
 }
@@ -94,7 +105,11 @@ void TextMap::compact() {
   std::erase_if(entries_, [](const Entry& entry) { return entry.forgotten; });
   forgotten_ = 0;
   clearBands();
-  for (uint32_t position = 0; position < entries_.size(); ++position) index(position);
+  reach_ = RECT{0, 0, 0, 0};
+  for (uint32_t position = 0; position < entries_.size(); ++position) {
+    index(position);
+    widenReach(entries_[position].item.rect);
+  }
 }
 
 void TextMap::add(std::wstring text, const RECT& rect) {
@@ -137,6 +152,8 @@ void TextMap::erase(const Region& area) {
 void TextMap::paintOver(const Region& area) {
   if (area.empty() || entries_.size() == forgotten_) return;
   RECT bounds = area.bounds();
+  RECT touched;
+  if (!intersectRect(touched, bounds, reach_)) return;  // no text lies there
   // A text painted over wholly is forgotten; one partly covered is kept, hidden, for copies to bring back.
   auto paintOver = [&](Entry& entry) {
     RECT overlap;
@@ -245,6 +262,7 @@ void TextMap::moveWithin(const RECT& sourceRect, int dx, int dy, const Region& a
     if (!indexAgain) unindex(position);
     RECT& rect = entry.item.rect;
     rect = RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+    widenReach(rect);
     entry.item.unpainted = Region(entry.item.rect);
     entry.item.drawnArea = rectArea(entry.item.rect);
     entry.forgotten = false;
@@ -269,6 +287,7 @@ void TextMap::moveWithin(const RECT& sourceRect, int dx, int dy, const Region& a
     // Painted over by the move itself: the copy takes its place.
     unindex(m.position);
     source.item.rect = m.reached;
+    widenReach(m.reached);
     source.item.unpainted = std::move(m.piece);
     source.item.drawnArea = m.drawnArea;
     source.forgotten = false;
@@ -297,8 +316,18 @@ void TextMap::copyScaled(const TextMap& source, const RECT& sourceRect, const RE
   if (sourceWidth <= 0 || sourceHeight <= 0 || destWidth <= 0 || destHeight <= 0) return;
   if (source.entries_.size() == source.forgotten_) return;  // no text to carry
   // Copy first: SOURCE may be this map.
-  std::vector<TextItem> copied;
   const RECT clipBounds = clip.bounds();  // a line outside it shows nothing of itself
+  // Unscaled, only the lines that the clip reaches, moved back onto the source, can show anything: the search for
+  // them is kept to that part (a busy sign's copy of a header reaches a corner of it).
+  RECT searched = sourceRect;
+  if (sourceWidth == destWidth && sourceHeight == destHeight) {
+    const LONG dx = destRect.left - sourceRect.left, dy = destRect.top - sourceRect.top;
+    const RECT clipOnSource{clipBounds.left - dx, clipBounds.top - dy, clipBounds.right - dx, clipBounds.bottom - dy};
+    if (!intersectRect(searched, sourceRect, clipOnSource)) return;
+  }
+  RECT touched;
+  if (!intersectRect(touched, searched, source.reach_)) return;
+  std::vector<TextItem> copied;
   auto copy = [&](const Entry& entry) {
     const TextItem& item = entry.item;
     if (entry.forgotten || !item.shown()) return;
@@ -315,7 +344,7 @@ void TextMap::copyScaled(const TextMap& source, const RECT& sourceRect, const RE
     if (piece.empty()) return;
     copied.push_back(TextItem{item.text, reached, piece, rectArea(mapped)});
   };
-  source.forEachReaching(sourceRect, [&](uint32_t position) { copy(source.entries_[position]); });
+  source.forEachReaching(searched, [&](uint32_t position) { copy(source.entries_[position]); });
   for (TextItem& item : copied) addCopied(std::move(item.text), item.rect, item.unpainted, item.drawnArea);
 }
 

@@ -73,6 +73,9 @@ class TextMap {
   std::vector<std::vector<uint32_t>> bands_;
   LONG bandBase_ = 0;
   size_t forgotten_ = 0;
+  // A rectangle holding every entry's (wider once entries go): painting or copying outside it finds no text.
+  RECT reach_{0, 0, 0, 0};
+  void widenReach(const RECT& rect);
 };
 
 }  // namespace gdi
