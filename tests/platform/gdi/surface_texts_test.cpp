@@ -227,4 +227,29 @@ TEST_F(SurfaceTexts, RowsMovedWithinASurfaceCarryTheirTexts) {
   }
 }
 
+// A text moved to rows where none lay before is found there: a copy of those rows carries it, painting over them
+// hides it. Moved far (a new entry) or within the rows it is copied with (the same entry moved).
+TEST_F(SurfaceTexts, ATextMovedWhereNoneLayIsCopiedAndPaintedOverThere) {
+  struct Move {
+    LONG textTop;
+    int from, rows, to;
+    LONG movedTop;
+    std::vector<LONG> left;  // tops of the texts that show after the paint
+  } moves[] = {{0, 0, 14, 150, 150, {0}}, {30, 0, 100, 20, 50, {}}};
+  for (const Move& move : moves) {
+    MemoryCanvas c = canvas(240, 200);
+    MemoryCanvas other = canvas(240, 200);
+    gdi::TextMap& texts = surfaceOf(c.dc).texts;
+    texts.add(L"Moved", RECT{4, move.textTop, 100, move.textTop + 14});
+    ASSERT_TRUE(BitBlt(c.dc, 0, move.to, 240, move.rows, c.dc, 0, move.from, SRCCOPY));
+    ASSERT_TRUE(BitBlt(other.dc, 0, move.movedTop, 240, 14, c.dc, 0, move.movedTop, SRCCOPY));
+    EXPECT_EQ(textsOf(surfaceOf(other.dc)), std::vector<std::wstring>{L"Moved"}) << move.textTop;
+    RECT band = {0, move.movedTop - 2, 240, move.movedTop + 16};
+    FillRect(c.dc, &band, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    std::vector<LONG> tops;
+    for (const gdi::TextItem& item : texts.items()) tops.push_back(item.rect.top);
+    EXPECT_EQ(tops, move.left) << move.textTop;
+  }
+}
+
 }  // namespace
