@@ -69,6 +69,14 @@ void fillInside(Surface& surface, const Region& clip, const RECT& area, Pixel co
 void paintGlyph(Surface& surface, const std::vector<RECT>& pieces, const GlyphBitmap& glyph, int left, int top,
                 Pixel color) {
   if (glyph.ink.empty()) return;
+  // A glyph wholly inside the one piece, as most of a row's are, is painted run by run without clamping.
+  if (pieces.size() == 1 && left >= pieces[0].left && left + glyph.width <= pieces[0].right &&
+      top >= pieces[0].top && top + glyph.rows <= pieces[0].bottom) {
+    Pixel* origin = surface.pixels.data() + static_cast<size_t>(top) * surface.width + left;
+    for (const GlyphBitmap::Run& run : glyph.runs)
+      std::fill_n(origin + static_cast<size_t>(run.row) * surface.width + run.begin, run.end - run.begin, color);
+    return;
+  }
   for (const RECT& r : pieces) {
     const LONG x0 = std::max<LONG>(r.left, left), x1 = std::min<LONG>(r.right, left + glyph.width);
     const LONG y0 = std::max<LONG>(r.top, top), y1 = std::min<LONG>(r.bottom, top + glyph.rows);
