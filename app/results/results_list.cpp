@@ -73,6 +73,8 @@ void ResultsList::releaseResources() {
   rowFont_.reset();
   frameBrush_.reset();
   backgroundBrush_.reset();
+  evenRowBrush_.reset();
+  oddRowBrush_.reset();
   header_.release();
   arrowDown_.release();
   arrowUp_.release();
@@ -122,6 +124,8 @@ void ResultsList::onCreate(HWND window) {
   rowFont_.reset(CreateFontIndirectW(&font_));
   frameBrush_.reset(CreateSolidBrush(kFrameColour));
   backgroundBrush_.reset(CreateSolidBrush(kListBackground));
+  evenRowBrush_.reset(CreateSolidBrush(kEvenRow));
+  oddRowBrush_.reset(CreateSolidBrush(kOddRow));
   header_.create(dc.get(), kSurfaceWidth, kHeaderHeight);
   drawHeaderText(kNoResults);
   contentHeight_ = 0;
@@ -180,7 +184,12 @@ void ResultsList::drawRowOnSurface(const ResultRow& row) {
   HDC dc = content_.dc();
   const int top = row.top - kRowOffset - surfaceTop_;
   const int bottom = row.bottom - kRowOffset - surfaceTop_;
-  fillArea(dc, 0, top, kSurfaceWidth, bottom, row.index % 2 == 0 ? kEvenRow : kOddRow);
+  const UniqueBrush& band = row.index % 2 == 0 ? evenRowBrush_ : oddRowBrush_;
+  RECT bandArea = {0, top, kSurfaceWidth, bottom};
+  if (band)
+    FillRect(dc, &bandArea, band.get());
+  else
+    fillArea(dc, bandArea, row.index % 2 == 0 ? kEvenRow : kOddRow);
   const BitmapDC& icon = row.kind == ResultContact ? contactIcon_ : row.kind == ResultAppointment ? appointmentIcon_
                                                                                                    : taskIcon_;
   copyImage(dc, 4, top + 1, kIconWidth, kIconHeight, icon);

@@ -73,6 +73,7 @@ class ResultsList {
   LOGFONTW font_;
   UniqueFont rowFont_;  // the rows' font (normal weight), made once: a search measures thousands of rows
   UniqueBrush frameBrush_, backgroundBrush_;  // the paint's two fills, made once: a search paints a thousand times
+  UniqueBrush evenRowBrush_, oddRowBrush_;   // the rows' two fills, made once: a search draws hundreds of rows
   std::deque<ResultRow> rows_;
   // The rows' texts one after another in blocks, so that a search's thousands of rows take a few allocations.
   std::vector<std::unique_ptr<WCHAR[]>> textBlocks_;
