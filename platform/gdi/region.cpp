@@ -111,6 +111,12 @@ void Region::intersect(const RECT& clip) {
 }
 
 void Region::intersect(const Region& other) {
+  // One rectangle, as a window's visible part mostly is: the same as cutting to it, in place.
+  if (other.rects_.size() == 1) {
+    const RECT only = other.rects_.front();
+    intersect(only);
+    return;
+  }
   RectList kept;
   for (const RECT& a : rects_)
     for (const RECT& b : other.rects_) {

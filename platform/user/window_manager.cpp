@@ -376,13 +376,12 @@ gdi::Region WindowManager::occupiedRegion(const Window* window, POINT origin) co
   return region;
 }
 
-gdi::Region WindowManager::visibleRegion(const Window* window, bool clientOnly) const {
+const gdi::Region& WindowManager::visibleRegion(const Window* window, bool clientOnly) const {
   Window::VisibleCache& cache = window->visibleCache[clientOnly ? 1 : 0];
   if (cache.layout == layout_) return cache.region;
-  gdi::Region region = workOutVisibleRegion(window, clientOnly);
-  cache.region = region;
+  cache.region = workOutVisibleRegion(window, clientOnly);
   cache.layout = layout_;
-  return region;
+  return cache.region;
 }
 
 gdi::Region WindowManager::workOutVisibleRegion(const Window* window, bool clientOnly) const {

@@ -163,8 +163,9 @@ class WindowManager : public device::Component {
   RECT clientRectOnScreen(const Window* window) const;
   bool reallyVisible(const Window* window) const;  // the window and all its ancestors are shown
   // What of the window can be seen: clipped by its ancestors' client areas, minus the siblings above it
-  // at every level and its own children (CE windows always clip their children).
-  gdi::Region visibleRegion(const Window* window, bool clientOnly) const;
+  // at every level and its own children (CE windows always clip their children). Kept with the window until the
+  // next change of layout.
+  const gdi::Region& visibleRegion(const Window* window, bool clientOnly) const;
   // The screen area the window and its children take up (what hiding it uncovers).
   gdi::Region occupiedRegion(const Window* window) const;
   Window* windowFromPoint(POINT screen, bool* discarded) const;
