@@ -77,26 +77,11 @@ class Device {
   T& component() {
     // Every API call finds its family's state: the last one found is kept per type, as long as this device
     // has lost no component since (comparing type names at each call cost more than many calls' work).
-    // Initial-exec: the platform libraries load with the program, so the cache is found without a TLS call.
-    thread_local struct {
-      const Device* device = nullptr;
-      uint64_t serial = 0;
-      T* object = nullptr;
-    } last __attribute__((tls_model("initial-exec")));
-    if (last.device == this && last.serial == serial_) return *last.object;
-    T* found = nullptr;
-    for (auto& [type, object] : components_)
-      if (type == std::type_index(typeid(T))) {
-        found = static_cast<T*>(object.get());
-        break;
-      }
-    if (!found) {
-      auto object = std::make_unique<T>();
-      found = object.get();
-      components_.emplace_back(std::type_index(typeid(T)), std::move(object));
-    }
-    last = {this, serial_, found};
-    return *found;
+    // The search is a call of its own, so that finding the kept one saves no registers.
+    const LastFound<T>& last = lastFound<T>();
+    if (last.device == this && last.serial == serial_) [[likely]]
+      return *last.object;
+    return searchComponent<T>();
   }
   template <class T>
   T* findComponent() {
@@ -132,6 +117,29 @@ class Device {
   EventLog eventLog_;
   Scheduler* scheduler_ = nullptr;
   std::vector<std::pair<std::type_index, std::unique_ptr<Component>>> components_;
+  template <class T>
+  struct LastFound {
+    const Device* device = nullptr;
+    uint64_t serial = 0;
+    T* object = nullptr;
+  };
+  // Initial-exec: the platform libraries load with the program, so the cache is found without a TLS call.
+  template <class T>
+  static LastFound<T>& lastFound() {
+    thread_local LastFound<T> last __attribute__((tls_model("initial-exec")));
+    return last;
+  }
+  template <class T>
+  __attribute__((noinline)) T& searchComponent() {
+    T* found = findComponent<T>();
+    if (!found) {
+      auto object = std::make_unique<T>();
+      found = object.get();
+      components_.emplace_back(std::type_index(typeid(T)), std::move(object));
+    }
+    lastFound<T>() = LastFound<T>{this, serial_, found};
+    return *found;
+  }
   // Moves on whenever a component goes, so what component() kept is not used after; unique across devices.
   static uint64_t nextSerial();
   uint64_t serial_ = nextSerial();
