@@ -55,11 +55,14 @@ void copyRows(Surface& target, const Surface& from, const Region& area, int dx, 
   for (const RECT& r : area.rects()) {
     const int left = std::max<int>(r.left, dx), right = std::min<int>(r.right, from.width + dx);
     const int top = std::max<int>(r.top, dy), bottom = std::min<int>(r.bottom, from.height + dy);
-    if (left >= right) continue;
-    for (int y = top; y < bottom; ++y)
-      std::memcpy(&target.pixels[static_cast<size_t>(y) * target.width + left],
-                  &from.pixels[static_cast<size_t>(y - dy) * from.width + (left - dx)],
-                  static_cast<size_t>(right - left) * sizeof(Pixel));
+    if (left >= right || top >= bottom) continue;
+    // Row pointers held in locals: each memcpy could otherwise have changed the surfaces' fields, which would be
+    // read again for every row.
+    const size_t targetStride = static_cast<size_t>(target.width), sourceStride = static_cast<size_t>(from.width);
+    const size_t bytes = static_cast<size_t>(right - left) * sizeof(Pixel);
+    Pixel* out = target.pixels.data() + static_cast<size_t>(top) * targetStride + left;
+    const Pixel* in = from.pixels.data() + static_cast<size_t>(top - dy) * sourceStride + (left - dx);
+    for (int y = top; y < bottom; ++y, out += targetStride, in += sourceStride) std::memcpy(out, in, bytes);
   }
 }
 

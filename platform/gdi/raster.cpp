@@ -53,7 +53,8 @@ void fillArea(Surface& surface, const Region& area, Pixel value) {
       }
       continue;
     }
-    for (size_t y = 1; y < rows; ++y) std::memcpy(row + y * surface.width, row, span * sizeof(Pixel));
+    const size_t stride = static_cast<size_t>(surface.width);
+    for (size_t y = 1; y < rows; ++y) std::memcpy(row + y * stride, row, span * sizeof(Pixel));
   }
 }
 
