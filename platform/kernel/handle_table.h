@@ -18,14 +18,21 @@ class HandleTable {
   explicit HandleTable(HandleSpace space) : base_(static_cast<uintptr_t>(space) << 24) {}
 
   uintptr_t add(std::unique_ptr<T> object) {
-    uintptr_t value;
-    do {
+    for (;;) {
       next_ = (next_ + 1) & 0x3FFFFF;
       if (next_ == 0) next_ = 1;
-      value = base_ | (next_ << 2);
-    } while (objects_.count(value));
-    objects_.emplace(value, std::move(object));
-    return value;
+      const uintptr_t value = base_ | (next_ << 2);
+      if (spare_.empty()) {
+        if (objects_.try_emplace(value, std::move(object)).second) return value;
+        continue;  // try_emplace leaves OBJECT alone when the value is taken
+      }
+      spare_.key() = value;
+      spare_.mapped() = std::move(object);
+      auto inserted = objects_.insert(std::move(spare_));
+      if (inserted.inserted) return value;
+      spare_ = std::move(inserted.node);
+      object = std::move(spare_.mapped());
+    }
   }
 
   T* find(uintptr_t value) const {
@@ -38,8 +45,10 @@ class HandleTable {
   std::unique_ptr<T> remove(uintptr_t value) {
     auto it = objects_.find(value);
     if (it == objects_.end()) return nullptr;
-    auto object = std::move(it->second);
-    objects_.erase(it);
+    auto node = objects_.extract(it);
+    auto object = std::move(node.mapped());
+    // The node is kept for the next add: a paint makes and frees a DC each time.
+    if (spare_.empty()) spare_ = std::move(node);
     return object;
   }
   template <class H>
@@ -53,6 +62,7 @@ class HandleTable {
   uintptr_t base_;
   uintptr_t next_ = 0;
   std::unordered_map<uintptr_t, std::unique_ptr<T>> objects_;
+  typename std::unordered_map<uintptr_t, std::unique_ptr<T>>::node_type spare_;
 };
 
 template <class H>
