@@ -82,7 +82,7 @@ bool Region::contains(int x, int y) const {
   return false;
 }
 
-RECT Region::bounds() const {
+RECT Region::boundsOfAll() const {
   if (rects_.empty()) return RECT{0, 0, 0, 0};
   RECT b = rects_.front();
   for (const RECT& r : rects_) {

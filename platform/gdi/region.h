@@ -58,7 +58,8 @@ class Region {
   const RectList& rects() const { return rects_; }
   bool empty() const { return rects_.empty(); }
   bool contains(int x, int y) const;
-  RECT bounds() const;
+  // Inline for the usual single rectangle: every paint, blit and text painted asks for it.
+  RECT bounds() const { return rects_.size() == 1 ? rects_.front() : boundsOfAll(); }
   long long area() const;  // pixels covered
 
   void intersect(const RECT& r);
@@ -68,6 +69,7 @@ class Region {
   void offset(int dx, int dy);
 
  private:
+  RECT boundsOfAll() const;
   RectList rects_;
 };
 
