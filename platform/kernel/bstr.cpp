@@ -92,6 +92,20 @@ BSTR reserve(size_t length) {
   return result;
 }
 
+// An empty string: the first size class, taken straight from its list (a field not set is read often).
+BSTR reserveEmpty() {
+  if (!kPooling || !freeLists.first[1]) return reserve(0);
+  auto* block = static_cast<Block*>(freeLists.first[1]);
+  freeLists.first[1] = *reinterpret_cast<void**>(block);
+  --freeLists.kept[1];
+  block->sizeClass = 1;
+  block->length = 0;
+  BSTR result = reinterpret_cast<BSTR>(block + 1);
+  result[0] = 0;
+  count(true);
+  return result;
+}
+
 // Cuts a string that reserve made to LENGTH characters (no more than it holds).
 void shorten(BSTR text, size_t length) {
   blockOf(text)->length = static_cast<LengthPrefix>(length * sizeof(OLECHAR));
@@ -136,7 +150,7 @@ BSTR bstrFromUtf8(std::string_view utf8) {
   // stored text is usually all ASCII, and then it widens to as many characters.
   const char* text = utf8.data();
   const size_t size = utf8.size();
-  if (size == 0) return reserve(0);  // a field not set: nothing to widen
+  if (size == 0) return reserveEmpty();  // a field not set: nothing to widen
   BSTR result = reserve(size);
   if (!result) return nullptr;
   size_t n = 0;
