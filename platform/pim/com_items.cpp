@@ -50,34 +50,51 @@ objstore::Record& ItemState::record() const {
 }
 
 const objstore::EncodedProperty* ItemState::walkTo(CEPROPID id) const {
-  // Not among those listed: the walk goes on from where it stopped, so the first occurrence is found.
-  const uint8_t* base = storedBytes();
+  // Not among those listed: the walk goes on from where it stopped, so the first occurrence is found. Its state
+  // stays in locals until it stops.
+  const uint8_t* const base = storedBytes();
   const uint8_t* at = base + walked_;
-  const uint8_t* end = base + storedSize_;
+  const uint8_t* const end = base + storedSize_;
   size_t count = listedCount_;
   uint64_t bits = listedBits_;
+  bool failed = walkFailed_;
   const objstore::EncodedProperty* found = nullptr;
-  while (count < kListedProperties && !walkFailed_ && at != end) {
-    objstore::EncodedProperty& p = listed_[count];
-    if (!nextEncodedProperty(at, end, &p)) {
-      walkFailed_ = true;
+  // A contact's readers ask for most of its fields (a search for nine of them): the first read lists it whole.
+  const bool whole = kind_ == Kind::Contact;
+  auto get32 = [](const uint8_t* b) {
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+  };
+  while (!failed && count < kListedProperties && at != end) {
+    // The form nextEncodedProperty reads, read here with the walk's state at hand: the identifier, then eight
+    // bytes of value, or a 32-bit size and as many bytes.
+    const size_t left = static_cast<size_t>(end - at);
+    const CEPROPID pid = left >= 8 ? get32(at) : 0;
+    const WORD type = TypeFromPropID(pid);
+    const uint8_t form = type < objstore::kValueForms.size() ? objstore::kValueForms[type] : 0;
+    const size_t header = form == 2 ? 8 : 4;
+    const size_t size = form == 2 ? get32(at + 4) : 8;
+    if (form == 0 || left - header < size) {
+      failed = true;
       break;
     }
-    ++count;
-    bits |= listedBit(p.id);
-    walked_ = static_cast<size_t>(at - base);
-    if (p.id == id) {
+    objstore::EncodedProperty& p = listed_[count++];
+    p.id = pid;
+    p.data = at + header;
+    p.size = static_cast<uint32_t>(size);
+    at += header + size;
+    bits |= listedBit(pid);
+    if (pid == id && !found) {
       found = &p;
-      break;
+      if (!whole) break;
     }
   }
+  walked_ = static_cast<size_t>(at - base);
   listedCount_ = count;
   listedBits_ = bits;
+  walkFailed_ = failed;
+  if (at == end && !failed) allListed_ = true;
   if (found) return found;
-  if (at == end && !walkFailed_) {
-    allListed_ = true;
-    return nullptr;
-  }
+  if (allListed_) return nullptr;
   // A malformed property, or more properties than the list holds: the record is searched.
   auto beyond = objstore::findEncodedProperty(base, storedSize_, id);
   if (!beyond) return nullptr;

@@ -160,6 +160,58 @@ TEST_F(ObjectModelTest, ItemsHoldTheirRecordAsMadeAndFindNextTakesLaterChanges) 
   EXPECT_FALSE(pim::openStore()->storedRecord(bob)->isDecoded());
 }
 
+// Fields read alike wherever they lie in the record: early, late, or past more properties than an item lists as
+// it reads (a contact lists its record whole at its first read, other items as far as a read reaches).
+TEST_F(ObjectModelTest, FieldsReadBackWhereverTheyLieInALongRecord) {
+  for (int fillers : {0, 5, 40}) {
+    objstore::Record before, after;
+    for (int i = 0; i < fillers; ++i) before.push_back(objstore::numberProperty(pim::prop(0x5000 + i, CEVT_I4), i));
+    objstore::Record contactRecord = before;
+    contactRecord.push_back(objstore::textProperty(pim::kMobile, L"555-0101"));
+    contactRecord.push_back(objstore::textProperty(pim::kLastName, L"Smith"));
+    contactRecord.push_back(objstore::textProperty(pim::kEmail1, L"js@example.com"));
+    CEOID john = contact(L"John", contactRecord);
+    objstore::Record taskRecord = before;
+    taskRecord.push_back(objstore::numberProperty(pim::kImportance, olImportanceHigh));
+    CEOID chore = task(L"Chore", taskRecord);
+
+    auto contacts = items(olFolderContacts);
+    IDispatch* found = nullptr;
+    ASSERT_EQ(contacts->Find(const_cast<BSTR>(L"[Oid] <> 0"), &found), S_OK);
+    auto c = as<IContact>(found, IID_IContact);
+    ASSERT_TRUE(c);
+    BSTR first = nullptr, last = nullptr, mobile = nullptr, company = nullptr, email = nullptr;
+    c->get_LastName(&last);
+    c->get_FirstName(&first);
+    c->get_CompanyName(&company);
+    c->get_MobileTelephoneNumber(&mobile);
+    c->get_Email1Address(&email);
+    EXPECT_EQ(take(first), L"John") << fillers;
+    EXPECT_EQ(take(last), L"Smith") << fillers;
+    EXPECT_EQ(take(mobile), L"555-0101") << fillers;
+    EXPECT_EQ(take(company), L"") << fillers;
+    EXPECT_EQ(take(email), L"js@example.com") << fillers;
+
+    auto tasks = items(olFolderTasks);
+    found = nullptr;
+    ASSERT_EQ(tasks->Find(const_cast<BSTR>(L"[Oid] <> 0"), &found), S_OK);
+    auto t = as<ITask>(found, IID_ITask);
+    ASSERT_TRUE(t);
+    LONG importance = 0;
+    BSTR subject = nullptr, categories = nullptr;
+    t->get_Importance(&importance);
+    t->get_Categories(&categories);
+    t->get_Subject(&subject);
+    EXPECT_EQ(importance, olImportanceHigh) << fillers;
+    EXPECT_EQ(take(categories), L"") << fillers;
+    EXPECT_EQ(take(subject), L"Chore") << fillers;
+
+    std::string error;
+    ASSERT_TRUE(pim::deleteItem(pim::Kind::Contact, john, &error)) << error;
+    ASSERT_TRUE(pim::deleteItem(pim::Kind::Task, chore, &error)) << error;
+  }
+}
+
 TEST_F(ObjectModelTest, UnsetValuesReadAsPocketOutlookDefaults) {
   task(L"");
   auto tasks = items(olFolderTasks);
