@@ -154,10 +154,13 @@ void EntryPool::give(void* entry, size_t size) {
   given_ = entry;
 }
 
-uint64_t newGeneration() {
-  static std::atomic<uint64_t> last{0};
-  return ++last;
-}
+namespace {
+std::atomic<uint64_t> handedOut{0};
+}  // namespace
+
+uint64_t newGeneration() { return ++handedOut; }
+
+uint64_t lastGeneration() { return handedOut.load(std::memory_order_relaxed); }
 
 void Database::recordChanged(CEOID record) {
   generation = newGeneration();
@@ -241,6 +244,7 @@ bool Store::layOut(std::string* error) {
 bool Store::loadAll(std::string* error) {
   databases_.clear();
   recordOwner_.clear();
+  newGeneration();  // the records are gone, even if the load finds no database
   Statement seq(db_, "SELECT COALESCE(MAX(seq), 0) FROM changes");
   if (seq.step()) lastSeq_ = seq.integer(0);
   Statement dbs(db_, "SELECT oid, name, type, modified FROM databases ORDER BY oid");

@@ -66,6 +66,8 @@ class StoredRecord {
 
 // A generation no database of the process had before.
 uint64_t newGeneration();
+// The generation handed out last: as long as it stays, no database of the process changed.
+uint64_t lastGeneration();
 
 // Memory for the entries of one database's record map, taken in turn from blocks, so that entries made one
 // after another (a load, in identifier order) lie one after another and a pass in that order reads them in

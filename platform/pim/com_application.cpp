@@ -49,6 +49,7 @@ class Collection : public ComObject<IPOutlookItemCollection> {
       recycle(std::move(found_));
       found_ = run(all);
       foundGeneration_ = generation();
+      foundLast_ = objstore::lastGeneration();
       next_ = 0;
       return FindNext(out);
     });
@@ -58,8 +59,9 @@ class Collection : public ComObject<IPOutlookItemCollection> {
       if (!out) return E_POINTER;
       *out = nullptr;
       if (next_ < found_.size()) {
-        // The record the query saw, unless the database changed since (then looked up again).
-        const bool current = generation() == foundGeneration_;
+        // The record the query saw, unless the database changed since (then looked up again). While no
+        // database of the process changed, it did not either.
+        const bool current = objstore::lastGeneration() == foundLast_ || generation() == foundGeneration_;
         // A pass over a folder touches every record once: those a few items ahead are brought into the cache
         // while this one is made, each step needing the one before it there (the entry, then its bytes). Written
         // here, not in a function of its own: GCC takes a function that only prefetches for one without effect
@@ -142,6 +144,7 @@ class Collection : public ComObject<IPOutlookItemCollection> {
   uint64_t membersGeneration_ = 0;
   std::vector<Found> found_;
   uint64_t foundGeneration_ = 0;
+  uint64_t foundLast_ = 0;  // the last generation of the process at the Find
   CEOID database_ = 0;  // the item database, once found by name
   size_t next_ = 0;
 };
