@@ -6,6 +6,8 @@ namespace pim {
 namespace {
 
 class Collection : public ComObject<IPOutlookItemCollection> {
+  static constexpr size_t kPrefetchedBytes = 256;  // of each record ahead: an appointment's or contact's usual size
+
  public:
   Collection(Kind kind, std::vector<std::shared_ptr<Restriction>> restrictions)
       : ComObject(IID_IPOutlookItemCollection), kind_(kind), restrictions_(std::move(restrictions)) {}
@@ -63,12 +65,16 @@ class Collection : public ComObject<IPOutlookItemCollection> {
         // database of the process changed, it did not either.
         const bool current = objstore::lastGeneration() == foundLast_ || generation() == foundGeneration_;
         // A pass over a folder touches every record once: those a few items ahead are brought into the cache
-        // while this one is made, each step needing the one before it there (the entry, then its bytes). Written
-        // here, not in a function of its own: GCC takes a function that only prefetches for one without effect
-        // and drops the call.
+        // while this one is made, each step needing the one before it there (the entry, then the first lines of
+        // its bytes, where the fields a pass reads lie). Written here, not in a function of its own: GCC takes a
+        // function that only prefetches for one without effect and drops the call.
         if (current && next_ + 8 < found_.size()) __builtin_prefetch(found_[next_ + 8].stored);
         if (current && next_ + 4 < found_.size())
-          if (const objstore::StoredRecord* ahead = found_[next_ + 4].stored) __builtin_prefetch(ahead->data());
+          if (const objstore::StoredRecord* ahead = found_[next_ + 4].stored) {
+            const uint8_t* bytes = ahead->data();
+            const size_t reach = std::min<size_t>(ahead->encodedSize(), kPrefetchedBytes);
+            for (size_t at = 0; at < reach; at += 64) __builtin_prefetch(bytes + at);
+          }
         const Found& found = found_[next_];
         *out = createItem(kind_, found.oid, &found, current ? found.stored : nullptr);
         ++next_;
