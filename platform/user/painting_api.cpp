@@ -56,7 +56,8 @@ BOOL WINAPI UpdateWindow(HWND hWnd) {
   return device::guarded<BOOL>(FALSE, [&]() -> BOOL {
     Window* window = user::windowOrError(hWnd);
     if (!window) return FALSE;
-    user::paintNow(window);
+    // Nothing to paint is the common case: a search updates its list once per item.
+    if (window->needsPaint()) user::paintNow(window);
     return TRUE;
   });
 }
