@@ -85,28 +85,36 @@ GdiState::GdiState() {
 
 GdiState::~GdiState() = default;
 
-GdiState& state() { return device::current().component<GdiState>(); }
+namespace {
 
-DeviceContext* findDC(HDC dc) { return state().dcs.find(dc); }
-GdiObject* findObject(HGDIOBJ object) { return state().objects.find(object); }
-IconObject* findIcon(HICON icon) { return state().icons.find(icon); }
+// The state found inline: state() is exported, so calls to it from here would go through the library's table,
+// and every DC and object look-up starts here.
+GdiState& here() { return device::current().component<GdiState>(); }
+
+}  // namespace
+
+GdiState& state() { return here(); }
+
+DeviceContext* findDC(HDC dc) { return here().dcs.find(dc); }
+GdiObject* findObject(HGDIOBJ object) { return here().objects.find(object); }
+IconObject* findIcon(HICON icon) { return here().icons.find(icon); }
 
 HGDIOBJ stockObject(int index) {
   if (index < 0 || index >= kStockCount) return nullptr;
-  return state().stockObjects[index];
+  return here().stockObjects[index];
 }
 
 HGDIOBJ addObject(std::unique_ptr<GdiObject> object) {
   device::Counted kind = countedKind(object->kind);
-  HGDIOBJ handle = device::toHandle<HGDIOBJ>(state().objects.add(std::move(object)));
+  HGDIOBJ handle = device::toHandle<HGDIOBJ>(here().objects.add(std::move(object)));
   device::accounting().opened(kind);
   return handle;
 }
 
-Surface& screen() { return *state().screen; }
+Surface& screen() { return *here().screen; }
 
 void selectDefaults(DeviceContext& dc) {
-  GdiState& s = state();
+  GdiState& s = here();
   dc.brush = s.stockObjects[WHITE_BRUSH];
   dc.pen = s.stockObjects[BLACK_PEN];
   dc.font = s.stockObjects[SYSTEM_FONT];
@@ -118,7 +126,7 @@ void selectDefaults(DeviceContext& dc) {
 }
 
 HDC addDC(std::unique_ptr<DeviceContext> dc) {
-  HDC handle = device::toHandle<HDC>(state().dcs.add(std::move(dc)));
+  HDC handle = device::toHandle<HDC>(here().dcs.add(std::move(dc)));
   device::accounting().opened(device::Counted::DeviceContext);
   return handle;
 }
@@ -140,13 +148,13 @@ bool removeFound(GdiState& s, HDC handle, DeviceContext& dc) {
 }  // namespace
 
 bool removeDC(HDC handle) {
-  GdiState& s = state();
+  GdiState& s = here();
   DeviceContext* dc = s.dcs.find(handle);
   return dc && removeFound(s, handle, *dc);
 }
 
 bool removeObject(HGDIOBJ handle) {
-  GdiState& s = state();
+  GdiState& s = here();
   GdiObject* object = s.objects.find(handle);
   if (!object || object->stock || object->selectedCount > 0) return false;
   device::Counted kind = countedKind(object->kind);
@@ -156,7 +164,7 @@ bool removeObject(HGDIOBJ handle) {
 }
 
 HDC createWindowDC(HWND window, POINT origin, const Region& clip) {
-  GdiState& s = state();
+  GdiState& s = here();
   std::unique_ptr<DeviceContext> dc = s.spareWindowDC ? std::move(s.spareWindowDC) : std::make_unique<DeviceContext>();
   dc->kind = DeviceContext::Kind::Window;
   dc->surface = s.screen;
@@ -169,7 +177,7 @@ HDC createWindowDC(HWND window, POINT origin, const Region& clip) {
 }
 
 bool releaseWindowDC(HDC handle) {
-  GdiState& s = state();
+  GdiState& s = here();
   DeviceContext* dc = s.dcs.find(handle);
   if (!dc || dc->kind != DeviceContext::Kind::Window) return false;
   return removeFound(s, handle, *dc);
@@ -204,13 +212,13 @@ HICON createIconFromPixels(int width, int height, const Pixel* pixels, const boo
   icon->mask.assign(count, false);
   if (transparent)
     for (size_t i = 0; i < count; ++i) icon->mask[i] = transparent[i];
-  HICON handle = device::toHandle<HICON>(state().icons.add(std::move(icon)));
+  HICON handle = device::toHandle<HICON>(here().icons.add(std::move(icon)));
   device::accounting().opened(device::Counted::Icon);
   return handle;
 }
 
 bool removeIcon(HICON handle) {
-  if (!state().icons.remove(handle)) return false;
+  if (!here().icons.remove(handle)) return false;
   device::accounting().closed(device::Counted::Icon);
   return true;
 }
