@@ -101,6 +101,14 @@ long long Region::area() const {
 }
 
 void Region::intersect(const RECT& clip) {
+  if (rects_.size() == 1) {
+    RECT part;
+    if (intersectRect(part, rects_[0], clip))
+      rects_[0] = part;
+    else
+      rects_.clear();
+    return;
+  }
   // In place: every drawing call clips its region once, so this allocates nothing.
   size_t kept = 0;
   for (const RECT& r : rects_) {

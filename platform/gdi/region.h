@@ -14,7 +14,16 @@ class RectList {
   static constexpr size_t kInPlace = 4;
 
   RectList() = default;
-  RectList(const RectList& other) { *this = other; }
+  RectList(const RectList& other) {
+    if (other.size_ > kInPlace) {
+      *this = other;
+      return;
+    }
+    // A few in place, as a paint's update and clip are: copied here without a call.
+    const RECT* from = other.data();
+    for (size_t i = 0; i < other.size_; ++i) inPlace_[i] = from[i];
+    size_ = other.size_;
+  }
   RectList(RectList&& other) noexcept { *this = static_cast<RectList&&>(other); }
   ~RectList() { delete[] heap_; }
   RectList& operator=(const RectList& other);
