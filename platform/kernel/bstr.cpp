@@ -112,22 +112,53 @@ void shorten(BSTR text, size_t length) {
   text[length] = 0;
 }
 
-// Widens eight bytes of TEXT into OUT when all are ASCII and none is NUL; false (OUT untouched) otherwise.
-inline bool widenAscii8(const char* text, OLECHAR* out) {
-  uint64_t word;
-  std::memcpy(&word, text, 8);
-  const uint64_t zeroByte = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
-  if ((word & 0x8080808080808080u) || zeroByte) return false;
+// Whether the low BYTES of WORD hold only ASCII and no NUL.
+template <int Bytes>
+inline bool plainAscii(uint64_t word) {
+  constexpr uint64_t ones = 0x0101010101010101u >> (64 - 8 * Bytes);
+  constexpr uint64_t highs = ones << 7;
+  return !(word & highs) && !((word - ones) & ~word & highs);
+}
+
+// Widens the low BYTES (4 or 8) of WORD, all ASCII, into OUT.
+template <int Bytes>
+inline void widenWord(uint64_t word, OLECHAR* out) {
 #if defined(__SSE2__)
   if constexpr (sizeof(OLECHAR) == 4) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i units = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(word)), zero);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(units, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(units, zero));
-    return true;
+    if constexpr (Bytes == 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(units, zero));
+    return;
   }
 #endif
-  for (int i = 0; i < 8; ++i) out[i] = static_cast<OLECHAR>((word >> (8 * i)) & 0xFF);
+  for (int i = 0; i < Bytes; ++i) out[i] = static_cast<OLECHAR>((word >> (8 * i)) & 0xFF);
+}
+
+// Widens eight bytes of TEXT into OUT when all are ASCII and none is NUL; false (OUT untouched) otherwise.
+inline bool widenAscii8(const char* text, OLECHAR* out) {
+  uint64_t word;
+  std::memcpy(&word, text, 8);
+  if (!plainAscii<8>(word)) return false;
+  widenWord<8>(word, out);
+  return true;
+}
+
+// A text of BYTES to 2 * BYTES bytes, all ASCII and without NUL, as a string: two words (overlapping when they
+// must) tested and widened whole, as most stored fields are this short. False when TEXT is otherwise; *OUT is
+// nullptr when the string could not be made.
+template <int Bytes>
+inline bool shortAscii(const char* text, size_t size, BSTR* out) {
+  uint64_t first = 0, last = 0;
+  std::memcpy(&first, text, Bytes);
+  std::memcpy(&last, text + size - Bytes, Bytes);
+  if (!plainAscii<Bytes>(first) || !plainAscii<Bytes>(last)) return false;
+  BSTR result = reserve(size);
+  if (result) {
+    widenWord<Bytes>(first, result);
+    widenWord<Bytes>(last, result + size - Bytes);
+  }
+  *out = result;
   return true;
 }
 
@@ -151,6 +182,10 @@ BSTR bstrFromUtf8(std::string_view utf8) {
   const char* text = utf8.data();
   const size_t size = utf8.size();
   if (size == 0) return reserveEmpty();  // a field not set: nothing to widen
+  // Most fields are short ASCII: four to sixteen bytes, two words.
+  BSTR made;
+  if (size >= 8 ? size <= 16 && shortAscii<8>(text, size, &made) : size >= 4 && shortAscii<4>(text, size, &made))
+    return made;
   BSTR result = reserve(size);
   if (!result) return nullptr;
   size_t n = 0;

@@ -237,7 +237,10 @@ TEST_F(ObjectModelTest, TextsReadBackAsStoredUpToAnEmbeddedNul) {
   const std::wstring subjects[] = {L"Gym", L"Dentist appointment", L"Caf\u00e9 with Ann", L"Lunch at the Caf\u00e9",
                                    L"\u65e5\u672c", std::wstring(L"Before\0after", 12), std::wstring(300, L'x'),
                                    // Around the widening's eight-byte steps: whole steps, a tail, a NUL in the tail.
-                                   L"Exactly8", L"Nine char", L"Sixteen chars ok", std::wstring(L"Appointment\0x", 13)};
+                                   L"Exactly8", L"Nine char", L"Sixteen chars ok", std::wstring(L"Appointment\0x", 13),
+                                   // Short texts widened in two words of four or eight bytes, and just past them.
+                                   L"Anna", L"Clara 7", L"Caf\u00e9", std::wstring(L"ab\0d", 4),
+                                   std::wstring(L"Sixteen\0chars ok", 16), L"Seventeen chars!!"};
   for (const std::wstring& subject : subjects) task(subject);
   auto tasks = items(olFolderTasks);
   IDispatch* found = nullptr;
