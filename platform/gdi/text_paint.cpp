@@ -66,12 +66,13 @@ void fillInside(Surface& surface, const Region& clip, const RECT& area, Pixel co
 }
 
 // Paints the inked pixels of GLYPH with its top left at (left, top), inside each of PIECES (on the surface).
-void paintGlyph(Surface& surface, const std::vector<RECT>& pieces, const GlyphBitmap& glyph, int left, int top,
+void paintGlyph(Surface& surface, const RectList& pieces, const GlyphBitmap& glyph, int left, int top,
                 Pixel color) {
   if (glyph.ink.empty()) return;
   // A glyph wholly inside the one piece, as most of a row's are, is painted run by run without clamping.
-  if (pieces.size() == 1 && left >= pieces[0].left && left + glyph.width <= pieces[0].right &&
-      top >= pieces[0].top && top + glyph.rows <= pieces[0].bottom) {
+  const RECT& only = pieces.front();
+  if (pieces.size() == 1 && left >= only.left && left + glyph.width <= only.right && top >= only.top &&
+      top + glyph.rows <= only.bottom) {
     Pixel* origin = surface.pixels.data() + static_cast<size_t>(top) * surface.width + left;
     for (const GlyphBitmap::Run& run : glyph.runs)
       std::fill_n(origin + static_cast<size_t>(run.row) * surface.width + run.begin, run.end - run.begin, color);
@@ -108,8 +109,16 @@ void paintLine(Surface& surface, const Region& clip, const FontFace& face, const
     int top;
   };
   const int baseline = y + face.metrics().tmAscent;
-  std::vector<Placed> placed;
-  placed.reserve(line.text.size());
+  // On the stack for a line of usual length: a row of the result list is a line or two.
+  constexpr size_t kOnStack = 128;
+  Placed onStack[kOnStack];
+  std::vector<Placed> spilled;
+  Placed* placed = onStack;
+  if (line.text.size() > kOnStack) {
+    spilled.resize(line.text.size());
+    placed = spilled.data();
+  }
+  size_t count = 0;
   RECT ink{0, 0, 0, 0};  // the box of every inked glyph
   for (size_t i = 0; i < line.text.size(); ++i) {
     wchar_t c = line.text[i];
@@ -118,20 +127,23 @@ void paintLine(Surface& surface, const Region& clip, const FontFace& face, const
     if (glyph.ink.empty()) continue;
     const Placed glyphAt{&glyph, x + line.x[i] + glyph.left, baseline - glyph.top};
     const RECT box{glyphAt.left, glyphAt.top, glyphAt.left + glyph.width, glyphAt.top + glyph.rows};
-    ink = placed.empty() ? box
-                         : RECT{std::min(ink.left, box.left), std::min(ink.top, box.top),
-                                std::max(ink.right, box.right), std::max(ink.bottom, box.bottom)};
-    placed.push_back(glyphAt);
+    ink = count == 0 ? box
+                     : RECT{std::min(ink.left, box.left), std::min(ink.top, box.top), std::max(ink.right, box.right),
+                            std::max(ink.bottom, box.bottom)};
+    placed[count++] = glyphAt;
   }
   // Each glyph is clipped to the parts of the clip (on the surface) that the line's ink reaches.
-  std::vector<RECT> pieces;
-  if (!placed.empty() && intersectRect(ink, ink, RECT{0, 0, surface.width, surface.height}))
+  RectList pieces;
+  if (count > 0 && intersectRect(ink, ink, RECT{0, 0, surface.width, surface.height}))
     for (const RECT& r : clip.rects()) {
       RECT piece;
       if (intersectRect(piece, r, ink)) pieces.push_back(piece);
     }
   if (!pieces.empty())
-    for (const Placed& p : placed) paintGlyph(surface, pieces, *p.glyph, p.left, p.top, color);
+    for (size_t i = 0; i < count; ++i) {
+      const Placed& p = placed[i];
+      paintGlyph(surface, pieces, *p.glyph, p.left, p.top, color);
+    }
   auto stroke = [&](int from, int to, int top, int thickness) {
     fillInside(surface, clip, RECT{x + from, y + top, x + to, y + top + thickness}, color);
   };
