@@ -176,6 +176,8 @@ BSTR allocate(const OLECHAR* text, size_t length) {
 
 namespace device {
 
+BSTR emptyBstr() { return reserveEmpty(); }
+
 BSTR bstrFromUtf8(std::string_view utf8) {
   // One pass over the ASCII run before any NUL, eight bytes at a time, into a string sized for all the bytes: a
   // stored text is usually all ASCII, and then it widens to as many characters.

@@ -157,7 +157,7 @@ HRESULT ItemState::getText(CEPROPID id, BSTR* out) const {
     }
     // Straight from the stored UTF-8 into the caller's string.
     auto p = storedProperty(id);
-    *out = device::bstrFromUtf8(p ? p->utf8() : std::string_view());
+    *out = p ? device::bstrFromUtf8(p->utf8()) : device::emptyBstr();
     return *out ? S_OK : E_OUTOFMEMORY;
   });
 }
