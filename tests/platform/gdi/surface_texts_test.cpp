@@ -197,6 +197,16 @@ TEST_F(SurfaceTexts, ASliceOfALongMapCarriesItsTextsInDrawingOrder) {
   BitBlt(slice.dc, 0, 0, 240, 90, view.dc, 0, 90, SRCCOPY);  // lines 6 to 11 and the tall one
   EXPECT_EQ(textsOf(surfaceOf(slice.dc)),
             (std::vector<std::wstring>{line(11), line(10), line(9), line(8), line(7), line(6), L"Tall"}));
+
+  // More texts in the copied rows than a copy gathers at once on the stack come in drawing order as well.
+  std::vector<std::wstring> crowded;
+  for (int i = 0; i < 100; ++i) {
+    crowded.push_back(L"Word " + std::to_wstring(i));
+    texts.add(crowded.back(), RECT{200 - 2 * i, 1900, 230 - 2 * i, 1914});
+  }
+  MemoryCanvas band = canvas(240, 16);
+  BitBlt(band.dc, 0, 0, 240, 16, view.dc, 0, 1900, SRCCOPY);
+  EXPECT_EQ(textsOf(surfaceOf(band.dc)), crowded);
 }
 
 // Rows moved within one surface carry their texts as a copy from another surface would: texts painted over by
