@@ -143,13 +143,29 @@ SeriesSpan seriesSpan(const objstore::StoredRecord& record) {
   return span;
 }
 
+// Puts PLACED in its place in the ordered list, where it moves from FROM (the end: a new one). Only the entries
+// between the two places move: a change moves an appointment by a little, not past the whole list.
+void placeInOrder(std::vector<Found>& list, std::vector<Found>::iterator from, const Found& placed) {
+  auto to = std::upper_bound(list.begin(), list.end(), placed, placedBefore);
+  if (from == list.end()) {
+    list.insert(to, placed);
+  } else if (to > from) {
+    std::rotate(from, from + 1, to);
+    *(to - 1) = placed;
+  } else {
+    std::rotate(to, from, from + 1);
+    *to = placed;
+  }
+}
+
 // Indexing an appointment reads its times, whether it recurs, and how (a series only). A rebuild puts the
-// appointments in order once all are in (INSERTED false); a change puts it in its place.
-void indexAppointment(AppointmentIndex& index, CEOID oid, const objstore::StoredRecord& record, bool inserted) {
+// appointments in order once all are in (FROM nullopt); a change puts it in its place, moved from *FROM.
+void indexAppointment(AppointmentIndex& index, CEOID oid, const objstore::StoredRecord& record,
+                      std::optional<std::vector<Found>::iterator> from) {
   const AppointmentShape shape = shapeOf(record);
   const Found placed{oid, shape.recurring, false, shape.start, shape.end, &record};
-  if (inserted)
-    index.inOrder.insert(std::upper_bound(index.inOrder.begin(), index.inOrder.end(), placed, placedBefore), placed);
+  if (from)
+    placeInOrder(index.inOrder, *from, placed);
   else
     index.inOrder.push_back(placed);
   if (shape.recurring) {
@@ -167,9 +183,24 @@ void indexAppointment(AppointmentIndex& index, CEOID oid, const objstore::Stored
   index.longest = std::max(index.longest, end - start);
 }
 
+// Where OID is in the ordered list (the end: not there). An appointment of up to a day is found by its start,
+// the others (few) are looked for.
+std::vector<Found>::iterator orderedEntry(AppointmentIndex& index, CEOID oid) {
+  auto at = index.startOf.find(oid);
+  auto entry = index.inOrder.end();
+  if (at != index.startOf.end()) {
+    Found key;
+    key.oid = oid;
+    key.start = at->second;
+    entry = std::lower_bound(index.inOrder.begin(), index.inOrder.end(), key, placedBefore);
+  } else {
+    entry = std::find_if(index.inOrder.begin(), index.inOrder.end(), [&](const Found& p) { return p.oid == oid; });
+  }
+  return entry != index.inOrder.end() && entry->oid == oid ? entry : index.inOrder.end();
+}
+
+// Takes OID out of every list but the ordered one.
 void unindexAppointment(AppointmentIndex& index, CEOID oid) {
-  auto placed = std::find_if(index.inOrder.begin(), index.inOrder.end(), [&](const Found& p) { return p.oid == oid; });
-  if (placed != index.inOrder.end()) index.inOrder.erase(placed);
   auto at = index.startOf.find(oid);
   if (at != index.startOf.end()) {
     auto [first, last] = index.byStart.equal_range(at->second);
@@ -207,9 +238,11 @@ AppointmentIndex& appointmentIndex(const objstore::Database& db) {
   std::vector<CEOID> changed;
   if (index.database == db.oid && db.changesSince(index.generation, &changed)) {
     for (CEOID oid : changed) {
+      auto entry = orderedEntry(index, oid);
       unindexAppointment(index, oid);
       auto record = db.records.find(oid);
-      if (record != db.records.end()) indexAppointment(index, oid, record->second, true);
+      if (record != db.records.end()) indexAppointment(index, oid, record->second, entry);
+      else if (entry != index.inOrder.end()) index.inOrder.erase(entry);
     }
     index.generation = db.generation;
     return index;
@@ -218,7 +251,7 @@ AppointmentIndex& appointmentIndex(const objstore::Database& db) {
   index.database = db.oid;
   index.generation = db.generation;
   index.inOrder.reserve(db.records.size());
-  for (const auto& [oid, record] : db.records) indexAppointment(index, oid, record, false);
+  for (const auto& [oid, record] : db.records) indexAppointment(index, oid, record, std::nullopt);
   std::sort(index.inOrder.begin(), index.inOrder.end(), placedBefore);
   return index;
 }

@@ -136,6 +136,14 @@ TEST_F(RestrictionTest, EveryAppointmentComesInTheOrderOfAnyQuery) {
   all = pim::query(Kind::Appointment, nullptr, false);
   EXPECT_EQ(all[all.size() - 2].oid, multi);
   EXPECT_EQ(all.back().oid, tomorrow);
+  // The last moves before all others, and then by a minute.
+  for (const char* start : {"2026-01-01 08:00", "2026-01-01 08:01"}) {
+    ASSERT_NE(pim::saveItem(Kind::Appointment, tomorrow,
+                            {objstore::realProperty(pim::kStart, at(start)), objstore::realProperty(pim::kEnd, at(start))},
+                            {}, &error), 0u) << error;
+    expectSame(start);
+    EXPECT_EQ(pim::query(Kind::Appointment, nullptr, false).front().oid, tomorrow) << start;
+  }
 }
 
 // Another process's changes taken in by reloading the whole store, a reload that stops at a damaged record: the
