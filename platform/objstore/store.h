@@ -90,7 +90,8 @@ class EntryPool {
   void* given_ = nullptr;  // entries given back, each holding the address of the next
 };
 
-// A map's allocator over one EntryPool, which the map's copies and moves take along.
+// A map's allocator over one EntryPool, which the map's copies and moves take along. Moved, it is copied: an
+// allocator moved from still serves (a map moved from takes new entries from the same pool).
 template <class T>
 struct PoolAllocator {
   using value_type = T;
@@ -99,6 +100,8 @@ struct PoolAllocator {
   using propagate_on_container_swap = std::true_type;
 
   PoolAllocator() : pool(std::make_shared<EntryPool>()) {}
+  PoolAllocator(const PoolAllocator&) noexcept = default;
+  PoolAllocator& operator=(const PoolAllocator&) noexcept = default;
   template <class U>
   PoolAllocator(const PoolAllocator<U>& other) noexcept : pool(other.pool) {}
   T* allocate(size_t n) {

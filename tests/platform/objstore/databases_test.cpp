@@ -30,6 +30,35 @@ constexpr CEPROPID kFlag = (6u << 16) | CEVT_BOOL;
 constexpr CEPROPID kSmall = (7u << 16) | CEVT_I2;
 constexpr CEPROPID kUnsigned = (8u << 16) | CEVT_UI4;
 
+objstore::StoredRecord namedRecord(const std::wstring& name) {
+  return objstore::StoredRecord::encoded(objstore::encodeRecord({objstore::textProperty(kName, name)}));
+}
+
+std::vector<std::wstring> namesIn(const objstore::Database& d) {
+  std::vector<std::wstring> names;
+  for (const auto& [oid, record] : d.records) names.push_back(record.property(kName)->text);
+  return names;
+}
+
+// A database's records take their entries from a pool of the database's own: moved, a database keeps its
+// records, one moved from takes new ones again, and entries given back are taken again.
+TEST(DatabaseRecords, MovedDatabasesKeepTheirRecordsAndTakeNewOnes) {
+  objstore::Database first;
+  for (CEOID oid = 1; oid <= 40; ++oid) first.putRecord(oid, namedRecord(std::to_wstring(oid)));
+  for (CEOID oid = 2; oid <= 40; ++oid) first.eraseRecord(oid);
+  objstore::Database second = std::move(first);
+  objstore::Database third;
+  third = std::move(second);
+  first.putRecord(100, namedRecord(L"first"));
+  second.putRecord(101, namedRecord(L"second"));
+  for (CEOID oid = 41; oid <= 60; ++oid) third.putRecord(oid, namedRecord(std::to_wstring(oid)));
+  EXPECT_EQ(namesIn(first), std::vector<std::wstring>{L"first"});
+  EXPECT_EQ(namesIn(second), std::vector<std::wstring>{L"second"});
+  std::vector<std::wstring> kept{L"1"};
+  for (int n = 41; n <= 60; ++n) kept.push_back(std::to_wstring(n));
+  EXPECT_EQ(namesIn(third), kept);
+}
+
 class DatabasesTest : public testing_support::DeviceTest {};
 
 std::vector<std::wstring> databaseNames() {
