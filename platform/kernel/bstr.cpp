@@ -92,16 +92,19 @@ BSTR reserve(size_t length) {
   return result;
 }
 
-// An empty string: the first size class, taken straight from its list (a field not set is read often).
-BSTR reserveEmpty() {
-  if (!kPooling || !freeLists.first[1]) return reserve(0);
-  auto* block = static_cast<Block*>(freeLists.first[1]);
-  freeLists.first[1] = *reinterpret_cast<void**>(block);
-  --freeLists.kept[1];
-  block->sizeClass = 1;
-  block->length = 0;
+// A string of LENGTH characters (fewer than kClassChars * 2) of the size class it falls in, taken straight from its
+// list: an empty field, or a short one (the most read), costs no size arithmetic and no call.
+inline BSTR reserveShort(size_t length) {
+  const uint32_t sizeClass = length < kClassChars ? 1 : 2;
+  if (!kPooling || !freeLists.first[sizeClass]) return reserve(length);
+  void* const first = freeLists.first[sizeClass];
+  auto* block = static_cast<Block*>(first);
+  freeLists.first[sizeClass] = *reinterpret_cast<void**>(block);
+  --freeLists.kept[sizeClass];
+  block->sizeClass = sizeClass;
+  block->length = static_cast<LengthPrefix>(length * sizeof(OLECHAR));
   BSTR result = reinterpret_cast<BSTR>(block + 1);
-  result[0] = 0;
+  result[length] = 0;
   count(true);
   return result;
 }
@@ -153,7 +156,7 @@ inline bool shortAscii(const char* text, size_t size, BSTR* out) {
   std::memcpy(&first, text, Bytes);
   std::memcpy(&last, text + size - Bytes, Bytes);
   if (!plainAscii<Bytes>(first) || !plainAscii<Bytes>(last)) return false;
-  BSTR result = reserve(size);
+  BSTR result = reserveShort(size);
   if (result) {
     widenWord<Bytes>(first, result);
     widenWord<Bytes>(last, result + size - Bytes);
@@ -176,19 +179,19 @@ BSTR allocate(const OLECHAR* text, size_t length) {
 
 namespace device {
 
-BSTR emptyBstr() { return reserveEmpty(); }
+BSTR emptyBstr() { return reserveShort(0); }
 
 BSTR bstrFromUtf8(std::string_view utf8) {
   // One pass over the ASCII run before any NUL, eight bytes at a time, into a string sized for all the bytes: a
   // stored text is usually all ASCII, and then it widens to as many characters.
   const char* text = utf8.data();
   const size_t size = utf8.size();
-  if (size == 0) return reserveEmpty();  // a field not set: nothing to widen
+  if (size == 0) return reserveShort(0);  // a field not set: nothing to widen
   // Most fields are short ASCII: four to sixteen bytes, two words.
   BSTR made;
   if (size >= 8 ? size <= 16 && shortAscii<8>(text, size, &made) : size >= 4 && shortAscii<4>(text, size, &made))
     return made;
-  BSTR result = reserve(size);
+  BSTR result = size < 2 * kClassChars ? reserveShort(size) : reserve(size);
   if (!result) return nullptr;
   size_t n = 0;
   for (; n + 8 <= size; n += 8) {
