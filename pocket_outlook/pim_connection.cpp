@@ -1,6 +1,8 @@
 // The Pocket Outlook connection: CoCreateInstance of the application, Logon(0); Logoff and release at the end.
 #include "pim_connection.h"
 
+#include <algorithm>
+#include <cstring>
 #include <cwchar>
 
 namespace {
@@ -20,8 +22,9 @@ size_t copyCut(const WCHAR* text, WCHAR* buffer, size_t capacity) {
   if (capacity == 0) return 0;
   size_t length = 0;
   if (text) {
-    while (length + 1 < capacity && text[length]) ++length;
-    wmemcpy(buffer, text, length);
+    // The library's length (many characters a step: a row's text is tens long), then cut to fit.
+    length = std::min(wcslen(text), capacity - 1);
+    std::memcpy(buffer, text, length * sizeof(WCHAR));
   }
   buffer[length] = 0;
   return length;
