@@ -49,6 +49,17 @@ Pixel convert(Pixel s, const Surface& from, const BlitSource& source, const Devi
   return s;
 }
 
+// ROWS rows of BYTES (PIECE to 2 x PIECE) each, as a move of PIECE bytes from each end.
+template <size_t Piece>
+void copyShortRows(Pixel* out, const Pixel* in, size_t bytes, int rows, size_t outStride, size_t inStride) {
+  for (int y = 0; y < rows; ++y, out += outStride, in += inStride) {
+    unsigned char* to = reinterpret_cast<unsigned char*>(out);
+    const unsigned char* from = reinterpret_cast<const unsigned char*>(in);
+    std::memcpy(to, from, Piece);
+    std::memcpy(to + bytes - Piece, from + bytes - Piece, Piece);
+  }
+}
+
 // A copy of the same format at the same size: the rows of AREA that the source holds, each one memcpy
 // from the source row (DX, DY) above and to the left of it.
 void copyRows(Surface& target, const Surface& from, const Region& area, int dx, int dy) {
@@ -62,6 +73,15 @@ void copyRows(Surface& target, const Surface& from, const Region& area, int dx, 
     const size_t bytes = static_cast<size_t>(right - left) * sizeof(Pixel);
     Pixel* out = target.pixels.data() + static_cast<size_t>(top) * targetStride + left;
     const Pixel* in = from.pixels.data() + static_cast<size_t>(top - dy) * sourceStride + (left - dx);
+    // Rows of 4 to 16 pixels (a busy sign, an icon, a corner of a header) are two moves of a fixed size that
+    // overlap, made in place instead of a call for each row.
+    if (bytes >= 16 && bytes <= 64) {
+      if (bytes >= 32)
+        copyShortRows<32>(out, in, bytes, bottom - top, targetStride, sourceStride);
+      else
+        copyShortRows<16>(out, in, bytes, bottom - top, targetStride, sourceStride);
+      continue;
+    }
     for (int y = top; y < bottom; ++y, out += targetStride, in += sourceStride) std::memcpy(out, in, bytes);
   }
 }
@@ -197,7 +217,16 @@ void blit(DeviceContext& dest, const BlitSource* source, const BlitRequest& requ
   TextMap carried;
   if (usesSource) {
     RECT sourceRect{sourceLeft, sourceTop, sourceLeft + sourceWidth, sourceTop + sourceHeight};
-    carried.copyScaled(from->texts, sourceRect, destRect, area);
+    // Unscaled, only the part of the source that the clip lets through can carry a text: a repaint of a busy
+    // sign copies a corner of a header whose text lies elsewhere.
+    RECT shown = sourceRect;
+    if (destWidth == sourceWidth && destHeight == sourceHeight) {
+      const RECT reached = area.bounds();
+      const LONG dx = destRect.left - sourceLeft, dy = destRect.top - sourceTop;
+      shown = RECT{std::max(sourceRect.left, reached.left - dx), std::max(sourceRect.top, reached.top - dy),
+                   std::min(sourceRect.right, reached.right - dx), std::min(sourceRect.bottom, reached.bottom - dy)};
+    }
+    if (from->texts.mayReach(shown)) carried.copyScaled(from->texts, sourceRect, destRect, area);
   }
   if (!ropUsesDestination(request.rop) && !request.transparentKey) target.texts.erase(area);
   target.texts.addCopies(carried);

@@ -144,7 +144,7 @@ std::vector<TextItem> TextMap::items() const {
 
 void TextMap::erase(const RECT& area) { erase(Region(area)); }
 
-void TextMap::erase(const Region& area) {
+void TextMap::paintOverAndTidy(const Region& area) {
   paintOver(area);
   tidy();
 }
@@ -310,7 +310,8 @@ void TextMap::copyScaled(const TextMap& source, const RECT& sourceRect, const RE
   copyScaled(source, sourceRect, destRect, Region(clip));
 }
 
-void TextMap::copyScaled(const TextMap& source, const RECT& sourceRect, const RECT& destRect, const Region& clip) {
+void TextMap::copyScaledReaching(const TextMap& source, const RECT& sourceRect, const RECT& destRect,
+                                 const Region& clip) {
   LONG sourceWidth = sourceRect.right - sourceRect.left, sourceHeight = sourceRect.bottom - sourceRect.top;
   LONG destWidth = destRect.right - destRect.left, destHeight = destRect.bottom - destRect.top;
   if (sourceWidth <= 0 || sourceHeight <= 0 || destWidth <= 0 || destHeight <= 0) return;

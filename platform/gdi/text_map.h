@@ -30,22 +30,35 @@ class TextMap {
   void addCopies(const TextMap& copies);
   // An opaque fill or copy over AREA hides the texts it paints over.
   void erase(const RECT& area);
-  void erase(const Region& area);
+  // Most fills and copies lie clear of every text: that is told inline, without a call.
+  void erase(const Region& area) {
+    if (mayReach(area.bounds())) paintOverAndTidy(area);
+  }
   // A blit copies the texts of SOURCE inside SOURCE_RECT, moved by (dx, dy) and clipped to CLIP.
   void copyFrom(const TextMap& source, const RECT& sourceRect, int dx, int dy, const RECT& clip);
   void copyFrom(const TextMap& source, const RECT& sourceRect, int dx, int dy, const Region& clip);
   // A stretching blit scales the rectangles too.
   void copyScaled(const TextMap& source, const RECT& sourceRect, const RECT& destRect, const RECT& clip);
-  void copyScaled(const TextMap& source, const RECT& sourceRect, const RECT& destRect, const Region& clip);
+  void copyScaled(const TextMap& source, const RECT& sourceRect, const RECT& destRect, const Region& clip) {
+    if (source.mayReach(sourceRect)) copyScaledReaching(source, sourceRect, destRect, clip);
+  }
   // A blit within this map's own surface: the same as copying the texts of SOURCE_RECT moved by (dx, dy) and
   // clipped to AREA, then painting AREA over, then adding the copies; texts painted over that a copy brings
   // back keep their place in the drawing order instead of being copied.
   void moveWithin(const RECT& sourceRect, int dx, int dy, const Region& area);
   void clear();
+  // False when RECT lies clear of every text here (true may still find none).
+  bool mayReach(const RECT& rect) const {
+    return entries_.size() != forgotten_ && rect.left < reach_.right && reach_.left < rect.right &&
+           rect.top < reach_.bottom && reach_.top < rect.bottom;
+  }
   // The texts that show.
   std::vector<TextItem> items() const;
 
  private:
+  // erase and copyScaled once the map's reach says a text may lie there.
+  void paintOverAndTidy(const Region& area);
+  void copyScaledReaching(const TextMap& source, const RECT& sourceRect, const RECT& destRect, const Region& clip);
   // Items stay in drawing order; a forgotten one is left as a hole (until holes outnumber the rest), so the
   // band index keeps pointing at the right places.
   struct Entry {
