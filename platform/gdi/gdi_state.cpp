@@ -139,7 +139,10 @@ bool removeFound(GdiState& s, HDC handle, DeviceContext& dc) {
   device::accounting().closed(device::Counted::DeviceContext);
   // A window DC's object is kept for the next one: a search paints its list a thousand times.
   if (removed && removed->kind == DeviceContext::Kind::Window && !s.spareWindowDC) {
+    // It keeps its hold on the screen, which the next window DC draws on too: no count taken and given back.
+    std::shared_ptr<Surface> screen = std::move(removed->surface);
     *removed = DeviceContext{};
+    removed->surface = std::move(screen);
     s.spareWindowDC = std::move(removed);
   }
   return true;
@@ -167,7 +170,7 @@ HDC createWindowDC(HWND window, POINT origin, const Region& clip) {
   GdiState& s = here();
   std::unique_ptr<DeviceContext> dc = s.spareWindowDC ? std::move(s.spareWindowDC) : std::make_unique<DeviceContext>();
   dc->kind = DeviceContext::Kind::Window;
-  dc->surface = s.screen;
+  if (dc->surface != s.screen) dc->surface = s.screen;
   dc->origin = origin;
   dc->clip = clip;
   dc->clip.intersect(RECT{0, 0, s.screen->width, s.screen->height});
