@@ -3,6 +3,7 @@
 #include "results/results_list.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "drawing/app_drawing.h"
 #include "pim_connection.h"
@@ -220,8 +221,8 @@ const WCHAR* ResultsList::keepText(const WCHAR* text, size_t length) {
 void ResultsList::addRow(DWORD oid, const WCHAR* text, ResultKind kind) {
   // Rows live in a deque: blocks of them are allocated, and a row stays where it is as others are added.
   ResultRow* row = &rows_.emplace_back();
-  size_t length = 0;
-  while (text && length + 1 < static_cast<size_t>(kRowTextChars) && text[length]) ++length;
+  // Counted by the library's vector scan rather than a character at a time: a search adds thousands of rows.
+  const size_t length = text ? std::min(wcslen(text), static_cast<size_t>(kRowTextChars - 1)) : 0;
   row->text = keepText(text ? text : L"", length);
   row->oid = oid;
   row->index = static_cast<LONG>(rows_.size() - 1);
@@ -230,7 +231,7 @@ void ResultsList::addRow(DWORD oid, const WCHAR* text, ResultKind kind) {
   int h = 0;
   if (!content_.empty()) {
     RECT measured = {kTextLeft, h0, kSurfaceWidth, h0};
-    DrawTextW(content_.dc(), row->text, -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_LEFT);
+    DrawTextW(content_.dc(), row->text, static_cast<int>(length), &measured, DT_CALCRECT | DT_WORDBREAK | DT_LEFT);
     h = measured.bottom - measured.top;
   }
   contentHeight_ = h0 + h + 1;
