@@ -228,4 +228,21 @@ TEST_F(GdiBlit, PlainCopyOfRowsKeepsToTheRegionAndTheSource) {
   gdi::releaseWindowDC(window);
 }
 
+// Rows of a few pixels take a shorter path: each width at its edges copies exactly its own pixels.
+TEST_F(GdiBlit, PlainCopiesOfShortRowsCopyEachPixelAndNoMore) {
+  MemoryCanvas source = canvas(20, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 20; ++x) SetPixel(source.dc, x, y, RGB(x * 12, y * 60, 9));
+  for (int width : {3, 4, 5, 7, 8, 9, 15, 16, 17}) {
+    MemoryCanvas dest = canvas(22, 4);
+    EXPECT_TRUE(BitBlt(dest.dc, 2, 1, width, 2, source.dc, 1, 1, SRCCOPY));
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 22; ++x) {
+        const bool copied = x >= 2 && x < 2 + width && y >= 1 && y < 3;
+        const COLORREF expected = copied ? RGB((x - 1) * 12, y * 60, 9) : kWhite;
+        EXPECT_EQ(GetPixel(dest.dc, x, y), expected) << "width " << width << " at " << x << "," << y;
+      }
+  }
+}
+
 }  // namespace
