@@ -75,6 +75,16 @@ void count(bool opened) {
     device::accounting().closed(device::Counted::String);
 }
 
+// BLOCK of SIZE_CLASS made a counted string of LENGTH characters: its prefix and terminator written.
+inline BSTR prefixed(Block* block, uint32_t sizeClass, size_t length) {
+  block->sizeClass = sizeClass;
+  block->length = static_cast<LengthPrefix>(length * sizeof(OLECHAR));
+  BSTR result = reinterpret_cast<BSTR>(block + 1);
+  result[length] = 0;
+  count(true);
+  return result;
+}
+
 // A string of LENGTH characters, prefixed and terminated, its text left for the caller to write.
 BSTR reserve(size_t length) {
   if (length > kLongestString) return nullptr;
@@ -83,13 +93,7 @@ BSTR reserve(size_t length) {
   const uint32_t sizeClass = kPooling && classes <= kPooledClasses ? static_cast<uint32_t>(classes) : 0;
   const size_t chars = sizeClass ? sizeClass * kClassChars : length + 1;
   auto* block = static_cast<Block*>(takeBlock(sizeClass, sizeof(Block) + chars * sizeof(OLECHAR)));
-  if (!block) return nullptr;
-  block->sizeClass = sizeClass;
-  block->length = static_cast<LengthPrefix>(length * sizeof(OLECHAR));
-  BSTR result = reinterpret_cast<BSTR>(block + 1);
-  result[length] = 0;
-  count(true);
-  return result;
+  return block ? prefixed(block, sizeClass, length) : nullptr;
 }
 
 // A string of LENGTH characters (fewer than kClassChars * 2) of the size class it falls in, taken straight from its
@@ -101,12 +105,7 @@ inline BSTR reserveShort(size_t length) {
   auto* block = static_cast<Block*>(first);
   freeLists.first[sizeClass] = *reinterpret_cast<void**>(block);
   --freeLists.kept[sizeClass];
-  block->sizeClass = sizeClass;
-  block->length = static_cast<LengthPrefix>(length * sizeof(OLECHAR));
-  BSTR result = reinterpret_cast<BSTR>(block + 1);
-  result[length] = 0;
-  count(true);
-  return result;
+  return prefixed(block, sizeClass, length);
 }
 
 // Cuts a string that reserve made to LENGTH characters (no more than it holds).
