@@ -36,7 +36,10 @@ struct Expansion {
 };
 constexpr size_t kExpansionsKept = 16;  // ranges kept per series, the oldest going first
 
-bool placedBefore(const Found& a, const Found& b) { return a.start != b.start ? a.start < b.start : a.oid < b.oid; }
+// Start order, ties in identifier order: how a query hands out appointments.
+constexpr auto placedBefore = [](const Found& a, const Found& b) {
+  return a.start != b.start ? a.start < b.start : a.oid < b.oid;
+};
 
 struct AppointmentIndex {
   uint64_t generation = ~uint64_t(0);
@@ -367,7 +370,6 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
     return out;
   }
 
-  auto byStart = [](const Found& a, const Found& b) { return a.start != b.start ? a.start < b.start : a.oid < b.oid; };
   if (!includeRecurrences && !bounds.startBefore && !bounds.endFrom) {
     // Every appointment, as the index (when there is one to follow) keeps them in order.
     if (const AppointmentIndex* index = restriction ? nullptr : followingIndex(*db)) {
@@ -404,7 +406,7 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
       addAppointment(out, restriction, oid, record->second, includeRecurrences, bounds, &index, &index.spanOf.at(oid),
                      cut);
   }
-  std::stable_sort(out.begin(), out.end(), byStart);
+  std::stable_sort(out.begin(), out.end(), placedBefore);
   return out;
 }
 
