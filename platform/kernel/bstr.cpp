@@ -45,13 +45,16 @@ struct FreeLists {
 // Initial-exec: the kernel library is loaded with the program, and a string read costs no TLS lookup call.
 thread_local FreeLists freeLists __attribute__((tls_model("initial-exec")));
 
+// The first kept block of SIZE_CLASS, whose list is not empty, taken off it.
+inline void* popBlock(uint32_t sizeClass) {
+  void* block = freeLists.first[sizeClass];
+  freeLists.first[sizeClass] = *static_cast<void**>(block);
+  --freeLists.kept[sizeClass];
+  return block;
+}
+
 void* takeBlock(uint32_t sizeClass, size_t bytes) {
-  if (kPooling && sizeClass <= kPooledClasses && freeLists.first[sizeClass]) {
-    void* block = freeLists.first[sizeClass];
-    freeLists.first[sizeClass] = *static_cast<void**>(block);
-    --freeLists.kept[sizeClass];
-    return block;
-  }
+  if (kPooling && sizeClass <= kPooledClasses && freeLists.first[sizeClass]) return popBlock(sizeClass);
   return std::malloc(bytes);
 }
 
@@ -101,11 +104,7 @@ BSTR reserve(size_t length) {
 inline BSTR reserveShort(size_t length) {
   const uint32_t sizeClass = length < kClassChars ? 1 : 2;
   if (!kPooling || !freeLists.first[sizeClass]) return reserve(length);
-  void* const first = freeLists.first[sizeClass];
-  auto* block = static_cast<Block*>(first);
-  freeLists.first[sizeClass] = *reinterpret_cast<void**>(block);
-  --freeLists.kept[sizeClass];
-  return prefixed(block, sizeClass, length);
+  return prefixed(static_cast<Block*>(popBlock(sizeClass)), sizeClass, length);
 }
 
 // Cuts a string that reserve made to LENGTH characters (no more than it holds).
