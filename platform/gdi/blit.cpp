@@ -60,30 +60,32 @@ void copyShortRows(Pixel* out, const Pixel* in, size_t bytes, int rows, size_t o
   }
 }
 
-// A copy of the same format at the same size: the rows of AREA that the source holds, each one memcpy
-// from the source row (DX, DY) above and to the left of it.
-void copyRows(Surface& target, const Surface& from, const Region& area, int dx, int dy) {
-  for (const RECT& r : area.rects()) {
-    const int left = std::max<int>(r.left, dx), right = std::min<int>(r.right, from.width + dx);
-    const int top = std::max<int>(r.top, dy), bottom = std::min<int>(r.bottom, from.height + dy);
-    if (left >= right || top >= bottom) continue;
-    // Row pointers held in locals: each memcpy could otherwise have changed the surfaces' fields, which would be
-    // read again for every row.
-    const size_t targetStride = static_cast<size_t>(target.width), sourceStride = static_cast<size_t>(from.width);
-    const size_t bytes = static_cast<size_t>(right - left) * sizeof(Pixel);
-    Pixel* out = target.pixels.data() + static_cast<size_t>(top) * targetStride + left;
-    const Pixel* in = from.pixels.data() + static_cast<size_t>(top - dy) * sourceStride + (left - dx);
-    // Rows of 4 to 16 pixels (a busy sign, an icon, a corner of a header) are two moves of a fixed size that
-    // overlap, made in place instead of a call for each row.
-    if (bytes >= 16 && bytes <= 64) {
-      if (bytes >= 32)
-        copyShortRows<32>(out, in, bytes, bottom - top, targetStride, sourceStride);
-      else
-        copyShortRows<16>(out, in, bytes, bottom - top, targetStride, sourceStride);
-      continue;
-    }
-    for (int y = top; y < bottom; ++y, out += targetStride, in += sourceStride) std::memcpy(out, in, bytes);
+// The rows of R that the source holds, each a move from the source row (DX, DY) above and to the left of it.
+void copyRect(Surface& target, const Surface& from, const RECT& r, int dx, int dy) {
+  const int left = std::max<int>(r.left, dx), right = std::min<int>(r.right, from.width + dx);
+  const int top = std::max<int>(r.top, dy), bottom = std::min<int>(r.bottom, from.height + dy);
+  if (left >= right || top >= bottom) return;
+  // Row pointers held in locals: each memcpy could otherwise have changed the surfaces' fields, which would be
+  // read again for every row.
+  const size_t targetStride = static_cast<size_t>(target.width), sourceStride = static_cast<size_t>(from.width);
+  const size_t bytes = static_cast<size_t>(right - left) * sizeof(Pixel);
+  Pixel* out = target.pixels.data() + static_cast<size_t>(top) * targetStride + left;
+  const Pixel* in = from.pixels.data() + static_cast<size_t>(top - dy) * sourceStride + (left - dx);
+  // Rows of 4 to 16 pixels (a busy sign, an icon, a corner of a header) are two moves of a fixed size that
+  // overlap, made in place instead of a call for each row.
+  if (bytes >= 16 && bytes <= 64) {
+    if (bytes >= 32)
+      copyShortRows<32>(out, in, bytes, bottom - top, targetStride, sourceStride);
+    else
+      copyShortRows<16>(out, in, bytes, bottom - top, targetStride, sourceStride);
+    return;
   }
+  for (int y = top; y < bottom; ++y, out += targetStride, in += sourceStride) std::memcpy(out, in, bytes);
+}
+
+// A copy of the same format at the same size: the rows of AREA that the source holds.
+void copyRows(Surface& target, const Surface& from, const Region& area, int dx, int dy) {
+  for (const RECT& r : area.rects()) copyRect(target, from, r, dx, dy);
 }
 
 // A same-format copy at the same size that leaves out the source pixels of KEY (TransparentImage).
@@ -137,6 +139,32 @@ void moveRows(Surface& surface, const RECT& area, int dx, int dy) {
 const BrushObject* selectedBrush(const DeviceContext& dc) {
   GdiObject* object = findObject(dc.brush);
   return object && object->kind == GdiObject::Kind::Brush ? static_cast<const BrushObject*>(object) : nullptr;
+}
+
+// BitBlt's usual copy: SRCCOPY between two surfaces of one format through a clip of one rectangle, when no text
+// of the source lies in what is copied (a busy sign into its header, the header's corner onto the screen, an
+// icon). It does what blit does for such a copy without the region, snapshot and text gathering that cost more
+// than the pixels. False, with nothing done, for any other copy.
+bool copyQuickly(DeviceContext& dest, const BlitSource& source, int x, int y, int width, int height, int sourceX,
+                 int sourceY) {
+  Surface& target = *dest.surface;
+  const Surface& from = *source.surface;
+  if (&from == &target || from.bitsPerPixel != target.bitsPerPixel || dest.clip.rects().size() != 1) return false;
+  const RECT destRect = toSurface(dest, RECT{x, y, x + width, y + height});
+  RECT onSurface, area;
+  if (!intersectRect(onSurface, destRect, RECT{0, 0, target.width, target.height}) ||
+      !intersectRect(area, dest.clip.rects().front(), onSurface))
+    return true;  // nothing of it is painted, nor any text moved
+  const int sourceLeft = sourceX + source.origin.x, sourceTop = sourceY + source.origin.y;
+  const int dx = destRect.left - sourceLeft, dy = destRect.top - sourceTop;
+  // The part of the source that the clip lets through: a text there comes along, which blit does.
+  const RECT shown{std::max<LONG>(sourceLeft, area.left - dx), std::max<LONG>(sourceTop, area.top - dy),
+                   std::min<LONG>(sourceLeft + width, area.right - dx),
+                   std::min<LONG>(sourceTop + height, area.bottom - dy)};
+  if (from.texts.mayReach(shown)) return false;
+  copyRect(target, from, area, dx, dy);
+  if (target.texts.mayReach(area)) target.texts.erase(area);
+  return true;
 }
 
 void blit(DeviceContext& dest, const BlitSource* source, const BlitRequest& request) {
@@ -253,6 +281,7 @@ BOOL WINAPI BitBlt(HDC hdcDest, int nXDest, int nYDest, int nWidth, int nHeight,
     std::optional<BlitSource> source;
     if (!sourceFromDC(hdcSrc, dwRop, source)) return FALSE;
     if (nWidth <= 0 || nHeight <= 0) return TRUE;
+    if (dwRop == SRCCOPY && copyQuickly(*dest, *source, nXDest, nYDest, nWidth, nHeight, nXSrc, nYSrc)) return TRUE;
     BlitRequest request{{nXDest, nWidth}, {nYDest, nHeight}, {nXSrc, nWidth}, {nYSrc, nHeight}, dwRop, {}};
     blit(*dest, source ? &*source : nullptr, request);
     return TRUE;

@@ -206,26 +206,30 @@ TEST_F(GdiBlit, BlitOntoAWindowDCIsClippedToItsVisibleRegion) {
 }
 
 // A plain copy (same format, same size, SRCCOPY) copies whole rows; each pixel still comes from where a
-// pixel-by-pixel copy takes it: inside the visible region, inside the source, and nowhere else.
+// pixel-by-pixel copy takes it: inside the visible region, inside the source, and nowhere else. A visible region
+// of one rectangle takes a path of its own.
 TEST_F(GdiBlit, PlainCopyOfRowsKeepsToTheRegionAndTheSource) {
   MemoryCanvas source = canvas(12, 9);
   for (int y = 0; y < 9; ++y)
     for (int x = 0; x < 12; ++x) SetPixel(source.dc, x, y, RGB(x * 20, y * 25, 7));
-  gdi::Region visible(RECT{100, 100, 110, 104});
-  visible.unite(RECT{100, 104, 104, 112});  // an L: two rectangles
-  HDC window = gdi::createWindowDC(nullptr, POINT{98, 99}, visible);
-  const int destX = 1, destY = -2, sourceX = 4, sourceY = 3, width = 14, height = 15;
-  EXPECT_TRUE(BitBlt(window, destX, destY, width, height, source.dc, sourceX, sourceY, SRCCOPY));
-  gdi::Surface& screen = gdi::screen();
-  for (int y = 95; y < 116; ++y)
-    for (int x = 95; x < 116; ++x) {
-      const int sx = x - 98 - destX + sourceX, sy = y - 99 - destY + sourceY;
-      const bool copied = visible.contains(x, y) && x - 98 >= destX && x - 98 < destX + width && y - 99 >= destY &&
-                          y - 99 < destY + height && sx >= 0 && sx < 12 && sy >= 0 && sy < 9;
-      const uint32_t expected = copied ? gdi::toPixel(RGB(sx * 20, sy * 25, 7)) : 0xFFFFFFu;
-      EXPECT_EQ(screen.get(x, y), expected) << x << "," << y;
-    }
-  gdi::releaseWindowDC(window);
+  gdi::Region lShape(RECT{100, 100, 110, 104});
+  lShape.unite(RECT{100, 104, 104, 112});  // two rectangles
+  for (const gdi::Region& visible : {lShape, gdi::Region(RECT{97, 101, 108, 113})}) {
+    gdi::Surface& screen = gdi::screen();
+    std::fill(screen.pixels.begin(), screen.pixels.end(), 0xFFFFFFu);
+    HDC window = gdi::createWindowDC(nullptr, POINT{98, 99}, visible);
+    const int destX = 1, destY = -2, sourceX = 4, sourceY = 3, width = 14, height = 15;
+    EXPECT_TRUE(BitBlt(window, destX, destY, width, height, source.dc, sourceX, sourceY, SRCCOPY));
+    for (int y = 95; y < 116; ++y)
+      for (int x = 95; x < 116; ++x) {
+        const int sx = x - 98 - destX + sourceX, sy = y - 99 - destY + sourceY;
+        const bool copied = visible.contains(x, y) && x - 98 >= destX && x - 98 < destX + width &&
+                            y - 99 >= destY && y - 99 < destY + height && sx >= 0 && sx < 12 && sy >= 0 && sy < 9;
+        const uint32_t expected = copied ? gdi::toPixel(RGB(sx * 20, sy * 25, 7)) : 0xFFFFFFu;
+        EXPECT_EQ(screen.get(x, y), expected) << visible.rects().size() << " rectangles, at " << x << "," << y;
+      }
+    gdi::releaseWindowDC(window);
+  }
 }
 
 // Rows of a few pixels take a shorter path: each width at its edges copies exactly its own pixels.

@@ -109,6 +109,25 @@ TEST_F(SurfaceTexts, BitBltCarriesTheTextsOfTheSourceRectangle) {
   gdi::releaseWindowDC(window);
 }
 
+// A busy sign's repaint copies a corner of a header whose text lies elsewhere: nothing is carried, and what the
+// corner paints over on the screen goes; a text of the source inside the corner still comes along.
+TEST_F(SurfaceTexts, ACopyOfACornerCarriesOnlyTheTextsInsideIt) {
+  MemoryCanvas header = canvas(230, 16);
+  surfaceOf(header.dc).texts.add(L"Searching...", RECT{80, 2, 150, 14});
+  for (bool textInCorner : {false, true}) {
+    if (textInCorner) surfaceOf(header.dc).texts.add(L"7", RECT{212, 3, 220, 13});
+    gdi::screen().texts.clear();
+    gdi::screen().texts.add(L"Under", RECT{213, 5, 222, 15});
+    gdi::screen().texts.add(L"Beside", RECT{0, 20, 60, 34});
+    HDC window = gdi::createWindowDC(nullptr, POINT{1, 1}, gdi::Region(RECT{211, 3, 224, 17}));
+    BitBlt(window, 0, 0, 230, 16, header.dc, 0, 0, SRCCOPY);
+    gdi::releaseWindowDC(window);
+    const std::vector<std::wstring> expected =
+        textInCorner ? std::vector<std::wstring>{L"Beside", L"7"} : std::vector<std::wstring>{L"Beside"};
+    EXPECT_EQ(textsOf(gdi::screen()), expected) << (textInCorner ? "with" : "without") << " a text in the corner";
+  }
+}
+
 // A line uncovered piece by piece: the screen repainted around a popup, then under it; neither copy shows half
 // of the line, together they do.
 TEST_F(SurfaceTexts, CopiesThatUncoverATextPieceByPieceShowItAgain) {
