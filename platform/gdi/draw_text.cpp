@@ -55,13 +55,16 @@ int drawText(DeviceContext& dc, DrawTextRequest request) {
     int width = 0;
     bool plain = true;
     for (wchar_t c : request.text) {
-      // Tab, line feed, carriage return and '&' all lie at or below '&': one comparison passes other characters.
-      if (c <= L'&' &&
-          (c == L'\r' || c == L'\n' || (c == L'&' && options.prefix) || (c == L'\t' && options.expandTabs))) {
-        plain = false;
-        break;
+      // One look-up passes a plain Latin character; the ones that lay out come here with the rest.
+      int advance = face->plainAdvance(c);
+      if (advance < 0) {
+        if (c == L'\r' || c == L'\n' || (c == L'&' && options.prefix) || (c == L'\t' && options.expandTabs)) {
+          plain = false;
+          break;
+        }
+        advance = face->advance(c);
       }
-      width += face->advance(c);
+      width += advance;
     }
     if (plain && (width <= options.maxWidth || !options.wordBreak || options.singleLine)) {
       if (options.widthsOnly) {

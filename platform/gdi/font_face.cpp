@@ -58,6 +58,7 @@ class SizedFace {
   SizedFace(Library library, FT_Face face, std::filesystem::path file)
       : library_(std::move(library)), face_(face), file_(std::move(file)) {
     latinAdvances_.fill(-1);
+    plainAdvances_.fill(-1);
   }
   ~SizedFace() { FT_Done_Face(face_); }
   SizedFace(const SizedFace&) = delete;
@@ -65,6 +66,7 @@ class SizedFace {
 
   FT_Face face() const { return face_; }
   const int* latinAdvances() const { return latinAdvances_.data(); }
+  const int* plainAdvances() const { return plainAdvances_.data(); }
   const std::filesystem::path& file() const { return file_; }
 
   // Embedded bitmaps are the font's own monochrome drawing; a size without one renders hinted outlines.
@@ -72,6 +74,7 @@ class SizedFace {
     loadFlags_ |= FT_LOAD_NO_BITMAP;
     latinLoaded_.fill(false);
     latinAdvances_.fill(-1);
+    plainAdvances_.fill(-1);
     others_.clear();
   }
   bool hasStrike() const {
@@ -95,6 +98,7 @@ class SizedFace {
         latin_[code] = render(code);
         latinLoaded_[code] = true;
         latinAdvances_[code] = latin_[code].advance;
+        if (!FontFace::laysOut(c)) plainAdvances_[code] = latin_[code].advance;
       }
       return latin_[code];
     }
@@ -142,6 +146,7 @@ class SizedFace {
   std::array<GlyphBitmap, kTabledAdvances> latin_{};
   std::array<bool, kTabledAdvances> latinLoaded_{};
   std::array<int, kTabledAdvances> latinAdvances_{};
+  std::array<int, kTabledAdvances> plainAdvances_{};  // the same, -1 for the characters the layout handles
   std::unordered_map<uint32_t, GlyphBitmap> others_;
 };
 
@@ -303,7 +308,7 @@ std::shared_ptr<FontFace> loadFace(const LOGFONTW& lf) {
 }  // namespace
 
 FontFace::FontFace(std::shared_ptr<SizedFace> sized, const DesignMetrics& m, const LOGFONTW& lf, LONG cellHeight)
-    : sized_(std::move(sized)), latinAdvances_(sized_->latinAdvances()) {
+    : sized_(std::move(sized)), latinAdvances_(sized_->latinAdvances()), plainAdvances_(sized_->plainAdvances()) {
   FT_Face face = sized_->face();
   emPixels_ = face->size->metrics.y_ppem;
   long em = emPixels_;

@@ -60,6 +60,14 @@ class FontFace {
     return glyph(c).advance;
   }
   int textWidth(const wchar_t* text, size_t length) const;
+  // Tab, line feed, carriage return and '&': the characters a text's layout may have to handle.
+  static constexpr bool laysOut(wchar_t c) { return c == L'\t' || c == L'\n' || c == L'\r' || c == L'&'; }
+  // The advances of Latin characters as the table gives them, but -1 (as for one not rendered yet) for the
+  // characters that lay out: one look-up tells a plain character's advance from one that needs a closer look.
+  int plainAdvance(wchar_t c) const {
+    const auto code = static_cast<uint32_t>(c);
+    return code < kTabledAdvances ? plainAdvances_[code] : -1;
+  }
   const GlyphBitmap& glyph(wchar_t c) const;
 
   bool underline() const { return metrics_.tmUnderlined != 0; }
@@ -76,6 +84,7 @@ class FontFace {
  private:
   std::shared_ptr<SizedFace> sized_;
   const int* latinAdvances_;  // kTabledAdvances entries of the sized face, -1 where not rendered yet
+  const int* plainAdvances_;  // the same, -1 for the characters that lay out
   TEXTMETRICW metrics_{};
   int emPixels_ = 0;
   int underlineTop_ = 0;
