@@ -96,6 +96,36 @@ TEST(ContactMatch, FieldsAreAskedForInOrderOnlyUntilATestSucceeds) {
   }
 }
 
+TEST(ContactMatch, OneTextOfAllFieldsCutAt255AndFoldedAlikeOnBothSides) {
+  const std::wstring longFirst(250, L'a');  // " " + 250 + " " + "Smi": the text's 255 characters end there
+  const ContactFields longName = {longFirst.c_str(), L"Smith", L"555-0101", L"", L"", L"", L"", L"", L""};
+  const ContactFields wide = {L"Zo\u00EB", L"\u00C5berg", L"", L"", L"", L"", L"", L"", L""};
+  const ContactFields repeats = {L"Aaab", L"Nash", L"", L"", L"", L"", L"", L"", L""};
+  const struct {
+    const ContactFields* contact;
+    const wchar_t* query;
+    bool found;
+    const wchar_t* asked;
+  } rows[] = {
+      {&longName, L"a smi", true, L"01"},
+      {&longName, L"smit", false, L"01"},        // cut off, and the full text reads no further field
+      {&wide, L"\u00EB \u00C5B", true, L"01"},   // beyond ASCII (towupper on both sides), across two fields
+      {&wide, L"zo\u00EB", true, L"0"},
+      {&repeats, L"aab", true, L"0"},             // an occurrence inside a false start
+      {&repeats, L"b n", true, L"01"},
+      {&repeats, L"aaaa", false, L"012345678"},
+  };
+  for (const auto& row : rows) {
+    CountingFields fields(*row.contact);
+    wchar_t folded[kSearchTextChars];
+    wcsncpy(folded, row.query, kSearchTextChars - 1);
+    folded[kSearchTextChars - 1] = 0;
+    foldCase(folded);
+    EXPECT_EQ(contactMatches(fields, kAll, folded, false), row.found) << std::wstring(row.query).size();
+    EXPECT_EQ(fields.asked, row.asked) << std::wstring(row.query).size();
+  }
+}
+
 TEST(TextMatch, StartsWithOrContainsAndAnEmptyTextNeverMatches) {
   EXPECT_TRUE(textMatches(L"No Subject", L"NO S", true));
   EXPECT_TRUE(textMatches(L"Lunch with John", L"JOHN", false));
