@@ -46,31 +46,21 @@ class FoldedText {
 
   // Adds TEXT, cut to fit; true as soon as an occurrence of the query ends in it.
   bool add(const WCHAR* text) {
-    // The loop keeps its state in locals: this is where a search spends its time.
-    WCHAR* const out = text_;
-    const WCHAR last = last_;
-    size_t length = length_;
-    bool found = false;
-    for (; length + 1 < kSearchTextChars; ++text) {
-      const unsigned c = static_cast<unsigned>(*text);
-      WCHAR f;
-      if (c - 1 < 0x7F) {  // ASCII other than the end
-        f = kAsciiFolding.upper[c];
-      } else {
-        if (!c) break;
-        f = foldedWide(*text);
-      }
-      out[length++] = f;
-      if (f == last && endsWithQuery(length)) {
-        found = true;
-        break;
-      }
+    // Runs of ASCII go through a loop with no call, which would cost it its registers; other characters one at a
+    // time.
+    for (;;) {
+      text = addAscii(text);
+      if (!text) return true;
+      if (full() || !*text) return false;
+      if (add(*text++)) return true;
     }
-    length_ = length;
-    return found;
   }
 
  private:
+  // Adds the ASCII run at the start of TEXT, cut to fit; null when an occurrence of the query ends in it, else
+  // where it stopped.
+  const WCHAR* addAscii(const WCHAR* text);
+
   bool endsWithQuery() const { return endsWithQuery(length_); }
   // Whether the first LENGTH characters end with the query (its last character is known to match).
   bool endsWithQuery(size_t length) const {
@@ -87,6 +77,25 @@ class FoldedText {
   size_t length_;
   WCHAR text_[kSearchTextChars];
 };
+
+const WCHAR* FoldedText::addAscii(const WCHAR* text) {
+  // The loop keeps its state in locals: this is where a search spends its time.
+  WCHAR* const out = text_;
+  const WCHAR last = last_;
+  size_t length = length_;
+  for (; length + 1 < kSearchTextChars; ++text) {
+    const unsigned c = static_cast<unsigned>(*text);
+    if (c - 1 >= 0x7F) break;  // the end, or beyond ASCII
+    const WCHAR f = kAsciiFolding.upper[c];
+    out[length++] = f;
+    if (f == last && endsWithQuery(length)) {
+      length_ = length;
+      return nullptr;
+    }
+  }
+  length_ = length;
+  return text;
+}
 
 }  // namespace
 
@@ -155,7 +164,7 @@ bool contactMatches(ContactFieldSource& contact, const SearchOptions& options, c
     if (!on[which]) continue;
     if (all.full()) break;  // the text is full: nothing more can be added
     const WCHAR* text = contact.field(static_cast<ContactField>(which));
-    if (all.add(L' ') || all.add(text)) return true;
+    if (all.add(L' ') || (*text && all.add(text))) return true;  // an empty field adds only its space
   }
   return false;
 }
