@@ -5,6 +5,7 @@
 
 #include "pim_connection.h"
 #include "resources/app_resources.h"
+#include "search/contact_reader.h"
 #include "search/text_match.h"
 
 namespace {
@@ -43,29 +44,6 @@ int everyItemPass(IPOutlookItemCollection* items, REFIID iid, ResultsList& resul
   }
   return found;
 }
-
-// A contact's strings, each read from the object model when the test first asks for it and held until the
-// contact is done.
-class ContactReader : public ContactFieldSource {
- public:
-  explicit ContactReader(IContact* contact) : contact_(contact), read_() {}
-  const WCHAR* field(ContactField which) override {
-    static HRESULT (STDMETHODCALLTYPE IContact::*const getters[kContactFieldCount])(BSTR*) = {
-        &IContact::get_FirstName,          &IContact::get_LastName,         &IContact::get_MobileTelephoneNumber,
-        &IContact::get_CompanyName,        &IContact::get_HomeTelephoneNumber, &IContact::get_Home2TelephoneNumber,
-        &IContact::get_Email1Address,      &IContact::get_Email2Address,    &IContact::get_Email3Address};
-    if (!read_[which]) {
-      if (FAILED((contact_->*getters[which])(texts_[which].put()))) texts_[which].reset();
-      read_[which] = true;
-    }
-    return textOf(texts_[which]);
-  }
-
- private:
-  IContact* contact_;
-  UniqueBstr texts_[kContactFieldCount];
-  bool read_[kContactFieldCount];
-};
 
 int contactsPass(IPOutlookItemCollection* items, const WCHAR* query, bool matchStart, const SearchOptions& options,
                  ResultsList& results) {

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "pim_connection.h"
+#include "search/contact_reader.h"
 
 namespace {
 
@@ -124,8 +125,11 @@ bool textMatches(const WCHAR* text, const WCHAR* foldedQuery, bool matchStart) {
   return folding.add(text);
 }
 
-bool contactMatches(ContactFieldSource& contact, const SearchOptions& options, const WCHAR* foldedQuery,
-                    bool matchStart) {
+namespace {
+
+// The contact test over either reader of fields.
+template <class Fields>
+bool contactMatchesIn(Fields& contact, const SearchOptions& options, const WCHAR* foldedQuery, bool matchStart) {
   if (matchStart) {
     const bool bothNames = options.firstName && options.lastName;
     WCHAR joined[kSearchTextChars];
@@ -167,6 +171,18 @@ bool contactMatches(ContactFieldSource& contact, const SearchOptions& options, c
     if (all.add(L' ') || (*text && all.add(text))) return true;  // an empty field adds only its space
   }
   return false;
+}
+
+}  // namespace
+
+bool contactMatches(ContactFieldSource& contact, const SearchOptions& options, const WCHAR* foldedQuery,
+                    bool matchStart) {
+  return contactMatchesIn(contact, options, foldedQuery, matchStart);
+}
+
+bool contactMatches(ContactReader& contact, const SearchOptions& options, const WCHAR* foldedQuery,
+                    bool matchStart) {
+  return contactMatchesIn(contact, options, foldedQuery, matchStart);
 }
 
 namespace {

@@ -56,5 +56,8 @@ struct ContactFields {
 // in the order of ContactField, and none after the first test that succeeds.
 bool contactMatches(ContactFieldSource& contact, const SearchOptions& options, const WCHAR* foldedQuery,
                     bool matchStart);
+class ContactReader;
+bool contactMatches(ContactReader& contact, const SearchOptions& options, const WCHAR* foldedQuery,
+                    bool matchStart);
 bool contactMatches(const ContactFields& contact, const SearchOptions& options, const WCHAR* foldedQuery,
                     bool matchStart);
