@@ -98,6 +98,13 @@ const WCHAR* FoldedText::addAscii(const WCHAR* text) {
   return text;
 }
 
+// The length of a query, counted here: a query is short, and the same for every text of a search.
+size_t lengthOf(const WCHAR* query) {
+  size_t length = 0;
+  while (query[length]) ++length;
+  return length;
+}
+
 }  // namespace
 
 void joinNames(WCHAR (&buffer)[kSearchTextChars], const WCHAR* first, const WCHAR* second) {
@@ -121,7 +128,7 @@ bool textMatches(const WCHAR* text, const WCHAR* foldedQuery, bool matchStart) {
     return true;
   }
   if (!foldedQuery[0]) return true;
-  FoldedText folding(foldedQuery, wcslen(foldedQuery));
+  FoldedText folding(foldedQuery, lengthOf(foldedQuery));
   return folding.add(text);
 }
 
@@ -157,7 +164,7 @@ bool contactMatchesIn(Fields& contact, const SearchOptions& options, const WCHAR
   const bool on[kContactFieldCount] = {options.firstName, options.lastName, options.mobilePhone,
                                        options.company,   options.homePhone, options.homePhone,
                                        options.email,     options.email,     options.email};
-  const size_t queryLength = wcslen(foldedQuery);
+  const size_t queryLength = lengthOf(foldedQuery);
   if (!queryLength) {
     for (int which = 0; which < kContactFieldCount; ++which)
       if (on[which]) return true;
