@@ -15,6 +15,15 @@ constexpr Pixel kColorBits = 0xFFFFFF;
 constexpr int kDashOn = 18;
 constexpr int kDashPeriod = 24;
 
+// COUNT pixels of VALUE from AT, four to a store: fill_n stores one pixel at a time, and a row of the result
+// list is 230 of them.
+void fillRow(Pixel* at, size_t count, Pixel value) {
+  const Pixel four[4] = {value, value, value, value};
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) std::memcpy(at + i, four, sizeof(four));
+  for (; i < count; ++i) at[i] = value;
+}
+
 }  // namespace
 
 Region drawingClip(const DeviceContext& dc) {
@@ -41,8 +50,8 @@ void fillArea(Surface& surface, const Region& area, Pixel value) {
     Pixel* row = surface.pixels.data() + static_cast<size_t>(r.top) * surface.width + r.left;
     const size_t span = static_cast<size_t>(r.right - r.left);
     const size_t rows = static_cast<size_t>(r.bottom - r.top);
-    // One row is filled; the others are copies of it (memcpy moves whole vectors, fill_n one pixel at a time).
-    std::fill_n(row, span, value);
+    // One row is filled; the others are copies of it (memcpy moves whole vectors).
+    fillRow(row, span, value);
     if (span == static_cast<size_t>(surface.width)) {
       // Whole rows are one run of pixels, copied in doubling pieces.
       const size_t total = span * rows;

@@ -21,6 +21,15 @@ TEST_F(GdiDrawing, FillRectPaintsRightAndBottomExclusive) {
   RECT inverted{4, 3, 1, 1};
   FillRect(c.dc, &inverted, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   EXPECT_EQ(picture(c.dc, 5, 4, kBlack), (Picture{".....", ".....", ".....", "....."}));
+
+  // Rows are written several pixels at a time: each width, up to the whole row, ends where it should.
+  for (int width = 1; width <= 11; ++width) {
+    MemoryCanvas wide = canvas(11, 3);
+    RECT band{11 - width, 1, 11, 3};
+    FillRect(wide.dc, &band, red);
+    const std::string row = std::string(11 - width, '.') + std::string(width, '#');
+    EXPECT_EQ(picture(wide.dc, 11, 3, kRed), (Picture{std::string(11, '.'), row, row})) << "width " << width;
+  }
   DeleteObject(red);
 }
 
