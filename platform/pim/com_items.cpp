@@ -305,62 +305,55 @@ HRESULT ItemState::display() const {
 
 namespace {
 
-// A pass makes and drops one item object per item: blocks of each object size are kept on short free lists
+// A pass makes and drops one item object per item: blocks of each item class are kept on short free lists
 // of the thread. The sanitizer build allocates each object, so it still sees every misuse.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPoolingItems = false;
 #else
 constexpr bool kPoolingItems = true;
 #endif
-constexpr size_t kItemSizes = 4;
 constexpr size_t kItemsKept = 16;
 struct FreeItems {
-  size_t size;
+  size_t size;  // of the blocks kept (0 before the first)
   void* first;
   size_t kept;
 };
-// Initial-exec: the library is loaded with the program, so a block costs no TLS lookup call.
-thread_local FreeItems freeItems[kItemSizes] __attribute__((tls_model("initial-exec")));
+// One list for each item class, chosen when it is compiled. Initial-exec: the library is loaded with the program,
+// so a block costs no TLS lookup call.
+enum ItemList : size_t { kAppointmentList, kTaskList, kContactList, kItemLists };
+thread_local FreeItems freeItems[kItemLists] __attribute__((tls_model("initial-exec")));
 
-FreeItems* freeItemsOf(size_t size) {
-  for (FreeItems& list : freeItems) {
-    if (list.size == size) return &list;
-    if (list.size == 0) {
-      list.size = size;
-      return &list;
-    }
-  }
-  return nullptr;
-}
-
+template <ItemList Which>
 void* takeItemBlock(size_t size) {
-  FreeItems* list = kPoolingItems ? freeItemsOf(size) : nullptr;
-  if (list && list->first) {
-    void* block = list->first;
-    list->first = *static_cast<void**>(block);
-    --list->kept;
+  FreeItems& list = freeItems[Which];
+  if (kPoolingItems && list.first && list.size == size) {
+    void* block = list.first;
+    list.first = *static_cast<void**>(block);
+    --list.kept;
     return block;
   }
   return ::operator new(size);
 }
 
+template <ItemList Which>
 void giveItemBlock(void* block, size_t size) {
-  FreeItems* list = kPoolingItems ? freeItemsOf(size) : nullptr;
-  if (list && list->kept < kItemsKept) {
-    *static_cast<void**>(block) = list->first;
-    list->first = block;
-    ++list->kept;
+  FreeItems& list = freeItems[Which];
+  if (kPoolingItems && list.kept < kItemsKept && (list.size == size || !list.first)) {
+    list.size = size;
+    *static_cast<void**>(block) = list.first;
+    list.first = block;
+    ++list.kept;
     return;
   }
   ::operator delete(block, size);
 }
 
 // What every item class offers over its state: the identifier, Save, Delete and Display.
-template <class Interface>
+template <class Interface, ItemList Blocks>
 class ItemObject : public ComObject<Interface> {
  public:
-  static void* operator new(size_t size) { return takeItemBlock(size); }
-  static void operator delete(void* block, size_t size) { giveItemBlock(block, size); }
+  static void* operator new(size_t size) { return takeItemBlock<Blocks>(size); }
+  static void operator delete(void* block, size_t size) { giveItemBlock<Blocks>(block, size); }
 
   ItemObject(const IID& iid, Kind kind, CEOID oid, const Found* found, const objstore::StoredRecord* stored)
       : ComObject<Interface>(iid), item_(kind, oid, found, stored) {}
@@ -373,7 +366,7 @@ class ItemObject : public ComObject<Interface> {
   ItemState item_;
 };
 
-class Appointment : public ItemObject<IAppointment> {
+class Appointment : public ItemObject<IAppointment, kAppointmentList> {
  public:
   Appointment(CEOID oid, const Found* found, const objstore::StoredRecord* stored)
       : ItemObject(IID_IAppointment, Kind::Appointment, oid, found, stored) {}
@@ -396,7 +389,7 @@ class Appointment : public ItemObject<IAppointment> {
   HRESULT STDMETHODCALLTYPE put_Sensitivity(LONG v) override { return item_.putLong(kSensitivity, v); }
 };
 
-class Task : public ItemObject<ITask> {
+class Task : public ItemObject<ITask, kTaskList> {
  public:
   Task(CEOID oid, const objstore::StoredRecord* stored) : ItemObject(IID_ITask, Kind::Task, oid, nullptr, stored) {}
   HRESULT STDMETHODCALLTYPE get_Subject(BSTR* p) override { return item_.getText(kSubject, p); }
@@ -415,7 +408,7 @@ class Task : public ItemObject<ITask> {
   HRESULT STDMETHODCALLTYPE put_Sensitivity(LONG v) override { return item_.putLong(kSensitivity, v); }
 };
 
-class Contact : public ItemObject<IContact> {
+class Contact : public ItemObject<IContact, kContactList> {
  public:
   Contact(CEOID oid, const objstore::StoredRecord* stored)
       : ItemObject(IID_IContact, Kind::Contact, oid, nullptr, stored) {}

@@ -39,7 +39,8 @@ class ComObject : public Interface {
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
     if (!out) return E_POINTER;
-    if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IDispatch) || IsEqualGUID(riid, iid_)) {
+    // The class's own interface first: what a caller of Find or Item asks an item for.
+    if (IsEqualGUID(riid, iid_) || IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IDispatch)) {
       *out = static_cast<Interface*>(this);
       AddRef();
       return S_OK;
