@@ -159,13 +159,28 @@ std::optional<EncodedProperty> findEncodedProperty(const uint8_t* data, size_t s
   return std::nullopt;
 }
 
-bool isWellFormedRecord(const uint8_t* data, size_t size) {
+std::optional<PropertyIndex> indexProperties(const uint8_t* data, size_t size) {
+  PropertyIndex index;
+  uint64_t bits = 0;
+  size_t indexed = 0, properties = 0;
   const uint8_t* at = data;
+  const uint8_t* const end = data + size;
   EncodedProperty p;
-  while (at < data + size)
-    if (!nextEncodedProperty(at, data + size, &p)) return false;
-  return true;
+  while (at < end) {
+    // Starts only grow: once one is past the index's reach, so are the rest.
+    const size_t start = static_cast<size_t>(at - data);
+    if (!nextEncodedProperty(at, end, &p)) return std::nullopt;
+    bits |= propertyBit(p.id);
+    if (indexed < PropertyIndex::kStarts && start <= UINT16_MAX) index.starts[indexed++] = static_cast<uint16_t>(start);
+    ++properties;
+  }
+  index.bits = bits;
+  index.count = static_cast<uint8_t>(indexed);
+  index.whole = indexed == properties;
+  return index;
 }
+
+bool isWellFormedRecord(const uint8_t* data, size_t size) { return indexProperties(data, size).has_value(); }
 
 bool hasRepeatedProperty(const uint8_t* data, size_t size) {
   std::vector<CEPROPID> seen;

@@ -94,6 +94,22 @@ inline bool nextEncodedProperty(const uint8_t*& at, const uint8_t* end, EncodedP
   return true;
 }
 
+// A bit for a property's number modulo 64.
+inline uint64_t propertyBit(CEPROPID id) { return uint64_t(1) << ((id >> 16) & 63); }
+
+// Where a well-formed record's first properties start, and every property's bit: a reader goes straight to a
+// property, where a walk takes each size before it in turn, and knows most missing ones at once.
+struct PropertyIndex {
+  static constexpr size_t kStarts = 7;
+  uint64_t bits = 0;
+  uint16_t starts[kStarts] = {};  // offsets of the first COUNT properties, in record order
+  uint8_t count = 0;
+  bool whole = true;  // the starts cover every property
+};
+// DATA's index when it is well formed, nullopt otherwise. A property starting past 64 KB or after the first
+// kStarts has no start (WHOLE is then false).
+std::optional<PropertyIndex> indexProperties(const uint8_t* data, size_t size);
+
 // The first property ID of well-formed DATA, or nullopt.
 std::optional<EncodedProperty> findEncodedProperty(const uint8_t* data, size_t size, CEPROPID id);
 Property decodeProperty(const EncodedProperty& encoded);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include <sqlite3.h>
 
@@ -84,10 +85,13 @@ class OpenTransaction {
 }  // namespace
 
 StoredRecord StoredRecord::encoded(const uint8_t* data, size_t size) {
-  // The bytes and their count in one allocation.
-  std::shared_ptr<uint8_t[]> bytes = std::make_shared_for_overwrite<uint8_t[]>(size);
-  std::copy_n(data, size, bytes.get());
-  return encoded(std::move(bytes), size);
+  // The index, the bytes and their count in one allocation.
+  std::shared_ptr<uint8_t[]> block = std::make_shared_for_overwrite<uint8_t[]>(kIndexBytes + size);
+  const PropertyIndex index = indexProperties(data, size).value_or(PropertyIndex{});
+  std::memcpy(block.get(), &index, kIndexBytes);
+  uint8_t* bytes = block.get() + kIndexBytes;
+  std::copy_n(data, size, bytes);
+  return encoded(RecordBytes(std::move(block), bytes), size);
 }
 
 StoredRecord StoredRecord::encoded(RecordBytes bytes, size_t size) {
@@ -95,6 +99,12 @@ StoredRecord StoredRecord::encoded(RecordBytes bytes, size_t size) {
   stored.size_ = size;
   stored.encoded_ = std::move(bytes);
   return stored;
+}
+
+PropertyIndex StoredRecord::index() const {
+  PropertyIndex index;
+  if (encoded_) std::memcpy(&index, encoded_.get() - kIndexBytes, kIndexBytes);
+  return index;
 }
 
 const Record& StoredRecord::value() const {
@@ -270,21 +280,26 @@ bool Store::loadAll(std::string* error) {
     size_t size;
     const uint8_t* data = records.blob(2, &size);
     auto owner = databases_.find(CEOID(records.integer(1)));
-    if (!isWellFormedRecord(data, size) || owner == databases_.end()) {
+    // One walk over the bytes checks their form and indexes them.
+    const std::optional<PropertyIndex> index = indexProperties(data, size);
+    if (!index || owner == databases_.end()) {
       *error = "the object store holds a damaged record " + std::to_string(records.integer(0));
       return false;
     }
     CEOID oid = CEOID(records.integer(0));
     Filling& into = filling[owner->first];
-    if (into.size - into.used < size) {
-      into.size = std::max(kLoadBlock, size);
+    // Each record's index, then its bytes.
+    const size_t taken = kIndexBytes + size;
+    if (into.size - into.used < taken) {
+      into.size = std::max(kLoadBlock, taken);
       into.block = std::make_shared_for_overwrite<uint8_t[]>(into.size);
       into.used = 0;
     }
     uint8_t* at = into.block.get() + into.used;
-    std::copy_n(data, size, at);
-    into.used += size;
-    owner->second.putRecord(oid, StoredRecord::encoded(RecordBytes(into.block, at), size));
+    std::memcpy(at, &*index, kIndexBytes);
+    std::copy_n(data, size, at + kIndexBytes);
+    into.used += taken;
+    owner->second.putRecord(oid, StoredRecord::encoded(RecordBytes(into.block, at + kIndexBytes), size));
     recordOwner_.emplace_hint(recordOwner_.end(), oid, owner->first);
   }
   dataVersion_ = dataVersion();

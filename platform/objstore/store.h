@@ -32,7 +32,7 @@ class StoredRecord {
   // Bytes that isWellFormedRecord accepted.
   static StoredRecord encoded(const uint8_t* data, size_t size);
   static StoredRecord encoded(const std::vector<uint8_t>& bytes) { return encoded(bytes.data(), bytes.size()); }
-  // SIZE bytes at BYTES, kept by BYTES' owner.
+  // SIZE bytes at BYTES, kept by BYTES' owner, who wrote their index (kIndexBytes) just before them.
   static StoredRecord encoded(RecordBytes bytes, size_t size);
 
   const Record& value() const;
@@ -55,6 +55,8 @@ class StoredRecord {
   const RecordBytes& bytes() const { return encoded_; }
   const uint8_t* data() const { return encoded_.get(); }
   size_t encodedSize() const { return size_; }
+  // The index of the stored form: it lies just before the bytes, so a look at a record brings both in at once.
+  PropertyIndex index() const;
   // Whether the store keeps the record decoded (read whole through value()) beside its bytes.
   bool isDecoded() const { return decoded_ != nullptr; }
 
@@ -63,6 +65,9 @@ class StoredRecord {
   mutable std::shared_ptr<const Record> decoded_;  // none until first read whole
   size_t size_ = 0;
 };
+
+// The bytes a record's index takes before its stored form (copied in and out: they need no alignment).
+inline constexpr size_t kIndexBytes = sizeof(PropertyIndex);
 
 // A generation no database of the process had before.
 uint64_t newGeneration();

@@ -71,8 +71,8 @@ class Collection : public ComObject<IPOutlookItemCollection> {
         if (current && next_ + 8 < found_.size()) __builtin_prefetch(found_[next_ + 8].stored);
         if (current && next_ + 4 < found_.size())
           if (const objstore::StoredRecord* ahead = found_[next_ + 4].stored) {
-            const uint8_t* bytes = ahead->data();
-            const size_t reach = std::min<size_t>(ahead->encodedSize(), kPrefetchedBytes);
+            const uint8_t* bytes = ahead->data() - objstore::kIndexBytes;  // the record's index, then its bytes
+            const size_t reach = std::min<size_t>(objstore::kIndexBytes + ahead->encodedSize(), kPrefetchedBytes);
             for (size_t at = 0; at < reach; at += 64) __builtin_prefetch(bytes + at);
           }
         const Found& found = found_[next_];

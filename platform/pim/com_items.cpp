@@ -9,6 +9,9 @@
 namespace pim {
 namespace {
 
+// The value forms by type, held here: the library's own table would be read through its symbol table.
+constexpr std::array<uint8_t, 72> kValueForms = objstore::kValueForms;
+
 double defaultStart() {
   // A new appointment starts at the next full hour and lasts one hour, as on the device.
   SYSTEMTIME now = device::clock().localTime();
@@ -28,6 +31,7 @@ ItemState::ItemState(Kind kind, CEOID oid, const Found* found, const objstore::S
     if (stored) {
       stored_ = stored->bytes();
       storedSize_ = stored->encodedSize();
+      index_ = stored->index();
     }
   } else {
     record_.emplace();
@@ -49,57 +53,28 @@ objstore::Record& ItemState::record() const {
   return *record_;
 }
 
-const objstore::EncodedProperty* ItemState::walkTo(CEPROPID id) const {
-  // Not among those listed: the walk goes on from where it stopped, so the first occurrence is found. Its state
-  // stays in locals until it stops.
-  const uint8_t* const base = storedBytes();
-  const uint8_t* at = base + walked_;
-  const uint8_t* const end = base + storedSize_;
-  size_t count = listedCount_;
-  uint64_t bits = listedBits_;
-  bool failed = walkFailed_;
-  const objstore::EncodedProperty* found = nullptr;
-  // A contact's readers ask for most of its fields (a search for nine of them): the first read lists it whole.
-  const bool whole = kind_ == Kind::Contact;
+const objstore::EncodedProperty* ItemState::findStored(CEPROPID id) const {
+  // Straight to each indexed property in turn: its identifier, then eight bytes of value, or a 32-bit size and
+  // as many bytes (the record is well formed).
   auto get32 = [](const uint8_t* b) {
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
   };
-  while (!failed && count < kListedProperties && at != end) {
-    // The form nextEncodedProperty reads, read here with the walk's state at hand: the identifier, then eight
-    // bytes of value, or a 32-bit size and as many bytes.
-    const size_t left = static_cast<size_t>(end - at);
-    const CEPROPID pid = left >= 8 ? get32(at) : 0;
-    const WORD type = TypeFromPropID(pid);
-    const uint8_t form = type < objstore::kValueForms.size() ? objstore::kValueForms[type] : 0;
-    const size_t header = form == 2 ? 8 : 4;
-    const size_t size = form == 2 ? get32(at + 4) : 8;
-    if (form == 0 || left - header < size) {
-      failed = true;
-      break;
-    }
-    objstore::EncodedProperty& p = listed_[count++];
-    p.id = pid;
-    p.data = at + header;
-    p.size = static_cast<uint32_t>(size);
-    at += header + size;
-    bits |= listedBit(pid);
-    if (pid == id && !found) {
-      found = &p;
-      if (!whole) break;
-    }
+  const uint8_t* const base = storedBytes();
+  for (size_t i = 0; i < index_.count; ++i) {
+    const uint8_t* const at = base + index_.starts[i];
+    if (get32(at) != id) continue;
+    const bool sized = kValueForms[TypeFromPropID(id)] == 2;
+    found_.id = id;
+    found_.data = at + (sized ? 8 : 4);
+    found_.size = sized ? get32(at + 4) : 8;
+    return &found_;
   }
-  walked_ = static_cast<size_t>(at - base);
-  listedCount_ = count;
-  listedBits_ = bits;
-  walkFailed_ = failed;
-  if (at == end && !failed) allListed_ = true;
-  if (found) return found;
-  if (allListed_) return nullptr;
-  // A malformed property, or more properties than the list holds: the record is searched.
-  auto beyond = objstore::findEncodedProperty(base, storedSize_, id);
-  if (!beyond) return nullptr;
-  beyond_ = *beyond;
-  return &beyond_;
+  if (index_.whole) return nullptr;
+  // A long record: searched from its start.
+  auto found = objstore::findEncodedProperty(base, storedSize_, id);
+  if (!found) return nullptr;
+  found_ = *found;
+  return &found_;
 }
 
 bool ItemState::recurring() const {

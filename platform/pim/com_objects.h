@@ -1,7 +1,6 @@
 // The object model's COM classes: reference counting, interface lookup, and the item state they share.
 #pragma once
 #include <algorithm>
-#include <array>
 #include <cwchar>
 #include <memory>
 #include <optional>
@@ -108,14 +107,12 @@ class ItemState {
  private:
   objstore::Record& record() const;
   const uint8_t* storedBytes() const { return stored_.get(); }
-  // The first stored property ID, or nullptr; what it points to lasts until the next call.
+  // The first stored property ID, or nullptr; what it points to lasts until the next call. Most reads are of
+  // fields the record lacks: its index's bits tell.
   const objstore::EncodedProperty* storedProperty(CEPROPID id) const {
-    if (listedBits_ & listedBit(id))
-      for (size_t i = 0; i < listedCount_; ++i)
-        if (listed_[i].id == id) return &listed_[i];
-    return allListed_ ? nullptr : walkTo(id);
+    return index_.bits & objstore::propertyBit(id) ? findStored(id) : nullptr;
   }
-  const objstore::EncodedProperty* walkTo(CEPROPID id) const;
+  const objstore::EncodedProperty* findStored(CEPROPID id) const;
   std::optional<double> real(CEPROPID id) const;
   std::optional<int64_t> number(CEPROPID id) const;
   std::wstring text(CEPROPID id) const;
@@ -125,18 +122,8 @@ class ItemState {
   CEOID oid_;
   objstore::RecordBytes stored_;
   size_t storedSize_ = 0;
-  // Where each stored property lies, listed in record order as reads reach it: a walk goes on only as far
-  // as the property asked for (a record longer than the list is searched).
-  static constexpr size_t kListedProperties = 24;
-  mutable std::array<objstore::EncodedProperty, kListedProperties> listed_;
-  mutable size_t listedCount_ = 0;
-  // A bit for each listed property's number modulo 64: most reads of a property the record lacks end here.
-  static uint64_t listedBit(CEPROPID id) { return uint64_t(1) << ((id >> 16) & 63); }
-  mutable uint64_t listedBits_ = 0;
-  mutable size_t walked_ = 0;  // bytes of the stored form the list covers
-  mutable bool allListed_ = false;
-  mutable bool walkFailed_ = false;  // a malformed property ended the walk
-  mutable objstore::EncodedProperty beyond_;  // the last one found past the list
+  objstore::PropertyIndex index_;  // the stored record's
+  mutable objstore::EncodedProperty found_;  // the last one storedProperty found
   mutable std::optional<objstore::Record> record_;
   PropertySet changed_;
   PropertySet removed_;

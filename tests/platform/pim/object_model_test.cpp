@@ -160,12 +160,17 @@ TEST_F(ObjectModelTest, ItemsHoldTheirRecordAsMadeAndFindNextTakesLaterChanges) 
   EXPECT_FALSE(pim::openStore()->storedRecord(bob)->isDecoded());
 }
 
-// Fields read alike wherever they lie in the record: early, late, or past more properties than an item lists as
-// it reads (a contact lists its record whole at its first read, other items as far as a read reaches).
+// Fields read alike wherever they lie in the record: early, late, past more properties than a record's index
+// holds, or past 64 KB of text.
 TEST_F(ObjectModelTest, FieldsReadBackWhereverTheyLieInALongRecord) {
-  for (int fillers : {0, 5, 40}) {
+  const struct {
+    int fillers;
+    size_t longText;  // characters of a text before the fields
+  } cases[] = {{0, 0}, {5, 0}, {40, 0}, {1, 70000}};
+  for (const auto& [fillers, longText] : cases) {
     objstore::Record before, after;
     for (int i = 0; i < fillers; ++i) before.push_back(objstore::numberProperty(pim::prop(0x5000 + i, CEVT_I4), i));
+    if (longText) before.push_back(objstore::textProperty(pim::kNotes, std::wstring(longText, L'n')));
     objstore::Record contactRecord = before;
     contactRecord.push_back(objstore::textProperty(pim::kMobile, L"555-0101"));
     contactRecord.push_back(objstore::textProperty(pim::kLastName, L"Smith"));
