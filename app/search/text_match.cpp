@@ -45,6 +45,10 @@ class FoldedText {
     return f == last_ && endsWithQuery();
   }
 
+  // Adds a space and TEXT, cut to fit; true as soon as an occurrence of the query ends in them. An empty text
+  // adds only the space.
+  bool addField(const WCHAR* text) { return add(L' ') || (*text && add(text)); }
+
   // Adds TEXT, cut to fit; true as soon as an occurrence of the query ends in it.
   bool add(const WCHAR* text) {
     // Runs of ASCII go through a loop with no call, which would cost it its registers; other characters one at a
@@ -171,13 +175,18 @@ bool contactMatchesIn(Fields& contact, const SearchOptions& options, const WCHAR
     return false;
   }
   FoldedText all(foldedQuery, queryLength);
-  for (int which = 0; which < kContactFieldCount; ++which) {
-    if (!on[which]) continue;
-    if (all.full()) break;  // the text is full: nothing more can be added
-    const WCHAR* text = contact.field(static_cast<ContactField>(which));
-    if (all.add(L' ') || (*text && all.add(text))) return true;  // an empty field adds only its space
-  }
-  return false;
+  // Each field is read and added by code of its own, whose tests (is it empty, is the text full) go much the
+  // same way from one contact to the next. Once the text is full nothing more can be added, and no further field
+  // is read.
+  return (on[FieldFirstName] && !all.full() && all.addField(contact.field(FieldFirstName))) ||
+         (on[FieldLastName] && !all.full() && all.addField(contact.field(FieldLastName))) ||
+         (on[FieldMobilePhone] && !all.full() && all.addField(contact.field(FieldMobilePhone))) ||
+         (on[FieldCompany] && !all.full() && all.addField(contact.field(FieldCompany))) ||
+         (on[FieldHomePhone] && !all.full() && all.addField(contact.field(FieldHomePhone))) ||
+         (on[FieldHome2Phone] && !all.full() && all.addField(contact.field(FieldHome2Phone))) ||
+         (on[FieldEmail1] && !all.full() && all.addField(contact.field(FieldEmail1))) ||
+         (on[FieldEmail2] && !all.full() && all.addField(contact.field(FieldEmail2))) ||
+         (on[FieldEmail3] && !all.full() && all.addField(contact.field(FieldEmail3)));
 }
 
 }  // namespace
