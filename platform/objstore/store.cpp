@@ -128,13 +128,36 @@ void Database::putRecord(CEOID oid, StoredRecord record) {
   if (records.size() == before) encodedBytes_ -= it->second.encodedSize();
   encodedBytes_ += record.encodedSize();
   it->second = std::move(record);
+  if (records.size() == before) return;  // a record replaced keeps its place and its entry
+  // A new record: added to the list when it goes at its end (an empty map's list is empty, whatever was listed).
+  const bool listed = inOrderOf_ == &records || before == 0;
+  inOrderOf_ = nullptr;
+  if (!listed || (before > 0 && inOrder_.back().first > oid)) return;
+  try {
+    if (before == 0) inOrder_.clear();
+    inOrder_.emplace_back(oid, &it->second);
+    inOrderOf_ = &records;
+  } catch (const std::bad_alloc&) {
+    // The record is in; the list is made again when next asked for.
+  }
 }
 
 void Database::eraseRecord(CEOID oid) {
   auto it = records.find(oid);
   if (it == records.end()) return;
   encodedBytes_ -= it->second.encodedSize();
+  inOrderOf_ = nullptr;
   records.erase(it);
+}
+
+const std::vector<Database::Listed>& Database::inOrder() const {
+  if (inOrderOf_ != &records) {
+    inOrder_.clear();
+    inOrder_.reserve(records.size());
+    for (const auto& [oid, record] : records) inOrder_.emplace_back(oid, &record);
+    inOrderOf_ = &records;
+  }
+  return inOrder_;
 }
 
 void* EntryPool::take(size_t size) {

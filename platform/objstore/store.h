@@ -138,6 +138,11 @@ struct Database {
   void eraseRecord(CEOID oid);
   // The size of the records as the file holds them.
   size_t encodedBytes() const { return encodedBytes_; }
+  // The records in identifier order as a list, which a pass over all of them reads in line (a walk of the map
+  // goes from node to node). It follows records added at the end, as a load adds them; after any other change
+  // it is made again when next asked for.
+  using Listed = std::pair<CEOID, const StoredRecord*>;
+  const std::vector<Listed>& inOrder() const;
 
   // A change of one record: remembered (the newest kRecentChanges) so derived indexes can follow it.
   void recordChanged(CEOID record);
@@ -153,6 +158,8 @@ struct Database {
   uint64_t whole_ = generation;  // the generation the database had after it was made, loaded or changed whole
   uint64_t forgotten_ = 0;       // that of the newest change no longer remembered
   size_t encodedBytes_ = 0;
+  mutable std::vector<Listed> inOrder_;
+  mutable const RecordMap* inOrderOf_ = nullptr;  // the map inOrder_ lists; nullptr: to be made again
 };
 
 // A committed change as the notifications report it.

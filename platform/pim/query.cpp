@@ -254,7 +254,7 @@ AppointmentIndex& appointmentIndex(const objstore::Database& db) {
   index.database = db.oid;
   index.generation = db.generation;
   index.inOrder.reserve(db.records.size());
-  for (const auto& [oid, record] : db.records) indexAppointment(index, oid, record, std::nullopt);
+  for (const auto& [oid, record] : db.inOrder()) indexAppointment(index, oid, *record, std::nullopt);
   std::sort(index.inOrder.begin(), index.inOrder.end(), placedBefore);
   return index;
 }
@@ -363,10 +363,11 @@ std::vector<Found> query(Kind kind, const Restriction* restriction, bool include
 
   // A restriction reads the properties it compares, one at a time from the stored form.
   if (kind != Kind::Appointment) {
-    out = reusedList(db->records.size());
-    for (const auto& [oid, record] : db->records)
-      if (!restriction || restriction->matches({&record, oid, false, std::nullopt, std::nullopt}))
-        out.push_back({oid, false, false, 0, 0, &record});
+    const std::vector<objstore::Database::Listed>& records = db->inOrder();
+    out = reusedList(records.size());
+    for (const auto& [oid, record] : records)
+      if (!restriction || restriction->matches({record, oid, false, std::nullopt, std::nullopt}))
+        out.push_back({oid, false, false, 0, 0, record});
     return out;
   }
 

@@ -59,6 +59,34 @@ TEST(DatabaseRecords, MovedDatabasesKeepTheirRecordsAndTakeNewOnes) {
   EXPECT_EQ(namesIn(third), kept);
 }
 
+// The list in identifier order names every record and its entry after any change: records added at the end or
+// before others, replaced, erased, a database moved, emptied and filled again.
+TEST(DatabaseRecords, TheListInOrderFollowsEveryChange) {
+  auto walked = [](const objstore::Database& d) {
+    std::vector<objstore::Database::Listed> records;
+    for (const auto& [oid, record] : d.records) records.emplace_back(oid, &record);
+    return records;
+  };
+  objstore::Database d;
+  for (CEOID oid : {5, 7, 9}) d.putRecord(oid, namedRecord(L"at the end"));
+  EXPECT_EQ(d.inOrder(), walked(d));
+  d.putRecord(6, namedRecord(L"before others"));
+  EXPECT_EQ(d.inOrder(), walked(d));
+  d.putRecord(7, namedRecord(L"replaced"));
+  d.putRecord(10, namedRecord(L"at the end again"));
+  EXPECT_EQ(d.inOrder(), walked(d));
+  d.eraseRecord(5);
+  d.eraseRecord(10);
+  EXPECT_EQ(d.inOrder(), walked(d));
+  objstore::Database moved = std::move(d);
+  moved.putRecord(11, namedRecord(L"after the move"));
+  EXPECT_EQ(moved.inOrder(), walked(moved));
+  for (CEOID oid : {6, 7, 9, 11}) moved.eraseRecord(oid);
+  moved.putRecord(3, namedRecord(L"filled again"));
+  EXPECT_EQ(moved.inOrder(), walked(moved));
+  EXPECT_EQ(moved.inOrder().size(), 1u);
+}
+
 class DatabasesTest : public testing_support::DeviceTest {};
 
 std::vector<std::wstring> databaseNames() {
