@@ -101,12 +101,6 @@ StoredRecord StoredRecord::encoded(RecordBytes bytes, size_t size) {
   return stored;
 }
 
-PropertyIndex StoredRecord::index() const {
-  PropertyIndex index;
-  if (encoded_) std::memcpy(&index, encoded_.get() - kIndexBytes, kIndexBytes);
-  return index;
-}
-
 const Record& StoredRecord::value() const {
   // The bytes were checked when read from the file, so this decoding succeeds.
   if (!decoded_) decoded_ = std::make_shared<const Record>(decodeRecord(data(), size_).value_or(Record{}));

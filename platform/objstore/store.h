@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -56,7 +57,11 @@ class StoredRecord {
   const uint8_t* data() const { return encoded_.get(); }
   size_t encodedSize() const { return size_; }
   // The index of the stored form: it lies just before the bytes, so a look at a record brings both in at once.
-  PropertyIndex index() const;
+  PropertyIndex index() const {
+    PropertyIndex index;
+    if (encoded_) std::memcpy(&index, encoded_.get() - sizeof(PropertyIndex), sizeof(PropertyIndex));
+    return index;
+  }
   // Whether the store keeps the record decoded (read whole through value()) beside its bytes.
   bool isDecoded() const { return decoded_ != nullptr; }
 

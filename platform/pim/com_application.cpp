@@ -70,7 +70,7 @@ class Collection : public ComObject<IPOutlookItemCollection> {
         // function that only prefetches for one without effect and drops the call.
         if (current && next_ + 8 < found_.size()) __builtin_prefetch(found_[next_ + 8].stored);
         if (current && next_ + 4 < found_.size())
-          if (const objstore::StoredRecord* ahead = found_[next_ + 4].stored) {
+          if (const objstore::StoredRecord* ahead = found_[next_ + 4].stored; ahead && ahead->data()) {
             const uint8_t* bytes = ahead->data() - objstore::kIndexBytes;  // the record's index, then its bytes
             const size_t reach = std::min<size_t>(objstore::kIndexBytes + ahead->encodedSize(), kPrefetchedBytes);
             for (size_t at = 0; at < reach; at += 64) __builtin_prefetch(bytes + at);

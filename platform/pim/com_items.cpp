@@ -53,7 +53,9 @@ objstore::Record& ItemState::record() const {
   return *record_;
 }
 
-const objstore::EncodedProperty* ItemState::findStored(CEPROPID id) const {
+const objstore::EncodedProperty* ItemState::storedProperty(CEPROPID id) const {
+  // Most reads are of fields the record lacks: its index's bits tell.
+  if (!(index_.bits & objstore::propertyBit(id))) return nullptr;
   // Straight to each indexed property in turn: its identifier, then eight bytes of value, or a 32-bit size and
   // as many bytes (the record is well formed).
   auto get32 = [](const uint8_t* b) {
@@ -69,9 +71,12 @@ const objstore::EncodedProperty* ItemState::findStored(CEPROPID id) const {
     found_.size = sized ? get32(at + 4) : 8;
     return &found_;
   }
-  if (index_.whole) return nullptr;
+  return index_.whole ? nullptr : storedPastIndex(id);
+}
+
+const objstore::EncodedProperty* ItemState::storedPastIndex(CEPROPID id) const {
   // A long record: searched from its start.
-  auto found = objstore::findEncodedProperty(base, storedSize_, id);
+  auto found = objstore::findEncodedProperty(storedBytes(), storedSize_, id);
   if (!found) return nullptr;
   found_ = *found;
   return &found_;

@@ -107,12 +107,10 @@ class ItemState {
  private:
   objstore::Record& record() const;
   const uint8_t* storedBytes() const { return stored_.get(); }
-  // The first stored property ID, or nullptr; what it points to lasts until the next call. Most reads are of
-  // fields the record lacks: its index's bits tell.
-  const objstore::EncodedProperty* storedProperty(CEPROPID id) const {
-    return index_.bits & objstore::propertyBit(id) ? findStored(id) : nullptr;
-  }
-  const objstore::EncodedProperty* findStored(CEPROPID id) const;
+  // The first stored property ID, or nullptr; what it points to lasts until the next call. Inline where the
+  // reads are, so that no call through the library's table stands between a getter and the bytes.
+  inline const objstore::EncodedProperty* storedProperty(CEPROPID id) const;
+  const objstore::EncodedProperty* storedPastIndex(CEPROPID id) const;
   std::optional<double> real(CEPROPID id) const;
   std::optional<int64_t> number(CEPROPID id) const;
   std::wstring text(CEPROPID id) const;
