@@ -47,11 +47,18 @@ constexpr COLORREF kEvenRow = RGB(231, 239, 244);
 constexpr COLORREF kOddRow = RGB(199, 219, 254);
 constexpr COLORREF kTransparentKey = RGB(255, 0, 0);
 constexpr UINT kHeaderFormat = DT_CENTER | DT_VCENTER | DT_INTERNAL;
-constexpr size_t kTextBlockChars = 16 * kRowTextChars;
+constexpr size_t kTextBlockBytes = 16 * kRowTextChars * sizeof(WCHAR);
 
 // Whether WIDTH x HEIGHT at (LEFT, TOP) reaches DIRTY, the area a paint may change (the rest is clipped away).
 bool reaches(const RECT& dirty, int left, int top, int width, int height) {
   return left < dirty.right && left + width > dirty.left && top < dirty.bottom && top + height > dirty.top;
+}
+
+// ROW's text as WCHARs, terminated: its own when it keeps them, else widened into OUT (kRowTextChars).
+const WCHAR* rowText(const ResultRow& row, WCHAR* out) {
+  if (row.wide) return reinterpret_cast<const WCHAR*>(row.text);
+  for (size_t i = 0; i <= row.length; ++i) out[i] = row.text[i];
+  return out;
 }
 
 }  // namespace
@@ -180,21 +187,22 @@ void ResultsList::busyTick() {
 }
 
 // Fills the row's band and draws its icon and text where the content surface shows its content rows.
-void ResultsList::drawRowOnSurface(const ResultRow& row) {
+void ResultsList::drawRowOnSurface(const ResultRow& row, size_t index) {
   if (content_.empty()) return;
   HDC dc = content_.dc();
   const int top = row.top - kRowOffset - surfaceTop_;
   const int bottom = row.bottom - kRowOffset - surfaceTop_;
-  const UniqueBrush& band = row.index % 2 == 0 ? evenRowBrush_ : oddRowBrush_;
+  const UniqueBrush& band = index % 2 == 0 ? evenRowBrush_ : oddRowBrush_;
   RECT bandArea = {0, top, kSurfaceWidth, bottom};
   if (band)
     FillRect(dc, &bandArea, band.get());
   else
-    fillArea(dc, bandArea, row.index % 2 == 0 ? kEvenRow : kOddRow);
+    fillArea(dc, bandArea, index % 2 == 0 ? kEvenRow : kOddRow);
   const BitmapDC& icon = row.kind == ResultContact ? contactIcon_ : row.kind == ResultAppointment ? appointmentIcon_
                                                                                                    : taskIcon_;
   copyImage(dc, 4, top + 1, kIconWidth, kIconHeight, icon);
-  drawTextIn(dc, rowFont_.get(), kTextColour, row.text, RECT{kTextLeft, top, kSurfaceWidth, bottom - 1},
+  WCHAR widened[kRowTextChars];
+  drawTextIn(dc, rowFont_.get(), kTextColour, rowText(row, widened), RECT{kTextLeft, top, kSurfaceWidth, bottom - 1},
              DT_WORDBREAK | DT_LEFT);
 }
 
@@ -204,41 +212,56 @@ void ResultsList::freeRows() {
   textBlockUsed_ = 0;
 }
 
-// A copy of LENGTH characters of TEXT, terminated, in the current text block or a new one.
-const WCHAR* ResultsList::keepText(const WCHAR* text, size_t length) {
-  if (textBlocks_.empty() || textBlockUsed_ + length + 1 > kTextBlockChars) {
+// Keeps a terminated copy of LENGTH characters of TEXT as ROW's text, in the current text block or a new one.
+void ResultsList::keepText(ResultRow* row, const WCHAR* text, size_t length) {
+  unsigned int bits = 0;
+  for (size_t i = 0; i < length; ++i) bits |= static_cast<unsigned int>(text[i]);
+  const bool wide = bits > 0xFF;
+  // Wide texts start on a character's alignment.
+  size_t start = wide ? (textBlockUsed_ + alignof(WCHAR) - 1) & ~(alignof(WCHAR) - 1) : textBlockUsed_;
+  const size_t bytes = (length + 1) * (wide ? sizeof(WCHAR) : 1);
+  if (textBlocks_.empty() || start + bytes > kTextBlockBytes) {
     // Not zeroed: each text is written before it is read.
-    textBlocks_.push_back(std::make_unique_for_overwrite<WCHAR[]>(kTextBlockChars));
-    textBlockUsed_ = 0;
+    textBlocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(kTextBlockBytes));
+    start = 0;
   }
-  WCHAR* kept = textBlocks_.back().get() + textBlockUsed_;
-  std::copy(text, text + length, kept);
-  kept[length] = 0;
-  textBlockUsed_ += length + 1;
-  return kept;
+  unsigned char* kept = textBlocks_.back().get() + start;
+  if (wide) {
+    WCHAR* characters = reinterpret_cast<WCHAR*>(kept);
+    std::copy(text, text + length, characters);
+    characters[length] = 0;
+  } else {
+    for (size_t i = 0; i < length; ++i) kept[i] = static_cast<unsigned char>(text[i]);
+    kept[length] = 0;
+  }
+  textBlockUsed_ = start + bytes;
+  row->text = kept;
+  row->length = static_cast<unsigned short>(length);
+  row->wide = wide;
 }
 
 void ResultsList::addRow(DWORD oid, const WCHAR* text, ResultKind kind) {
   // Rows live in a deque: blocks of them are allocated, and a row stays where it is as others are added.
   ResultRow* row = &rows_.emplace_back();
+  const size_t index = rows_.size() - 1;
+  if (!text) text = L"";
   // Counted by the library's vector scan rather than a character at a time: a search adds thousands of rows.
-  const size_t length = text ? std::min(wcslen(text), static_cast<size_t>(kRowTextChars - 1)) : 0;
-  row->text = keepText(text ? text : L"", length);
+  const size_t length = std::min(wcslen(text), static_cast<size_t>(kRowTextChars - 1));
+  keepText(row, text, length);
   row->oid = oid;
-  row->index = static_cast<LONG>(rows_.size() - 1);
   row->kind = kind;
   const int h0 = contentHeight_;
   int h = 0;
   if (!content_.empty()) {
     RECT measured = {kTextLeft, h0, kSurfaceWidth, h0};
-    DrawTextW(content_.dc(), row->text, static_cast<int>(length), &measured, DT_CALCRECT | DT_WORDBREAK | DT_LEFT);
+    DrawTextW(content_.dc(), text, static_cast<int>(length), &measured, DT_CALCRECT | DT_WORDBREAK | DT_LEFT);
     h = measured.bottom - measured.top;
   }
   contentHeight_ = h0 + h + 1;
   row->top = h0 + kRowOffset;
   row->bottom = contentHeight_ + kRowOffset;
   // Rows the surface does not reach yet are drawn when the list is scrolled to them.
-  if (h0 < surfaceTop_ + kSurfaceHeight && contentHeight_ > surfaceTop_) drawRowOnSurface(*row);
+  if (h0 < surfaceTop_ + kSurfaceHeight && contentHeight_ > surfaceTop_) drawRowOnSurface(*row, index);
   if (h0 + kRowOffset < kListHeight) invalidateAndUpdate(1, h0 + kRowOffset, 231, contentHeight_ + kRowOffset);
 }
 
@@ -296,7 +319,8 @@ void ResultsList::coverViewport() {
   const int first = surfaceTop_ + kRowOffset;
   auto it = std::upper_bound(rows_.begin(), rows_.end(), first,
                              [](int y, const ResultRow& row) { return y < row.bottom; });
-  for (; it != rows_.end() && it->top < first + kSurfaceHeight; ++it) drawRowOnSurface(*it);
+  for (; it != rows_.end() && it->top < first + kSurfaceHeight; ++it)
+    drawRowOnSurface(*it, static_cast<size_t>(it - rows_.begin()));
 }
 
 void ResultsList::onPaint() {

@@ -21,12 +21,15 @@ constexpr UINT_PTR TIMER_SCROLL_UP = 2221;
 constexpr int kRowTextChars = 700;
 
 struct ResultRow {
-  const WCHAR* text;  // cut to kRowTextChars - 1 characters, held in the list's text blocks
+  // Cut to kRowTextChars - 1 characters, terminated, held in the list's text blocks: a byte a character when
+  // every character fits in one (a search's rows are fresh memory, and most texts need no more), else WCHARs.
+  const unsigned char* text;
   DWORD oid;
-  LONG index;
   LONG top;     // content top + 16
   LONG bottom;  // content height after the row + 16
-  ResultKind kind;
+  unsigned short length;
+  bool wide;
+  ResultKind kind : 8;
 };
 
 class ResultsList {
@@ -62,12 +65,12 @@ class ResultsList {
   void onRelease();
 
   void drawHeaderText(const WCHAR* text);
-  void drawRowOnSurface(const ResultRow& row);
+  void drawRowOnSurface(const ResultRow& row, size_t index);
   void coverViewport();
   void clampAndRepaint(bool down);
   void repaintViewport();
   void invalidateAndUpdate(int left, int top, int right, int bottom);
-  const WCHAR* keepText(const WCHAR* text, size_t length);
+  void keepText(ResultRow* row, const WCHAR* text, size_t length);
   void freeRows();
 
   LOGFONTW font_;
@@ -76,8 +79,8 @@ class ResultsList {
   UniqueBrush evenRowBrush_, oddRowBrush_;   // the rows' two fills, made once: a search draws hundreds of rows
   std::deque<ResultRow> rows_;
   // The rows' texts one after another in blocks, so that a search's thousands of rows take a few allocations.
-  std::vector<std::unique_ptr<WCHAR[]>> textBlocks_;
-  size_t textBlockUsed_;
+  std::vector<std::unique_ptr<unsigned char[]>> textBlocks_;
+  size_t textBlockUsed_;  // bytes
   int scrollOffset_;
   int contentHeight_;
   int surfaceTop_;  // content row that the content surface's first row shows

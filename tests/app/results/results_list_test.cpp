@@ -83,6 +83,24 @@ TEST_F(ResultsListTest, HeaderStatesFrameAndAlternatingRows) {
   EXPECT_EQ(listPixel(150, 19), kBackground);
 }
 
+// Rows keep their texts a byte a character when they can: texts beyond one byte, after ones of odd lengths, and
+// texts of one byte above ASCII all come back whole; a long one is measured on all its characters.
+TEST_F(ResultsListTest, RowTextsComeBackWholeWhateverTheirCharacters) {
+  list.beginSearch();
+  list.addRow(1, L"Zo\u00EB \u00C5ngstr\u00F6m", ResultContact);
+  list.addRow(2, L"\u0394\u03B7\u03BC\u03AE\u03C4\u03C1\u03B7\u03C2 \u03A9", ResultContact);
+  list.addRow(3, L"x", ResultTask);
+  list.addRow(4, L"\u65E5\u672C \U0001F600", ResultTask);
+  list.addRow(5, L"", ResultTask);
+  list.addRow(6, L"Long long long long long long long long long long long \u00FF", ResultTask);
+  settle();
+  EXPECT_TRUE(showsText("Zo\u00EB \u00C5ngstr\u00F6m"));
+  EXPECT_TRUE(showsText("\u0394\u03B7\u03BC\u03AE\u03C4\u03C1\u03B7\u03C2 \u03A9"));
+  EXPECT_TRUE(showsText("x"));
+  EXPECT_TRUE(showsText("\u65E5\u672C \U0001F600"));
+  EXPECT_GT(list.row(5)->bottom - list.row(5)->top, list.row(4)->bottom - list.row(4)->top);
+}
+
 TEST_F(ResultsListTest, SummaryCountsSitInTheirBoxes) {
   const struct {
     int contacts, appointments, tasks;
