@@ -214,30 +214,49 @@ void ResultsList::freeRows() {
 
 // Keeps a terminated copy of LENGTH characters of TEXT as ROW's text, in the current text block or a new one.
 void ResultsList::keepText(ResultRow* row, const WCHAR* text, size_t length) {
+  // Bytes first, as most texts are: each character is written as a byte while it is checked, four a step (the
+  // stores of a step become one), and a text that needs more is copied again as WCHARs.
+  if (textBlocks_.empty() || textBlockUsed_ + length + 1 > kTextBlockBytes) newTextBlock();
+  unsigned char* kept = textBlocks_.back().get() + textBlockUsed_;
   unsigned int bits = 0;
-  for (size_t i = 0; i < length; ++i) bits |= static_cast<unsigned int>(text[i]);
-  const bool wide = bits > 0xFF;
-  // Wide texts start on a character's alignment.
-  size_t start = wide ? (textBlockUsed_ + alignof(WCHAR) - 1) & ~(alignof(WCHAR) - 1) : textBlockUsed_;
-  const size_t bytes = (length + 1) * (wide ? sizeof(WCHAR) : 1);
-  if (textBlocks_.empty() || start + bytes > kTextBlockBytes) {
-    // Not zeroed: each text is written before it is read.
-    textBlocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(kTextBlockBytes));
-    start = 0;
+  size_t i = 0;
+  for (; i + 4 <= length; i += 4) {
+    const unsigned int a = static_cast<unsigned int>(text[i]), b = static_cast<unsigned int>(text[i + 1]);
+    const unsigned int c = static_cast<unsigned int>(text[i + 2]), d = static_cast<unsigned int>(text[i + 3]);
+    bits |= a | b | c | d;
+    kept[i] = static_cast<unsigned char>(a);
+    kept[i + 1] = static_cast<unsigned char>(b);
+    kept[i + 2] = static_cast<unsigned char>(c);
+    kept[i + 3] = static_cast<unsigned char>(d);
   }
-  unsigned char* kept = textBlocks_.back().get() + start;
-  if (wide) {
-    WCHAR* characters = reinterpret_cast<WCHAR*>(kept);
-    std::copy(text, text + length, characters);
-    characters[length] = 0;
-  } else {
-    for (size_t i = 0; i < length; ++i) kept[i] = static_cast<unsigned char>(text[i]);
-    kept[length] = 0;
+  for (; i < length; ++i) {
+    const unsigned int a = static_cast<unsigned int>(text[i]);
+    bits |= a;
+    kept[i] = static_cast<unsigned char>(a);
   }
-  textBlockUsed_ = start + bytes;
-  row->text = kept;
+  kept[length] = 0;
   row->length = static_cast<unsigned short>(length);
-  row->wide = wide;
+  row->wide = bits > 0xFF;
+  if (!row->wide) {
+    textBlockUsed_ += length + 1;
+    row->text = kept;
+    return;
+  }
+  // Wide texts start on a character's alignment.
+  const size_t bytes = (length + 1) * sizeof(WCHAR);
+  textBlockUsed_ = (textBlockUsed_ + alignof(WCHAR) - 1) & ~(alignof(WCHAR) - 1);
+  if (textBlockUsed_ + bytes > kTextBlockBytes) newTextBlock();
+  WCHAR* characters = reinterpret_cast<WCHAR*>(textBlocks_.back().get() + textBlockUsed_);
+  std::copy(text, text + length, characters);
+  characters[length] = 0;
+  textBlockUsed_ += bytes;
+  row->text = reinterpret_cast<const unsigned char*>(characters);
+}
+
+void ResultsList::newTextBlock() {
+  // Not zeroed: each text is written before it is read.
+  textBlocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(kTextBlockBytes));
+  textBlockUsed_ = 0;
 }
 
 void ResultsList::addRow(DWORD oid, const WCHAR* text, ResultKind kind) {

@@ -71,6 +71,7 @@ class ResultsList {
   void repaintViewport();
   void invalidateAndUpdate(int left, int top, int right, int bottom);
   void keepText(ResultRow* row, const WCHAR* text, size_t length);
+  void newTextBlock();
   void freeRows();
 
   LOGFONTW font_;
