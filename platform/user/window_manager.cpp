@@ -43,14 +43,6 @@ RECT offsetRect(RECT r, POINT by) {
 
 WindowManager& windows() { return device::current().component<WindowManager>(); }
 
-Window* windowOrError(HWND handle) {
-  // The state found inline rather than through windows(), which the library exports and so calls through its
-  // table: every window call of the API starts here.
-  Window* window = device::current().component<WindowManager>().find(handle);
-  if (!window) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-  return window;
-}
-
 LRESULT send(Window* window, UINT message, WPARAM wParam, LPARAM lParam) {
   WNDPROC procedure = window->procedure;
   if (!procedure) return 0;

@@ -278,8 +278,14 @@ class WindowManager : public device::Component {
 // The window manager of the open device (created with its desktop window on first use).
 WindowManager& windows();
 
-// Looks up a window handle, setting ERROR_INVALID_WINDOW_HANDLE when it names no live window.
-Window* windowOrError(HWND handle);
+// Looks up a window handle, setting ERROR_INVALID_WINDOW_HANDLE when it names no live window. Inline, with the
+// state found inline too (windows() is exported, so calls to it go through the library's table): every window
+// call of the API starts here, and a search updates its list once per item.
+inline Window* windowOrError(HWND handle) {
+  Window* window = device::current().component<WindowManager>().find(handle);
+  if (!window) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return window;
+}
 
 // Sends a message straight to the window procedure (SendMessageW without the handle check).
 LRESULT send(Window* window, UINT message, WPARAM wParam, LPARAM lParam);
