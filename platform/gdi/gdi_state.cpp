@@ -95,8 +95,6 @@ GdiState& here() { return device::current().component<GdiState>(); }
 
 GdiState& state() { return here(); }
 
-DeviceContext* findDC(HDC dc) { return here().dcs.find(dc); }
-GdiObject* findObject(HGDIOBJ object) { return here().objects.find(object); }
 IconObject* findIcon(HICON icon) { return here().icons.find(icon); }
 
 HGDIOBJ stockObject(int index) {

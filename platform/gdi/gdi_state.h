@@ -28,8 +28,10 @@ struct GdiState : device::Component {
 };
 
 GdiState& state();
-DeviceContext* findDC(HDC dc);
-GdiObject* findObject(HGDIOBJ object);
+// Inline, with the state found inline (state() is exported, so calls to it go through the library's table):
+// every DC and object call of the API starts with one of these, and a search measures thousands of rows.
+inline DeviceContext* findDC(HDC dc) { return device::current().component<GdiState>().dcs.find(dc); }
+inline GdiObject* findObject(HGDIOBJ object) { return device::current().component<GdiState>().objects.find(object); }
 IconObject* findIcon(HICON icon);
 // The stock object of GetStockObject's index, or nullptr.
 HGDIOBJ stockObject(int index);
