@@ -1,5 +1,6 @@
 // A running scenario: its lines, the cursor, and the steps a line left for the following input requests.
 #pragma once
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -42,6 +43,8 @@ class Script : public user::InputSource {
   void then(Step step) { pending_.push_back(std::move(step)); }
   // Where press put the stylus down; empty while it is up.
   std::optional<POINT>& pressedAt() { return pressedAt_; }
+  // When the last stopwatch line ran, by the host's clock; empty before the first.
+  std::optional<std::chrono::steady_clock::time_point>& stopwatchMark() { return stopwatchMark_; }
   // Counts kept by name; "start" holds those of the scenario's beginning until a line replaces it.
   std::map<std::string, device::Accounting::Snapshot>& snapshots() { return snapshots_; }
   // A repeat block: the lines after the current one up to its matching end run TIMES times.
@@ -67,6 +70,7 @@ class Script : public user::InputSource {
   int failureLine_ = 0;
   std::string failureReason_;
   std::optional<POINT> pressedAt_;
+  std::optional<std::chrono::steady_clock::time_point> stopwatchMark_;
   std::map<std::string, device::Accounting::Snapshot> snapshots_;
   struct Repeat {
     size_t firstLine;  // cursor of the line after the repeat

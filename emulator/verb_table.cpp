@@ -14,6 +14,7 @@ constexpr Verb verbs[] = {
     {"advance", "DURATION", "move the clock forward (70ms, 2s, 5min, 1h, 1d); due timers fire in order",
      verbAdvance},
     {"expect clock", "DATE TIME", "the device's local time is DATE TIME, to the second", verbExpectClock},
+    {"stopwatch", "", "print the host's milliseconds since the last stopwatch line (0 for the first)", verbStopwatch},
     {"tap", "X Y", "stylus down and up at the point", verbTap},
     {"hold", "X Y [DURATION]", "stylus down, the clock advances by DURATION (default 1s), stylus up", verbHold},
     {"press", "X Y", "stylus down at the point; it stays down while other lines run", verbPress},

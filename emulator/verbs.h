@@ -12,6 +12,7 @@ class Args;
 bool verbClock(Script& script, const Args& args, std::string* error);
 bool verbAdvance(Script& script, const Args& args, std::string* error);
 bool verbExpectClock(Script& script, const Args& args, std::string* error);
+bool verbStopwatch(Script& script, const Args& args, std::string* error);
 
 bool verbTap(Script& script, const Args& args, std::string* error);
 bool verbHold(Script& script, const Args& args, std::string* error);

@@ -1,4 +1,5 @@
-// Clock verbs: setting the device's local time and moving it forward with timers firing.
+// Clock verbs: setting the device's local time and moving it forward with timers firing; the host's stopwatch.
+#include <chrono>
 #include <cstdio>
 
 #include "kernel/device.h"
@@ -32,6 +33,19 @@ bool verbExpectClock(Script&, const Args& args, std::string* error) {
     return true;
   *error = std::string("the device's local time is ") + shown;
   return false;
+}
+
+// The host's clock, not the device's: how long the lines since the last stopwatch line took to run and settle.
+bool verbStopwatch(Script& script, const Args&, std::string*) {
+  const auto now = std::chrono::steady_clock::now();
+  auto& mark = script.stopwatchMark();
+  const double elapsed = mark ? std::chrono::duration<double, std::milli>(now - *mark).count() : 0.0;
+  char shown[48];
+  std::snprintf(shown, sizeof shown, "stopwatch %.3f ms\n", elapsed);
+  script.out() << shown;
+  // Marked after printing, so the next reading leaves this line's own output out.
+  mark = std::chrono::steady_clock::now();
+  return true;
 }
 
 }  // namespace emulator

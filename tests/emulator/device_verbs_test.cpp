@@ -1,6 +1,7 @@
 // The device verbs run in-process on a fresh device: screen texts, held stylus input, registry lines.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "gdi/gdi_state.h"
@@ -202,6 +203,22 @@ TEST_F(DeviceVerbsTest, NestedMessageLoopPullsTheFollowingLinesUntilItQuitsOrThe
   EXPECT_EQ(out.str(), "loop begins\nloop ends\n");
   DestroyWindow(window);
   recorded = nullptr;
+}
+
+// The stopwatch reads the host's clock: a day of device time passes in far less than a second of it.
+TEST_F(DeviceVerbsTest, StopwatchPrintsTheHostsTimeSinceTheLastStopwatchLine) {
+  ASSERT_TRUE(run("stopwatch\nadvance 1d\nstopwatch")) << script->failureMessage();
+  const std::string printed = out.str();
+  const std::string first = "stopwatch 0.000 ms\n";
+  ASSERT_EQ(printed.substr(0, first.size()), first) << printed;
+  double elapsed = -1;
+  char unit[8] = {};
+  int used = 0;
+  ASSERT_EQ(std::sscanf(printed.c_str() + first.size(), "stopwatch %lf %7s%n", &elapsed, unit, &used), 2) << printed;
+  EXPECT_STREQ(unit, "ms");
+  EXPECT_EQ(printed.substr(first.size() + used), "\n");
+  EXPECT_GE(elapsed, 0.0);
+  EXPECT_LT(elapsed, 1000.0);
 }
 
 }  // namespace
