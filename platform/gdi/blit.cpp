@@ -163,7 +163,7 @@ bool copyQuickly(DeviceContext& dest, const BlitSource& source, int x, int y, in
                    std::min<LONG>(sourceTop + height, area.bottom - dy)};
   if (from.texts.mayReach(shown)) return false;
   copyRect(target, from, area, dx, dy);
-  if (target.texts.mayReach(area)) target.texts.erase(area);
+  target.texts.erase(area);
   return true;
 }
 

@@ -142,8 +142,6 @@ std::vector<TextItem> TextMap::items() const {
   return shown;
 }
 
-void TextMap::erase(const RECT& area) { erase(Region(area)); }
-
 void TextMap::paintOverAndTidy(const Region& area) {
   paintOver(area);
   tidy();

@@ -28,9 +28,11 @@ class TextMap {
   void addCopied(std::wstring text, const RECT& rect, const Region& piece, long long drawnArea);
   // Every line COPIES carries (gathered by copyFrom or copyScaled before the copy painted over this map).
   void addCopies(const TextMap& copies);
-  // An opaque fill or copy over AREA hides the texts it paints over.
-  void erase(const RECT& area);
-  // Most fills and copies lie clear of every text: that is told inline, without a call.
+  // An opaque fill or copy over AREA hides the texts it paints over. Most fills and copies lie clear of every
+  // text: that is told inline, without a call or a region made.
+  void erase(const RECT& area) {
+    if (mayReach(area)) erase(Region(area));
+  }
   void erase(const Region& area) {
     if (mayReach(area.bounds())) paintOverAndTidy(area);
   }
