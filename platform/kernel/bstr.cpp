@@ -145,6 +145,28 @@ inline bool widenAscii8(const char* text, OLECHAR* out) {
   return true;
 }
 
+#if defined(__SSE2__)
+constexpr bool kWideSixteen = sizeof(OLECHAR) == 4;
+// Whether all bytes of A and B are ASCII and none is NUL (a NUL's compare sets its high bit).
+inline bool plainAscii16(__m128i a, __m128i b) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i nuls = _mm_or_si128(_mm_cmpeq_epi8(a, zero), _mm_cmpeq_epi8(b, zero));
+  return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), nuls)) == 0;
+}
+// Widens the sixteen ASCII bytes of V into OUT.
+inline void widen16(__m128i v, OLECHAR* out) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_unpacklo_epi8(v, zero), high = _mm_unpackhi_epi8(v, zero);
+  auto* to = reinterpret_cast<__m128i*>(out);
+  _mm_storeu_si128(to, _mm_unpacklo_epi16(low, zero));
+  _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low, zero));
+  _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high, zero));
+  _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high, zero));
+}
+#else
+constexpr bool kWideSixteen = false;
+#endif
+
 // A text of BYTES to 2 * BYTES bytes, all ASCII and without NUL, as a string: two words (overlapping when they
 // must) tested and widened whole, as most stored fields are this short. False when TEXT is otherwise; *OUT is
 // nullptr when the string could not be made.
@@ -161,6 +183,55 @@ inline bool shortAscii(const char* text, size_t size, BSTR* out) {
   }
   *out = result;
   return true;
+}
+
+// As shortAscii, for 16 to 31 bytes: two overlapping blocks of sixteen.
+inline bool shortAscii16(const char* text, size_t size, BSTR* out) {
+#if defined(__SSE2__)
+  if constexpr (kWideSixteen) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + size - 16));
+    if (!plainAscii16(first, last)) return false;
+    BSTR result = reserveShort(size);
+    if (result) {
+      widen16(first, result);
+      widen16(last, result + size - 16);
+    }
+    *out = result;
+    return true;
+  }
+#endif
+  (void)text, (void)size, (void)out;
+  return false;
+}
+
+// The string of UTF8 when it is not a short ASCII text (kept out of line: the short ones need no saved registers).
+[[gnu::noinline]] BSTR bstrFromLongUtf8(std::string_view utf8) {
+  const char* text = utf8.data();
+  const size_t size = utf8.size();
+  BSTR result = size < 2 * kClassChars ? reserveShort(size) : reserve(size);
+  if (!result) return nullptr;
+  size_t n = 0;
+  for (; n + 8 <= size; n += 8) {
+    if (!widenAscii8(text + n, result + n)) break;
+  }
+  if (n < size && size >= 8 && n + 8 > size && widenAscii8(text + size - 8, result + size - 8)) n = size;
+  for (; n < size && text[n] != 0 && static_cast<unsigned char>(text[n]) < 0x80; ++n)
+    result[n] = static_cast<OLECHAR>(text[n]);
+  if (n == size || text[n] == 0) {
+    shorten(result, n);
+    return result;
+  }
+  utf8 = utf8.substr(0, utf8.find('\0'));
+  const size_t length = device::widenedLength(utf8);
+  if (length > size) {
+    SysFreeString(result);
+    result = reserve(length);
+    if (!result) return nullptr;
+  }
+  device::widenInto(utf8, result);
+  shorten(result, length);
+  return result;
 }
 
 BSTR allocate(const OLECHAR* text, size_t length) {
@@ -180,38 +251,18 @@ namespace device {
 BSTR emptyBstr() { return reserveShort(0); }
 
 BSTR bstrFromUtf8(std::string_view utf8) {
-  // One pass over the ASCII run before any NUL, eight bytes at a time, into a string sized for all the bytes: a
-  // stored text is usually all ASCII, and then it widens to as many characters.
+  // A stored text is usually short ASCII and then widens to as many characters: four to thirty-one bytes are
+  // tested and widened as two words or blocks (overlapping when they must), the rest go the long way.
   const char* text = utf8.data();
   const size_t size = utf8.size();
   if (size == 0) return reserveShort(0);  // a field not set: nothing to widen
-  // Most fields are short ASCII: four to sixteen bytes, two words.
   BSTR made;
-  if (size >= 8 ? size <= 16 && shortAscii<8>(text, size, &made) : size >= 4 && shortAscii<4>(text, size, &made))
+  if (size >= 16) {
+    if (size < 2 * kClassChars && shortAscii16(text, size, &made)) return made;
+  } else if (size >= 8 ? shortAscii<8>(text, size, &made) : size >= 4 && shortAscii<4>(text, size, &made)) {
     return made;
-  BSTR result = size < 2 * kClassChars ? reserveShort(size) : reserve(size);
-  if (!result) return nullptr;
-  size_t n = 0;
-  for (; n + 8 <= size; n += 8) {
-    if (!widenAscii8(text + n, result + n)) break;
   }
-  if (n < size && size >= 8 && n + 8 > size && widenAscii8(text + size - 8, result + size - 8)) n = size;
-  for (; n < size && text[n] != 0 && static_cast<unsigned char>(text[n]) < 0x80; ++n)
-    result[n] = static_cast<OLECHAR>(text[n]);
-  if (n == size || text[n] == 0) {
-    shorten(result, n);
-    return result;
-  }
-  utf8 = utf8.substr(0, utf8.find('\0'));
-  const size_t length = widenedLength(utf8);
-  if (length > size) {
-    SysFreeString(result);
-    result = reserve(length);
-    if (!result) return nullptr;
-  }
-  widenInto(utf8, result);
-  shorten(result, length);
-  return result;
+  return bstrFromLongUtf8(utf8);
 }
 
 }  // namespace device

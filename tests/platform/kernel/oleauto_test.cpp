@@ -2,7 +2,9 @@
 #include <windows.h>
 
 #include <cmath>
+#include <string>
 
+#include "kernel/bstr.h"
 #include "support/device_fixture.h"
 
 namespace {
@@ -139,3 +141,38 @@ TEST_F(BstrTest, StringsAreLengthPrefixedAndCounted) {
 }
 
 }  // namespace
+
+TEST_F(BstrTest, StoredTextWidensUpToItsFirstNul) {
+  // Every length up to past the short forms, each as plain ASCII, with a NUL, and with a non-ASCII letter at
+  // either end: the short forms test and widen both ends of the text in words.
+  auto before = dev->accounting().snapshot();
+  for (size_t size = 0; size <= 40; ++size) {
+    std::string ascii;
+    for (size_t i = 0; i < size; ++i) ascii += char('a' + i % 26);
+    struct Case {
+      std::string text;
+      std::wstring expected;
+    };
+    std::vector<Case> cases{{ascii, std::wstring(ascii.begin(), ascii.end())}};
+    if (size > 0) {
+      for (size_t at : {size_t(0), size / 2, size - 1}) {
+        std::string cut = ascii;
+        cut[at] = '\0';
+        cases.push_back({cut, std::wstring(ascii.begin(), ascii.begin() + at)});
+      }
+    }
+    if (size >= 2) {
+      std::string first = "\xc3\xa9" + ascii.substr(2), last = ascii.substr(0, size - 2) + "\xc3\xa9";
+      cases.push_back({first, L"\u00e9" + std::wstring(ascii.begin() + 2, ascii.end())});
+      cases.push_back({last, std::wstring(ascii.begin(), ascii.end() - 2) + L"\u00e9"});
+    }
+    for (const Case& c : cases) {
+      BSTR made = device::bstrFromUtf8(c.text);
+      ASSERT_NE(made, nullptr);
+      EXPECT_EQ(std::wstring(made, SysStringLen(made)), c.expected) << size;
+      EXPECT_EQ(made[c.expected.size()], 0) << size;
+      SysFreeString(made);
+    }
+  }
+  EXPECT_EQ(dev->accounting().differences(before), "");
+}
