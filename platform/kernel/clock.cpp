@@ -151,6 +151,22 @@ SYSTEMTIME utcMsToSystemTime(int64_t utcMs) {
   return st;
 }
 
+SYSTEMTIME dayToSystemTime(int64_t days, unsigned seconds) {
+  // The time of day in 32 bits: an OLE date read for every row found needs no 64-bit millisecond arithmetic.
+  int64_t year;
+  unsigned month, day;
+  civilFromDays(days, &year, &month, &day);
+  SYSTEMTIME st{};
+  st.wYear = static_cast<WORD>(year);
+  st.wMonth = static_cast<WORD>(month);
+  st.wDay = static_cast<WORD>(day);
+  st.wDayOfWeek = static_cast<WORD>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
+  st.wHour = static_cast<WORD>(seconds / 3600);
+  st.wMinute = static_cast<WORD>(seconds / 60 % 60);
+  st.wSecond = static_cast<WORD>(seconds % 60);
+  return st;
+}
+
 int64_t systemTimeToUtcMs(const SYSTEMTIME& utc) {
   int64_t days = daysFromCivil(utc.wYear, utc.wMonth, utc.wDay);
   return ((days * 24 + utc.wHour) * 60 + utc.wMinute) * 60000 + utc.wSecond * 1000 + utc.wMilliseconds;

@@ -41,6 +41,8 @@ void setTimeZone(const std::string& zone);
 int64_t localToUtcMs(const SYSTEMTIME& local);
 SYSTEMTIME utcMsToLocal(int64_t utcMs);
 SYSTEMTIME utcMsToSystemTime(int64_t utcMs);
+// The time SECONDS (0 to 86399) into day DAYS counted from 1970-01-01; its milliseconds are 0.
+SYSTEMTIME dayToSystemTime(int64_t days, unsigned seconds);
 int64_t systemTimeToUtcMs(const SYSTEMTIME& utc);
 // Day of the week (0 Sunday) and validity of a calendar date.
 int dayOfWeek(int year, int month, int day);

@@ -41,14 +41,17 @@ extern "C" INT WINAPI SystemTimeToVariantTime(LPSYSTEMTIME lpSystemTime, DOUBLE*
 // Rounds to the nearest second, as OLE does; the result's milliseconds are 0.
 extern "C" INT WINAPI VariantTimeToSystemTime(DOUBLE vtime, LPSYSTEMTIME lpSystemTime) {
   if (!lpSystemTime || !std::isfinite(vtime) || vtime <= kFirstDay - 1.0 || vtime >= kDayAfterLast) return FALSE;
-  double whole = std::trunc(vtime);
-  int64_t day = static_cast<int64_t>(whole);
-  int64_t seconds = std::llround(std::fabs(vtime - whole) * kSecondsPerDay);
+  // In range the conversion truncates as trunc does, and the fraction of the day is exact; it is rounded half
+  // away from zero, as llround would.
+  int64_t day = static_cast<int64_t>(vtime);
+  const double part = std::fabs(vtime - static_cast<double>(day)) * kSecondsPerDay;
+  int64_t seconds = static_cast<int64_t>(part);
+  if (part - static_cast<double>(seconds) >= 0.5) ++seconds;
   if (seconds >= kSecondsPerDay) {
     seconds -= kSecondsPerDay;
     ++day;
   }
-  SYSTEMTIME st = device::utcMsToSystemTime((day - kUnixEpochDate) * kMsPerDay + seconds * 1000);
+  SYSTEMTIME st = device::dayToSystemTime(day - kUnixEpochDate, static_cast<unsigned>(seconds));
   if (st.wYear < kFirstYear || st.wYear > kLastYear) return FALSE;
   *lpSystemTime = st;
   return TRUE;
