@@ -133,24 +133,6 @@ SYSTEMTIME utcMsToLocal(int64_t utcMs) {
   return fromFields(last, static_cast<int>(utcMs - static_cast<int64_t>(seconds) * 1000));
 }
 
-SYSTEMTIME utcMsToSystemTime(int64_t utcMs) {
-  const int64_t days = floorDiv(utcMs, kMsPerDay);
-  const int64_t ms = utcMs - days * kMsPerDay;
-  int64_t year;
-  unsigned month, day;
-  civilFromDays(days, &year, &month, &day);
-  SYSTEMTIME st{};
-  st.wYear = static_cast<WORD>(year);
-  st.wMonth = static_cast<WORD>(month);
-  st.wDay = static_cast<WORD>(day);
-  st.wDayOfWeek = static_cast<WORD>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
-  st.wHour = static_cast<WORD>(ms / 3600000);
-  st.wMinute = static_cast<WORD>(ms / 60000 % 60);
-  st.wSecond = static_cast<WORD>(ms / 1000 % 60);
-  st.wMilliseconds = static_cast<WORD>(ms % 1000);
-  return st;
-}
-
 SYSTEMTIME dayToSystemTime(int64_t days, unsigned seconds) {
   // The time of day in 32 bits: an OLE date read for every row found needs no 64-bit millisecond arithmetic.
   int64_t year;
@@ -164,6 +146,14 @@ SYSTEMTIME dayToSystemTime(int64_t days, unsigned seconds) {
   st.wHour = static_cast<WORD>(seconds / 3600);
   st.wMinute = static_cast<WORD>(seconds / 60 % 60);
   st.wSecond = static_cast<WORD>(seconds % 60);
+  return st;
+}
+
+SYSTEMTIME utcMsToSystemTime(int64_t utcMs) {
+  const int64_t days = floorDiv(utcMs, kMsPerDay);
+  const int64_t ms = utcMs - days * kMsPerDay;
+  SYSTEMTIME st = dayToSystemTime(days, static_cast<unsigned>(ms / 1000));
+  st.wMilliseconds = static_cast<WORD>(ms % 1000);
   return st;
 }
 
